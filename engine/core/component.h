@@ -1,0 +1,108 @@
+#pragma once
+// Behaviour attached to a game object. The scene calls the lifecycle in this order: Awake when the
+// component is created on an active object (or when its object first becomes active), OnEnable /
+// OnDisable when it becomes active-and-enabled or stops being so, Start once before its first
+// Update, then Update / FixedUpdate / LateUpdate each frame while active and enabled, OnDestroy when
+// it is destroyed, OnApplicationQuit when the game quits.
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+struct Collision;
+
+// Identifies a member function for cancelling a delayed call by method.
+struct MethodKey {
+    unsigned char bytes[2 * sizeof(void*)] = {};
+    bool operator==(const MethodKey& o) const { return std::memcmp(bytes, o.bytes, sizeof bytes) == 0; }
+    template <typename T>
+    static MethodKey Of(void (T::*m)()) {
+        static_assert(sizeof(m) <= sizeof(MethodKey::bytes));
+        MethodKey k;
+        std::memcpy(k.bytes, &m, sizeof(m));
+        return k;
+    }
+};
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    Scene* scene() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    // Lifecycle (all optional).
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    // Physics callbacks, sent to the components of both objects.
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*c*/) {}
+
+    // Delayed calls on scaled game time. They stand still at time scale 0, run whether or not the
+    // object is active, and die with the component.
+    template <typename T>
+    void Invoke(void (T::*method)(), float seconds) {
+        T* self = static_cast<T*>(this);
+        ScheduleCall(MethodKey::Of(method), [self, method] { (self->*method)(); }, seconds);
+    }
+    template <typename T>
+    void CancelInvoke(void (T::*method)()) {
+        CancelCalls(&MethodKey::Of(method));
+    }
+    void CancelInvoke() { CancelCalls(nullptr); }
+    template <typename T>
+    bool IsInvoking(void (T::*method)()) const {
+        return HasCall(&MethodKey::Of(method));
+    }
+    bool IsInvoking() const { return HasCall(nullptr); }
+
+    // Waiting routines. The routine runs at once up to its first wait. Routines stop when stopped and
+    // when the object is deactivated or the component destroyed.
+    RoutineHandle StartCoroutine(Routine r);
+    void StopCoroutine(RoutineHandle h);
+    void StopAllCoroutines();
+
+    // Frame-loop bookkeeping (the scene's).
+    enum Callback : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+    unsigned callbacks_ = 0;
+
+protected:
+    Component() = default;
+
+private:
+    void ScheduleCall(const MethodKey& key, std::function<void()> fn, float seconds);
+    void CancelCalls(const MethodKey* key);
+    bool HasCall(const MethodKey* key) const;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable sent and OnDisable not yet
+    bool destroyed_ = false;
+    friend class GameObject;
+    friend class Scene;
+};
+
+}  // namespace engine

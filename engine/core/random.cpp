@@ -1,0 +1,57 @@
+#include "engine/core/random.h"
+
+#include <cmath>
+
+namespace engine {
+
+void Random::Seed(uint64_t seed) {
+    seed_ = seed;
+    gen_.seed(seed);
+}
+
+// The standard distributions differ between library versions; our own arithmetic keeps a seed's
+// run identical everywhere.
+double Random::Unit() { return static_cast<double>(gen_() >> 11) * (1.0 / 9007199254740992.0); }
+
+int Random::RangeInt(int a, int b) {
+    if (b <= a) return a;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a) + 1;
+    // Rejection sampling avoids the bias of a plain modulo.
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    uint64_t r;
+    do r = gen_();
+    while (r >= limit);
+    return static_cast<int>(a + static_cast<int64_t>(r % span));
+}
+
+float Random::Range(float a, float b) {
+    if (!(b > a)) return a;
+    // Unit() is [0, 1); mapping over (span + one ulp) lets b itself be drawn.
+    const double u = static_cast<double>(gen_() >> 11) * (1.0 / 9007199254740991.0);
+    return static_cast<float>(a + (static_cast<double>(b) - a) * u);
+}
+
+glm::vec2 Random::insideUnitCircle() {
+    for (;;) {
+        const glm::vec2 p(static_cast<float>(Unit() * 2 - 1), static_cast<float>(Unit() * 2 - 1));
+        if (glm::dot(p, p) <= 1.0f) return p;
+    }
+}
+
+glm::vec3 Random::insideUnitSphere() {
+    for (;;) {
+        const glm::vec3 p(static_cast<float>(Unit() * 2 - 1), static_cast<float>(Unit() * 2 - 1),
+                          static_cast<float>(Unit() * 2 - 1));
+        if (glm::dot(p, p) <= 1.0f) return p;
+    }
+}
+
+glm::vec3 Random::onUnitSphere() {
+    for (;;) {
+        const glm::vec3 p = insideUnitSphere();
+        const float l = glm::length(p);
+        if (l > 1e-4f) return p / l;
+    }
+}
+
+}  // namespace engine

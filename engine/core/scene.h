@@ -1,0 +1,168 @@
+#pragma once
+// The scene owns its game objects and runs the frame:
+//   1. time: deltaTime = real seconds (capped) x timeScale
+//   2. fixed steps of 0.02 s game time: FixedUpdate, then each system's FixedStep (physics, triggers)
+//   3. Start of components active for the first time
+//   4. systems' PreUpdate (UI pointer events), then Update of every active, enabled component in
+//      creation order
+//   5. due delayed calls, then due routines
+//   6. systems' FrameStep (navigation crowd)
+//   7. LateUpdate, systems' LateStep, deferred destroys
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+// A piece of the engine that lives with a scene and takes part in its frame (physics, navigation,
+// UI events). Systems run in the order they were added.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void PreUpdate() {}
+    virtual void FrameStep(float /*dt*/) {}
+    virtual void LateStep() {}
+    // Told before a game object is freed, so nothing keeps a dangling pointer to it.
+    virtual void OnObjectDestroyed(GameObject* /*go*/) {}
+};
+
+using TemplateBuilder = std::function<GameObject*(Scene&)>;
+
+class Scene {
+public:
+    explicit Scene(std::string name = "Scene");
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+
+    GameObject* CreateGameObject(const std::string& name, Transform* parent = nullptr);
+    // Destroyed at the end of the frame (children too); with a delay, that many game seconds later.
+    void Destroy(GameObject* go, float delay = 0.0f);
+    void Destroy(Component* c);
+
+    // Templates: builder functions registered by the scene builder.
+    void RegisterTemplate(const std::string& name, TemplateBuilder builder);
+    bool HasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
+    GameObject* Instantiate(const std::string& templateName);
+    GameObject* Instantiate(const std::string& templateName, const glm::vec3& pos, const glm::quat& rot,
+                            Transform* parent = nullptr);
+
+    // Lookups over active objects, in creation order (the *Any* forms include inactive ones).
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    GameObject* Find(const std::string& name) const;
+    GameObject* FindAny(const std::string& name) const;
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& go : objects_)
+            if (!go->destroyed_ && (includeInactive || go->activeInHierarchy()))
+                if (auto* c = go->GetComponent<T>()) return c;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& go : objects_)
+            if (!go->destroyed_ && (includeInactive || go->activeInHierarchy()))
+                for (auto* c : go->GetComponents<T>()) out.push_back(c);
+        return out;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // Systems.
+    template <typename T, typename... Args>
+    T* AddSystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = s.get();
+        systemIndex_[std::type_index(typeid(T))] = raw;
+        systems_.push_back(std::move(s));
+        return raw;
+    }
+    template <typename T>
+    T* GetSystem() const {
+        auto it = systemIndex_.find(std::type_index(typeid(T)));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // One frame of the loop.
+    void Tick(float realSeconds);
+    // Every component hears OnApplicationQuit.
+    void ApplicationQuit();
+
+    // Scene-level delayed work (not owned by a component).
+    void Schedule(float seconds, std::function<void()> fn);
+
+    // Counters for tests and the inspector.
+    size_t pendingCallCount() const;
+    size_t routineCount() const { return routines_.size(); }
+
+private:
+    struct DelayedCall {
+        double due;
+        uint64_t seq;
+        Component* owner;  // null for scene-level work
+        MethodKey key;
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+    struct RunningRoutine {
+        uint64_t id;
+        Component* owner;
+        Routine::Handle h;
+        bool stopped = false;
+    };
+
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void ActivateComponent(Component* c);
+    void DeactivateComponent(Component* c);
+    void RunDueCalls();
+    void RunRoutines();
+    bool Resume(RunningRoutine& r);
+    void FlushDestroys();
+    void DestroyNow(GameObject* go);
+    void Compact(std::vector<Component*>& v);
+
+    // Called by Component.
+    void ScheduleCall(Component* owner, const MethodKey& key, std::function<void()> fn, float seconds);
+    void CancelCalls(Component* owner, const MethodKey* key);
+    bool HasCall(const Component* owner, const MethodKey* key) const;
+    RoutineHandle StartRoutine(Component* owner, Routine r);
+    void StopRoutine(Component* owner, RoutineHandle h);
+    void StopRoutines(Component* owner);
+
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> updateList_, fixedList_, lateList_, pendingStart_;
+    bool listsDirty_ = false;
+    std::vector<DelayedCall> calls_;  // a min-heap on (due, seq)
+    uint64_t callSeq_ = 0;
+    std::vector<RunningRoutine> routines_;
+    uint64_t routineSeq_ = 0;
+    uint64_t runningRoutine_ = 0;  // id of the routine being resumed, 0 when none
+    std::vector<GameObject*> pendingDestroy_;
+    std::map<std::string, TemplateBuilder> templates_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::unordered_map<std::type_index, SceneSystem*> systemIndex_;
+    bool tearingDown_ = false;
+
+    friend class GameObject;
+    friend class Component;
+};
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+// Render state: data only. The app reads it after each frame and draws it; headless runs never look.
+#include "engine/core/component.h"
+
+#include <glm/glm.hpp>
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+struct Material {
+    std::string name;
+    std::string shader = "Standard";
+    glm::vec4 color{1.0f};
+    std::map<std::string, std::string> textures;
+    std::map<std::string, float> floats;
+    std::map<std::string, glm::vec4> colors;
+    float GetFloat(const std::string& k, float fallback = 0.0f) const {
+        auto it = floats.find(k);
+        return it == floats.end() ? fallback : it->second;
+    }
+    void SetFloat(const std::string& k, float v) { floats[k] = v; }
+};
+
+// Draws a mesh made in code. `mesh` names the shape the app builds ("Box", "Car_Coupe", "Person", ...);
+// `variant` picks a look of it (a model or prop number).
+class MeshRenderer : public Component {
+public:
+    std::string mesh = "Box";
+    int variant = 0;
+    Material material;
+    bool castShadows = true;
+    // Offset pushed into the mesh where something dented it (the deformation kit writes it).
+    glm::vec3 dentPoint{0.0f};
+    float dentDepth = 0.0f;
+};
+
+class Light : public Component {
+public:
+    enum class Type { Directional, Point, Spot };
+    Type type = Type::Directional;
+    glm::vec3 color{1.0f};
+    float intensity = 1.0f;
+    float range = 10.0f;
+    float spotAngle = 30.0f;
+    bool shadows = false;
+};
+
+// Per-scene look of the world: reset when a scene is built.
+struct RenderSettings {
+    static inline bool fog = false;
+    static inline glm::vec3 fogColor{0.75f, 0.8f, 0.85f};
+    static inline float fogDensity = 0.002f;
+    static inline float fogStartDistance = 80.0f;
+    static inline float fogEndDistance = 400.0f;
+    static inline glm::vec3 ambientLight{0.45f, 0.47f, 0.5f};
+    static inline float ambientIntensity = 1.0f;
+    static inline Material skybox{"Sky", "Skybox", {0.55f, 0.75f, 0.95f, 1.0f}};
+    static inline Light* sun = nullptr;
+    static void Reset();
+};
+
+struct QualitySettings {
+    static inline float shadowDistance = 120.0f;
+    static inline int shadowCascades = 2;
+};
+
+// Animation controller: named float/bool parameters, and hand and look targets with weights that the
+// app uses to pose people.
+class Animator : public Component {
+public:
+    void SetFloat(const std::string& k, float v) { floats_[k] = v; }
+    float GetFloat(const std::string& k) const {
+        auto it = floats_.find(k);
+        return it == floats_.end() ? 0.0f : it->second;
+    }
+    void SetBool(const std::string& k, bool v) { bools_[k] = v; }
+    bool GetBool(const std::string& k) const {
+        auto it = bools_.find(k);
+        return it != bools_.end() && it->second;
+    }
+    void SetTrigger(const std::string& k) { bools_[k] = true; }
+    void ResetTrigger(const std::string& k) { bools_[k] = false; }
+
+    enum class Goal { LeftHand, RightHand };
+    struct IKTarget {
+        glm::vec3 position{0.0f};
+        float weight = 0.0f;
+    };
+    IKTarget leftHand, rightHand, look;
+    void SetIKPosition(Goal g, const glm::vec3& p) { (g == Goal::LeftHand ? leftHand : rightHand).position = p; }
+    void SetIKPositionWeight(Goal g, float w) { (g == Goal::LeftHand ? leftHand : rightHand).weight = w; }
+    void SetLookAtPosition(const glm::vec3& p) { look.position = p; }
+    void SetLookAtWeight(float w) { look.weight = w; }
+    float speed = 1.0f;
+    const std::map<std::string, float>& floats() const { return floats_; }
+
+private:
+    std::map<std::string, float> floats_;
+    std::map<std::string, bool> bools_;
+};
+
+// A sound source: the app plays the named clip (sounds are synthesised, not loaded).
+class AudioSource : public Component {
+public:
+    std::string clip;
+    float volume = 1.0f;
+    bool loop = false;
+    bool playOnAwake = false;
+    bool isPlaying() const { return playing_; }
+    void Play() {
+        playing_ = true;
+        ++playCount_;
+    }
+    void PlayOneShot(const std::string& c) {
+        oneShot_ = c;
+        ++playCount_;
+    }
+    void Stop() { playing_ = false; }
+    // The app notes which plays it has started.
+    uint64_t playCount() const { return playCount_; }
+    const std::string& lastOneShot() const { return oneShot_; }
+    void Awake() override {
+        if (playOnAwake) Play();
+    }
+
+private:
+    bool playing_ = false;
+    uint64_t playCount_ = 0;
+    std::string oneShot_;
+};
+
+// Master volume for every sound source (the settings screen's slider).
+struct AudioListener {
+    static inline float volume = 1.0f;
+};
+
+}  // namespace engine

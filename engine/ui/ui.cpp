@@ -1,0 +1,420 @@
+#include "engine/ui/ui.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Rect Rect::Intersect(const Rect& o) const {
+    const float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    const float x1 = std::min(x + width, o.x + o.width), y1 = std::min(y + height, o.y + o.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+namespace {
+struct Layout {
+    Rect r;                // canvas units
+    glm::vec2 scale{1.0f}; // accumulated local scale of the ancestors
+};
+
+Layout ChildLayout(const Layout& parent, const RectTransform& rt) {
+    const glm::vec2 pmin = parent.r.min(), psize(parent.r.width, parent.r.height);
+    const glm::vec2 amin = pmin + psize * rt.anchorMin;
+    const glm::vec2 amax = pmin + psize * rt.anchorMax;
+    const glm::vec3 ls = rt.gameObject()->transform()->localScale();
+    const glm::vec2 scale = parent.scale * glm::vec2(ls.x, ls.y);
+    const glm::vec2 size = (amax - amin) + rt.sizeDelta * parent.scale;
+    const glm::vec2 pivotPos = amin + (amax - amin) * rt.pivot + rt.anchoredPosition * parent.scale;
+    const glm::vec2 scaled = size * glm::vec2(ls.x, ls.y);
+    const glm::vec2 mn = pivotPos - scaled * rt.pivot;
+    return {{mn.x, mn.y, scaled.x, scaled.y}, scale};
+}
+
+RectTransform* ParentRect(const RectTransform* rt) {
+    Transform* p = rt->gameObject()->transform()->parent();
+    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+Layout LayoutOf(const RectTransform* rt) {
+    if (Canvas* c = rt->gameObject()->GetComponent<Canvas>()) {
+        const glm::vec2 s = c->size();
+        return {{0, 0, s.x, s.y}, {1, 1}};
+    }
+    RectTransform* parent = ParentRect(rt);
+    Layout pl = parent ? LayoutOf(parent) : Layout{{0, 0, 1280, 720}, {1, 1}};
+    return ChildLayout(pl, *rt);
+}
+
+Rect ToScreen(const Rect& r, float k) { return {r.x * k, r.y * k, r.width * k, r.height * k}; }
+}  // namespace
+
+RectTransform* RectTransform::Stretch(float inset) {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    pivot = {0.5f, 0.5f};
+    anchoredPosition = {0, 0};
+    sizeDelta = {-2 * inset, -2 * inset};
+    return this;
+}
+
+RectTransform* RectTransform::Place(glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, glm::vec2 piv) {
+    anchorMin = anchorMax = anchor;
+    pivot = piv;
+    anchoredPosition = pos;
+    sizeDelta = size;
+    return this;
+}
+
+Rect RectTransform::CanvasRect() const { return LayoutOf(this).r; }
+
+Canvas* RectTransform::canvas() const {
+    for (Transform* t = gameObject()->transform(); t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+Rect RectTransform::ScreenRect() const {
+    Canvas* c = canvas();
+    return ToScreen(CanvasRect(), c ? c->scaleFactor() : 1.0f);
+}
+
+float Canvas::scaleFactor() const {
+    const float w = std::max(1, Screen::width), h = std::max(1, Screen::height);
+    const float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
+    return std::exp2(lw + (lh - lw) * matchWidthOrHeight) * std::max(0.25f, interfaceScale);
+}
+
+glm::vec2 Canvas::size() const {
+    const float k = scaleFactor();
+    return {static_cast<float>(Screen::width) / k, static_cast<float>(Screen::height) / k};
+}
+
+void Canvas::Awake() {
+    if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
+RectTransform* Graphic::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
+
+bool Selectable::IsInteractable() const {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    for (Transform* t = gameObject()->transform(); t; t = t->parent())
+        if (auto* g = t->gameObject()->GetComponent<CanvasGroup>())
+            if (!g->interactable) return false;
+    return true;
+}
+
+glm::vec4 Selectable::CurrentTint() const {
+    if (!IsInteractable()) return disabledColor;
+    return pressed_ ? pressedColor : normalColor;
+}
+
+// ---- Slider ----
+
+float Slider::Clamp(float v) const {
+    if (!(v == v)) v = minValue;  // NaN
+    v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+    return wholeNumbers ? std::round(v) : v;
+}
+
+void Slider::SetValue(float v) {
+    v = Clamp(v);
+    if (v == value_) return;
+    value_ = v;
+    onValueChanged.Invoke(v);
+}
+
+void Slider::SetValueWithoutNotify(float v) { value_ = Clamp(v); }
+
+float Slider::normalizedValue() const {
+    return maxValue == minValue ? 0.0f : (value_ - minValue) / (maxValue - minValue);
+}
+
+void Slider::SetFromPointer(glm::vec2 p) {
+    auto* rt = gameObject()->GetComponent<RectTransform>();
+    if (!rt) return;
+    const Rect r = rt->ScreenRect();
+    if (r.width <= 0) return;
+    const float t = std::clamp((p.x - r.x) / r.width, 0.0f, 1.0f);
+    SetValue(minValue + t * (maxValue - minValue));
+}
+
+void Slider::LateUpdate() {
+    const float n = normalizedValue();
+    if (fillRect) {
+        fillRect->anchorMin = {0, 0};
+        fillRect->anchorMax = {n, 1};
+    }
+    if (handleRect) {
+        handleRect->anchorMin = {n, 0};
+        handleRect->anchorMax = {n, 1};
+    }
+}
+
+// ---- InputField ----
+
+void InputField::SetText(const std::string& t) {
+    std::string v = t;
+    if (characterLimit > 0) {
+        // Count code points, not bytes.
+        size_t i = 0;
+        int cps = 0;
+        while (i < v.size() && cps < characterLimit) {
+            ++i;
+            while (i < v.size() && (static_cast<unsigned char>(v[i]) & 0xC0) == 0x80) ++i;
+            ++cps;
+        }
+        v.resize(i);
+    }
+    if (v == text_) return;
+    text_ = v;
+    onValueChanged.Invoke(text_);
+}
+
+void InputField::Update() {
+    if (focused_) {
+        std::string t = text_;
+        if (!Input::inputString().empty()) t += Input::inputString();
+        if (Input::GetKeyDown(Key::Backspace) && !t.empty()) {
+            size_t n = t.size() - 1;
+            while (n > 0 && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80) --n;
+            t.resize(n);
+        }
+        SetText(t);
+        if (Input::GetKeyDown(Key::Return)) {
+            if (auto* ui = UISystem::Of(scene())) ui->Unfocus();
+        }
+    }
+    if (textComponent) textComponent->text = text_;
+    if (placeholder) placeholder->SetEnabled(text_.empty() && !focused_);
+}
+
+// ---- ScrollList ----
+
+void ScrollList::ScrollTo(int cell, bool instant) {
+    cell = std::clamp(cell, 0, std::max(0, cellCount - 1));
+    target_ = static_cast<float>(cell) * cellSize;
+    if (instant) {
+        offset_ = target_;
+        settling_ = false;
+        current_ = cell;
+    } else {
+        settling_ = true;
+    }
+}
+
+void ScrollList::BeginDrag(glm::vec2 p) {
+    dragging_ = true;
+    settling_ = false;
+    last_ = p;
+    dragOrigin_ = offset_;
+}
+
+void ScrollList::Drag(glm::vec2 p) {
+    auto* rt = gameObject()->GetComponent<RectTransform>();
+    Canvas* c = rt ? rt->canvas() : nullptr;
+    const float k = c ? c->scaleFactor() : 1.0f;
+    const glm::vec2 d = (p - last_) / k;
+    last_ = p;
+    offset_ -= horizontal ? d.x : -d.y;
+    const float maxOff = std::max(0, cellCount - 1) * cellSize;
+    offset_ = std::clamp(offset_, -cellSize * 0.5f, maxOff + cellSize * 0.5f);
+}
+
+void ScrollList::EndDrag() {
+    dragging_ = false;
+    const int cell = cellSize > 0 ? static_cast<int>(std::lround(offset_ / cellSize)) : 0;
+    ScrollTo(cell, false);
+}
+
+void ScrollList::Update() {
+    if (settling_) {
+        const float k = std::min(1.0f, settleSpeed * Time::unscaledDeltaTime());
+        offset_ += (target_ - offset_) * k;
+        if (std::abs(target_ - offset_) < 0.5f) {
+            offset_ = target_;
+            settling_ = false;
+            current_ = cellSize > 0 ? static_cast<int>(std::lround(target_ / cellSize)) : 0;
+            onCellSettled.Invoke(current_);
+        }
+    }
+    if (content) {
+        if (horizontal)
+            content->anchoredPosition.x = -offset_;
+        else
+            content->anchoredPosition.y = offset_;
+    }
+}
+
+// ---- UISystem ----
+
+UISystem* UISystem::Of(Scene* s) { return s ? s->GetSystem<UISystem>() : nullptr; }
+
+namespace {
+template <typename T>
+T* FindUpEnabled(GameObject* go) {
+    for (Transform* t = go->transform(); t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<T>())
+            if (c->enabled()) return c;
+    return nullptr;
+}
+
+struct Walker {
+    std::vector<UIDrawItem>& out;
+    float k;
+    void Walk(GameObject* go, const Layout& parent, float alpha, bool blocks, Rect clip, bool clipped) {
+        if (!go->activeSelf()) return;
+        Layout l = parent;
+        if (auto* rt = go->GetComponent<RectTransform>(); rt && !go->GetComponent<Canvas>()) l = ChildLayout(parent, *rt);
+        if (auto* g = go->GetComponent<CanvasGroup>(); g && g->enabled()) {
+            alpha *= g->alpha;
+            blocks = blocks && g->blocksRaycasts;
+        }
+        if (alpha <= 0.001f) return;  // a faded-out branch is neither drawn nor hit
+        const Rect screen = ToScreen(l.r, k);
+        for (auto* gr : go->GetComponents<Graphic>()) {
+            if (!gr->enabled()) continue;
+            UIDrawItem item{gr, screen, clip, alpha, clipped, blocks && gr->raycastTarget};
+            for (auto* sel : go->GetComponents<Selectable>())
+                if (sel->enabled() && (sel->targetGraphic == gr || (!sel->targetGraphic && sel->gameObject() == go))) {
+                    item.tint = sel->CurrentTint();
+                    item.disabled = !sel->IsInteractable();
+                }
+            out.push_back(item);
+        }
+        if (auto* m = go->GetComponent<RectMask>(); m && m->enabled()) {
+            clip = clipped ? clip.Intersect(screen) : screen;
+            clipped = true;
+        }
+        for (Transform* ch : go->transform()->children()) Walk(ch->gameObject(), l, alpha, blocks, clip, clipped);
+    }
+};
+}  // namespace
+
+std::vector<UIDrawItem> UISystem::DrawList() const {
+    std::vector<UIDrawItem> out;
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : scene_->FindObjectsOfType<Canvas>())
+        if (c->enabled() && !(c->transform()->parent() && c->transform()->parent()->gameObject()->GetComponentInParent<Canvas>()))
+            canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : canvases) {
+        const glm::vec2 s = c->size();
+        Walker w{out, c->scaleFactor()};
+        w.Walk(c->gameObject(), Layout{{0, 0, s.x, s.y}, {1, 1}}, 1.0f, true, {}, false);
+    }
+    return out;
+}
+
+Graphic* UISystem::RaycastTop(glm::vec2 p) const {
+    const auto items = DrawList();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (!it->blocks) continue;
+        if (it->clipped && !it->clip.Contains(p)) continue;
+        if (it->rect.Contains(p)) return it->graphic;
+    }
+    return nullptr;
+}
+
+bool UISystem::IsPointerOverGameObject() {
+    UISystem* ui = Of(SceneManager::ActiveScene());
+    if (!ui) return false;
+    if (ui->IsPointerOverUI(Input::mousePosition())) return true;
+    for (const Touch& t : Input::touches())
+        if (ui->IsPointerOverUI(t.position)) return true;
+    return false;
+}
+
+bool UISystem::IsPointerOverGameObject(int fingerId) {
+    UISystem* ui = Of(SceneManager::ActiveScene());
+    if (!ui) return false;
+    for (const Touch& t : Input::touches())
+        if (t.fingerId == fingerId) return ui->IsPointerOverUI(t.position);
+    return false;
+}
+
+void UISystem::Unfocus() {
+    if (!focused_) return;
+    InputField* f = focused_;
+    focused_ = nullptr;
+    f->focused_ = false;
+    f->onEndEdit.Invoke(f->text());
+}
+
+void UISystem::OnObjectDestroyed(GameObject* go) {
+    if (focused_ && focused_->gameObject() == go) {
+        focused_->focused_ = false;
+        focused_ = nullptr;
+    }
+}
+
+void UISystem::PreUpdate() {
+    const glm::vec2 p = Input::mousePosition();
+    if (Input::GetMouseButtonDown(0)) {
+        pressPos_ = p;
+        pressCancelled_ = false;
+        pressed_.Reset();
+        dragSlider_.Reset();
+        dragList_.Reset();
+        Graphic* hit = RaycastTop(p);
+        InputField* field = nullptr;
+        if (hit) {
+            Selectable* sel = FindUpEnabled<Selectable>(hit->gameObject());
+            if (sel && sel->IsInteractable()) {
+                pressed_.Reset(sel);
+                sel->pressed_ = true;
+                if (auto* s = dynamic_cast<Slider*>(sel)) {
+                    dragSlider_.Reset(s);
+                    s->SetFromPointer(p);
+                }
+                field = dynamic_cast<InputField*>(sel);
+            }
+            if (!dragSlider_)
+                if (ScrollList* list = FindUpEnabled<ScrollList>(hit->gameObject())) {
+                    dragList_.Reset(list);
+                    list->BeginDrag(p);
+                }
+        }
+        if (focused_ && focused_ != field) Unfocus();
+        if (field && !focused_) {
+            focused_ = field;
+            field->focused_ = true;
+        }
+    }
+    if (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)) {
+        if (Slider* s = dragSlider_.Get()) s->SetFromPointer(p);
+        if (ScrollList* l = dragList_.Get()) {
+            l->Drag(p);
+            // A drag along the list is a scroll, not a tap on a cell.
+            Canvas* c = l->gameObject()->GetComponent<RectTransform>() ? l->gameObject()->GetComponent<RectTransform>()->canvas() : nullptr;
+            const float slop = 12.0f * (c ? c->scaleFactor() : 1.0f);
+            if (glm::length(p - pressPos_) > slop && !pressCancelled_) {
+                pressCancelled_ = true;
+                if (Selectable* s = pressed_.Get()) s->pressed_ = false;
+            }
+        }
+    }
+    if (Input::GetMouseButtonUp(0)) {
+        Selectable* sel = pressed_.Get();
+        if (sel) sel->pressed_ = false;
+        if (sel && !pressCancelled_ && sel->IsInteractable()) {
+            Graphic* hit = RaycastTop(p);
+            if (hit && FindUpEnabled<Selectable>(hit->gameObject()) == sel)
+                if (auto* b = dynamic_cast<Button*>(sel)) {
+                    pressed_.Reset();
+                    b->onClick.Invoke();
+                }
+        }
+        pressed_.Reset();
+        dragSlider_.Reset();
+        if (ScrollList* l = dragList_.Get()) l->EndDrag();
+        dragList_.Reset();
+    }
+}
+
+}  // namespace engine

@@ -68,12 +68,14 @@ public:
     }
     template <typename T>
     void CancelInvoke(void (T::*method)()) {
-        CancelCalls(&MethodKey::Of(method));
+        const MethodKey k = MethodKey::Of(method);
+        CancelCalls(&k);
     }
     void CancelInvoke() { CancelCalls(nullptr); }
     template <typename T>
     bool IsInvoking(void (T::*method)()) const {
-        return HasCall(&MethodKey::Of(method));
+        const MethodKey k = MethodKey::Of(method);
+        return HasCall(&k);
     }
     bool IsInvoking() const { return HasCall(nullptr); }
 

@@ -1,0 +1,212 @@
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> gLog;
+
+class Probe : public Component {
+public:
+    std::string id;
+    explicit Probe(std::string i) : id(std::move(i)) {}
+    void Awake() override { gLog.push_back(id + ".Awake"); }
+    void OnEnable() override { gLog.push_back(id + ".OnEnable"); }
+    void Start() override { gLog.push_back(id + ".Start"); }
+    void Update() override { gLog.push_back(id + ".Update"); }
+    void FixedUpdate() override { gLog.push_back(id + ".FixedUpdate"); }
+    void LateUpdate() override { gLog.push_back(id + ".LateUpdate"); }
+    void OnDisable() override { gLog.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { gLog.push_back(id + ".OnDestroy"); }
+    void OnApplicationQuit() override { gLog.push_back(id + ".Quit"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gLog.clear();
+        Time::ResetClocks();
+        Time::timeScale = 1.0f;
+    }
+    void TearDown() override { Time::timeScale = 1.0f; }
+    Scene scene{"Test"};
+};
+
+TEST_F(LifecycleTest, FrameRunsCallbacksInOrder) {
+    GameObject* go = scene.CreateGameObject("A");
+    go->AddComponent<Probe>("a");
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    gLog.clear();
+    // 1/50 s at scale 1 is exactly one fixed step of 0.02 s.
+    scene.Tick(0.02f);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}))
+        << "FixedUpdate waits for Start: the fixed step of the first frame comes before it";
+    gLog.clear();
+    scene.Tick(0.02f);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWaitsForFirstActivationBeforeAwakeAndStart) {
+    GameObject* go = scene.CreateGameObject("A");
+    go->SetActive(false);
+    go->AddComponent<Probe>("a");
+    scene.Tick(0.016f);
+    EXPECT_TRUE(gLog.empty());
+    go->SetActive(true);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    scene.Tick(0.016f);
+    EXPECT_EQ(gLog[2], "a.Start");
+    // Start runs once only, across deactivation and reactivation.
+    go->SetActive(false);
+    go->SetActive(true);
+    gLog.clear();
+    scene.Tick(0.016f);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "a.Start"), 0);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "a.Update"), 1);
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateAndStartsWhenEnabled) {
+    GameObject* go = scene.CreateGameObject("A");
+    auto* p = go->AddComponent<Probe>("a");
+    p->SetEnabled(false);
+    gLog.clear();
+    scene.Tick(0.016f);
+    EXPECT_TRUE(gLog.empty());
+    p->SetEnabled(true);
+    scene.Tick(0.016f);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ActivationCascadesToChildrenButNotToInactiveOnes) {
+    GameObject* parent = scene.CreateGameObject("P");
+    GameObject* child = scene.CreateGameObject("C", parent->transform());
+    GameObject* off = scene.CreateGameObject("Off", parent->transform());
+    GameObject* grand = scene.CreateGameObject("G", off->transform());
+    off->SetActive(false);
+    child->AddComponent<Probe>("c");
+    grand->AddComponent<Probe>("g");
+    gLog.clear();
+
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_EQ(gLog, (std::vector<std::string>{"c.OnDisable"}));
+    gLog.clear();
+
+    parent->SetActive(true);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"c.OnEnable"}));
+    EXPECT_FALSE(grand->activeInHierarchy()) << "a child that is inactive itself stays inactive";
+    gLog.clear();
+
+    off->SetActive(true);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"g.Awake", "g.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ReparentingUnderInactiveParentDeactivates) {
+    GameObject* hidden = scene.CreateGameObject("Hidden");
+    hidden->SetActive(false);
+    GameObject* go = scene.CreateGameObject("A");
+    go->AddComponent<Probe>("a");
+    gLog.clear();
+    go->transform()->SetParent(hidden->transform());
+    EXPECT_FALSE(go->activeInHierarchy());
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.OnDisable"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesChildren) {
+    GameObject* parent = scene.CreateGameObject("P");
+    GameObject* child = scene.CreateGameObject("C", parent->transform());
+    parent->AddComponent<Probe>("p");
+    child->AddComponent<Probe>("c");
+    scene.Tick(0.016f);
+    Weak<GameObject> weakChild(child);
+    scene.Destroy(parent);
+    EXPECT_TRUE(weakChild) << "still alive until the frame ends";
+    gLog.clear();
+    scene.Tick(0.016f);
+    EXPECT_FALSE(weakChild);
+    EXPECT_EQ(scene.objects().size(), 0u);
+    // Both heard OnDisable and OnDestroy, after this frame's updates.
+    EXPECT_NE(std::find(gLog.begin(), gLog.end(), "c.OnDestroy"), gLog.end());
+    EXPECT_NE(std::find(gLog.begin(), gLog.end(), "p.OnDestroy"), gLog.end());
+    EXPECT_LT(std::find(gLog.begin(), gLog.end(), "p.Update"), std::find(gLog.begin(), gLog.end(), "p.OnDestroy"));
+}
+
+TEST_F(LifecycleTest, DestroyedChildIsUnlinkedFromLivingParent) {
+    GameObject* parent = scene.CreateGameObject("P");
+    GameObject* child = scene.CreateGameObject("C", parent->transform());
+    scene.Destroy(child);
+    scene.Tick(0.016f);
+    EXPECT_EQ(parent->transform()->childCount(), 0);
+}
+
+TEST_F(LifecycleTest, FindsByTagAndNameInCreationOrderSkippingInactive) {
+    GameObject* a = scene.CreateGameObject("Car");
+    GameObject* b = scene.CreateGameObject("Car");
+    GameObject* c = scene.CreateGameObject("Car");
+    a->tag = b->tag = c->tag = "Vehicle_Lot";
+    b->SetActive(false);
+    EXPECT_EQ(scene.FindWithTag("Vehicle_Lot"), a);
+    EXPECT_EQ(scene.FindGameObjectsWithTag("Vehicle_Lot"), (std::vector<GameObject*>{a, c}));
+    a->SetActive(false);
+    EXPECT_EQ(scene.Find("Car"), c);
+    EXPECT_EQ(scene.FindAny("Car"), a);
+    EXPECT_EQ(scene.FindWithTag("Nothing"), nullptr);
+}
+
+TEST_F(LifecycleTest, TemplatesBuildFreshCopies) {
+    int built = 0;
+    scene.RegisterTemplate("Customer", [&](Scene& s) {
+        ++built;
+        GameObject* go = s.CreateGameObject("Customer");
+        go->AddComponent<Probe>("t");
+        return go;
+    });
+    GameObject* one = scene.Instantiate("Customer", {1, 0, 2}, glm::quat(1, 0, 0, 0));
+    GameObject* two = scene.Instantiate("Customer");
+    EXPECT_NE(one, two);
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(one->transform()->position(), glm::vec3(1, 0, 2));
+    EXPECT_EQ(scene.Instantiate("Missing"), nullptr);
+}
+
+TEST_F(LifecycleTest, QuitReachesEveryComponent) {
+    scene.CreateGameObject("A")->AddComponent<Probe>("a");
+    GameObject* b = scene.CreateGameObject("B");
+    b->AddComponent<Probe>("b");
+    b->SetActive(false);
+    gLog.clear();
+    scene.ApplicationQuit();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.Quit", "b.Quit"}));
+}
+
+// A component that creates another in Update: the new one starts next frame, never mid-loop.
+class Spawner : public Component {
+public:
+    void Update() override {
+        if (!spawned) {
+            spawned = true;
+            scene()->CreateGameObject("New")->AddComponent<Probe>("n");
+        }
+    }
+    bool spawned = false;
+};
+
+TEST_F(LifecycleTest, ComponentCreatedDuringUpdateStartsNextFrame) {
+    scene.CreateGameObject("S")->AddComponent<Spawner>();
+    scene.Tick(0.016f);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "n.Update"), 0);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "n.LateUpdate"), 0);
+    gLog.clear();
+    scene.Tick(0.016f);
+    EXPECT_EQ(gLog.front(), "n.Start");
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+// A canvas at exactly the reference size so canvas units are pixels.
+class UITest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::width = 1280;
+        Screen::height = 720;
+        Canvas::interfaceScale = 1.0f;
+        Input::Reset();
+        SceneManager::ClearRegistry();
+        SceneManager::Register("UI", [this](Scene& s) { Build(s); });
+        SceneManager::LoadSceneNow("UI");
+    }
+    void TearDown() override { SceneManager::ClearRegistry(); }
+
+    Button* MakeButton(Scene& s, Transform* parent, glm::vec2 pos, glm::vec2 size, int* counter) {
+        GameObject* go = s.CreateGameObject("Button", parent);
+        go->AddComponent<RectTransform>()->Place({0, 0}, pos, size, {0, 0});
+        go->AddComponent<Image>();
+        auto* b = go->AddComponent<Button>();
+        b->onClick.AddListener([counter] { ++*counter; });
+        return b;
+    }
+
+    void Build(Scene& s) {
+        s.AddSystem<UISystem>(&s);
+        GameObject* canvas = s.CreateGameObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        root = canvas->transform();
+        lower = MakeButton(s, root, {100, 100}, {200, 100}, &lowerClicks);
+        // Overlaps the right half of `lower` and is drawn after it, so it is on top.
+        upper = MakeButton(s, root, {200, 100}, {200, 100}, &upperClicks);
+        group = s.CreateGameObject("Group", root);
+        group->AddComponent<RectTransform>()->Stretch();
+        grouped = MakeButton(s, group->transform(), {600, 400}, {100, 100}, &groupedClicks);
+    }
+
+    void Tap(glm::vec2 p) {
+        InputScript script;
+        script.Tap(0, p);
+        InputScript::Start(script);
+        for (int i = 0; i < 3; ++i) SceneManager::Frame(1.0f / 60.0f);
+    }
+
+    Transform* root = nullptr;
+    Button *lower = nullptr, *upper = nullptr, *grouped = nullptr;
+    GameObject* group = nullptr;
+    int lowerClicks = 0, upperClicks = 0, groupedClicks = 0;
+};
+
+TEST_F(UITest, TopmostControlTakesTheTap) {
+    Tap({150, 150});
+    EXPECT_EQ(lowerClicks, 1);
+    Tap({250, 150});
+    EXPECT_EQ(upperClicks, 1);
+    EXPECT_EQ(lowerClicks, 1) << "the covered button must not fire too";
+    Tap({800, 600});
+    EXPECT_EQ(lowerClicks + upperClicks + groupedClicks, 2);
+}
+
+TEST_F(UITest, NonInteractableControlBlocksButDoesNotFire) {
+    upper->interactable = false;
+    Tap({250, 150});
+    EXPECT_EQ(upperClicks, 0);
+    EXPECT_EQ(lowerClicks, 0) << "a greyed control still covers what is under it";
+    auto* ui = UISystem::Of(SceneManager::ActiveScene());
+    EXPECT_TRUE(ui->IsPointerOverUI({250, 150}));
+}
+
+TEST_F(UITest, HiddenOrFadedControlsNeitherFireNorBlock) {
+    upper->gameObject()->SetActive(false);
+    Tap({250, 150});
+    EXPECT_EQ(lowerClicks, 1) << "a hidden control lets the tap through";
+    auto* g = group->AddComponent<CanvasGroup>();
+    g->alpha = 0.0f;
+    Tap({650, 450});
+    EXPECT_EQ(groupedClicks, 0);
+    g->alpha = 1.0f;
+    g->interactable = false;
+    Tap({650, 450});
+    EXPECT_EQ(groupedClicks, 0);
+    g->interactable = true;
+    Tap({650, 450});
+    EXPECT_EQ(groupedClicks, 1);
+    EXPECT_FALSE(UISystem::Of(SceneManager::ActiveScene())->IsPointerOverUI({1000, 50}));
+}
+
+TEST_F(UITest, PressAndReleaseMustLandOnTheSameControl) {
+    InputScript script;
+    script.Drag(0, {150, 150}, {650, 450}, 5);
+    InputScript::Start(script);
+    for (int i = 0; i < 10; ++i) SceneManager::Frame(1.0f / 60.0f);
+    EXPECT_EQ(lowerClicks, 0);
+    EXPECT_EQ(groupedClicks, 0);
+}
+
+TEST_F(UITest, ControlThatBecomesUninteractableBetweenPressAndReleaseDoesNotFire) {
+    Input::SetPointerPosition({150, 150});
+    Input::SetButton(0, true);
+    SceneManager::Frame(1.0f / 60.0f);
+    lower->interactable = false;
+    Input::SetButton(0, false);
+    SceneManager::Frame(1.0f / 60.0f);
+    EXPECT_EQ(lowerClicks, 0);
+}
+
+TEST_F(UITest, ListenersCanBeRemoved) {
+    lower->onClick.RemoveAllListeners();
+    Tap({150, 150});
+    EXPECT_EQ(lowerClicks, 0);
+}
+
+TEST_F(UITest, RectsScaleWithTheWindow) {
+    Screen::width = 2560;
+    Screen::height = 1440;
+    const Rect r = lower->gameObject()->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_FLOAT_EQ(r.x, 200);
+    EXPECT_FLOAT_EQ(r.width, 400);
+    Tap({300, 300});
+    EXPECT_EQ(lowerClicks, 1);
+}
+
+TEST(InputScriptParse, ReadsEventsAndRejectsBadLines) {
+    InputScript s;
+    std::string err;
+    EXPECT_TRUE(InputScript::Parse("# a comment\ntap 3 10 20\ndrag 5 0 0 100 100 4\nkey 9 escape\n", s, err)) << err;
+    EXPECT_EQ(s.LastFrame(), 10u);
+    for (const char* bad : {"tap 1 2", "jump 1 2 3", "tap x 1 2", "key 1 hyperspace", "tap -1 2 3"}) {
+        InputScript t;
+        EXPECT_FALSE(InputScript::Parse(bad, t, err)) << bad;
+        EXPECT_NE(err.find("line 1"), std::string::npos);
+    }
+}
+
+}  // namespace

@@ -16,6 +16,9 @@ namespace {
 // Lists and inline tables inside each other deeper than this are refused, so that a hostile line of
 // thousands of "[" cannot exhaust the stack.
 constexpr int kMaxValueDepth = 64;
+// Tables opened inside each other deeper than this are refused for the same reason: every part of the
+// tree (copying, comparing, freeing it) walks it recursively.
+constexpr size_t kMaxOpenTables = 256;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -97,8 +100,10 @@ DMONLines::iterator& DMONLines::iterator::operator++() {
         line_ = {};
         return *this;
     }
-    const size_t end = rest_.find_first_of("\r\n");
-    if (end == std::string_view::npos) {
+    // A plain scan: find_first_of would search the set of two breaks once per character.
+    size_t end = 0;
+    while (end < rest_.size() && rest_[end] != '\n' && rest_[end] != '\r') ++end;
+    if (end == rest_.size()) {
         line_ = rest_;
         rest_ = rest_.substr(rest_.size());
         // An empty rest_ with done_ false still has this line to yield; the next ++ ends the range.
@@ -141,10 +146,14 @@ DMONTable DMON::Parse(std::string_view parseMe) {
                 open.pop_back();
                 DMONTable& parent = open.empty() ? root : open.back();
                 const std::string key = closed.name;
-                parent.Set(key, std::move(closed));
+                parent.properties.Set(key, std::move(closed));
             }
 
             if (second == "{") {
+                if (open.size() >= kMaxOpenTables) {
+                    throw DMONError("Cannot open table " + std::string(first) +
+                                    ", tables nested too deeply.");
+                }
                 if (first == "?") {
                     open.emplace_back("nullkey_" + std::to_string(anonymous));
                     ++anonymous;
@@ -161,7 +170,7 @@ DMONTable DMON::Parse(std::string_view parseMe) {
                 newVars.insert_or_assign(std::string(first.substr(1)), std::move(value));
             } else {
                 DMONTable& target = open.empty() ? root : open.back();
-                target.Set(first, DMONTable::FromValue(std::move(value)));
+                target.Set(first, std::move(value));
             }
         }
     } catch (DMONError& error) {
@@ -198,7 +207,7 @@ DMONValue DMON::ParseValue(std::string_view val, int depth) {
                                 "\".");
             }
             DMONValue child = ParseValue(Trim(part.substr(colon + 1)), depth + 1);
-            table.Set(Trim(part.substr(0, colon)), DMONTable::FromValue(std::move(child)));
+            table.Set(Trim(part.substr(0, colon)), std::move(child));
         });
         return DMONValue(std::move(table));
     }

@@ -134,7 +134,7 @@ void PrintTo(const DMONValue& value, std::ostream* out) {
 
 namespace {
 // Tables up to this size are searched in order; it is faster than hashing for the usual few keys.
-constexpr size_t kLinearSearchLimit = 8;
+constexpr size_t kLinearSearchLimit = 16;
 
 size_t HashKey(std::string_view key) {
     return std::hash<std::string_view>{}(key);
@@ -185,23 +185,39 @@ const DMONTable* DMONProperties::Find(std::string_view key) const {
     return i < 0 ? nullptr : &entries_[static_cast<size_t>(i)].table;
 }
 
-DMONTable& DMONProperties::Set(std::string_view key, DMONTable child) {
-    const long found = FindIndex(key);
-    if (found >= 0) {
-        DMONTable& slot = entries_[static_cast<size_t>(found)].table;
-        slot = std::move(child);
-        return slot;
-    }
-    entries_.push_back(DMONEntry{std::string(key), std::move(child)});
+DMONEntry& DMONProperties::Append(std::string_view key) {
+    std::string owned(key);  // before the vector may move: `key` could point into one of its entries
+    if (entries_.capacity() == 0) entries_.reserve(4);
+    DMONEntry& entry = entries_.emplace_back();
+    entry.key = std::move(owned);
     if (!slots_.empty() && entries_.size() * 2 <= slots_.size()) {
         const size_t mask = slots_.size() - 1;
-        size_t slot = HashKey(entries_.back().key) & mask;
+        size_t slot = HashKey(entry.key) & mask;
         while (slots_[slot] != 0) slot = (slot + 1) & mask;
         slots_[slot] = static_cast<uint32_t>(entries_.size());
     } else if (entries_.size() > kLinearSearchLimit) {
         Rehash();
     }
-    return entries_.back().table;
+    return entry;
+}
+
+DMONTable& DMONProperties::Set(std::string_view key, DMONTable&& child) {
+    const long found = FindIndex(key);
+    DMONTable& slot = found >= 0 ? entries_[static_cast<size_t>(found)].table : Append(key).table;
+    slot = std::move(child);
+    return slot;
+}
+
+DMONTable& DMONProperties::SetLeaf(std::string_view key, DMONValue&& value) {
+    const long found = FindIndex(key);
+    DMONTable& slot = found >= 0 ? entries_[static_cast<size_t>(found)].table : Append(key).table;
+    if (found >= 0) {
+        slot.name.clear();
+        slot.properties.Clear();
+    }
+    slot.isValue = true;
+    slot.value = std::move(value);
+    return slot;
 }
 
 DMONEntry& DMONProperties::At(size_t position) {
@@ -234,6 +250,8 @@ bool operator==(const DMONProperties& a, const DMONProperties& b) {
 }
 
 // --- DMONTable ----------------------------------------------------------------------------------------
+
+DMONTable::DMONTable(std::string tableName) : name(std::move(tableName)) {}
 
 DMONTable DMONTable::FromValue(DMONValue v) {
     if (DMONTable* table = v.Table()) return std::move(*table);
@@ -275,6 +293,15 @@ DMONTable& DMONTable::Set(std::string_view key, DMONTable child) {
         value = DMONValue();
     }
     return properties.Set(key, std::move(child));
+}
+
+DMONTable& DMONTable::Set(std::string_view key, DMONValue child) {
+    if (isValue) {
+        isValue = false;
+        value = DMONValue();
+    }
+    if (DMONTable* table = child.Table()) return properties.Set(key, std::move(*table));
+    return properties.SetLeaf(key, std::move(child));
 }
 
 bool operator==(const DMONTable& a, const DMONTable& b) {

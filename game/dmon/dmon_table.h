@@ -27,8 +27,11 @@ class DMONProperties {
 
     DMONTable* Find(std::string_view key);
     const DMONTable* Find(std::string_view key) const;
-    // Replaces the child of `key`, or adds it at the end. Returns the stored child.
-    DMONTable& Set(std::string_view key, DMONTable child);
+    // Replaces the child of `key`, or adds it at the end. Returns the stored child. `child` must not be
+    // a node inside this table.
+    DMONTable& Set(std::string_view key, DMONTable&& child);
+    // The same with a new leaf holding `value`, built in place.
+    DMONTable& SetLeaf(std::string_view key, DMONValue&& value);
     // The entry at `position` in insertion order; the caller checks the bounds.
     DMONEntry& At(size_t position);
     const DMONEntry& At(size_t position) const;
@@ -43,6 +46,7 @@ class DMONProperties {
 
   private:
     long FindIndex(std::string_view key) const;
+    DMONEntry& Append(std::string_view key);
     void Rehash();
 
     std::vector<DMONEntry> entries_;
@@ -58,7 +62,7 @@ class DMONTable {
     DMONProperties properties;
 
     DMONTable() = default;
-    explicit DMONTable(std::string tableName) : name(std::move(tableName)) {}
+    explicit DMONTable(std::string tableName);
 
     // A value that holds a table becomes that table; any other value becomes a leaf holding it.
     static DMONTable FromValue(DMONValue v);
@@ -84,7 +88,8 @@ class DMONTable {
     // Write indexer: replaces the child of `key` or adds it at the end. Writing a child into a leaf
     // turns the leaf into a table (its value is dropped), so a node never has a value and children.
     DMONTable& Set(std::string_view key, DMONTable child);
-    DMONTable& Set(std::string_view key, DMONValue child) { return Set(key, FromValue(std::move(child))); }
+    // The same as Set(key, FromValue(child)).
+    DMONTable& Set(std::string_view key, DMONValue child);
 
     // Copies children into the described members of `target` (see "Records" below). Every member whose
     // name is a key is converted first; when one fails, DMONError is thrown and `target` is unchanged.

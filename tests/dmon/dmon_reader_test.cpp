@@ -215,6 +215,34 @@ TEST(DMONParse, NestedTablesAreStoredInTheirParents) {
     EXPECT_EQ(lot["open"]->ExtractValue(), DMONValue(true));
 }
 
+TEST(DMONParse, RefusesTablesOpenedTooDeeply) {
+    std::string nested;
+    for (int i = 0; i < 200; ++i) nested += "t {\n";
+    nested += "x = 1\n";
+    for (int i = 0; i < 200; ++i) nested += "} \n";
+    DMON reader;
+    const DMONTable* node = nullptr;
+    DMONTable root = reader.Parse(nested);
+    node = &root;
+    for (int i = 0; i < 200; ++i) {
+        node = node->Find("t");
+        ASSERT_NE(node, nullptr) << "level " << i;
+    }
+    EXPECT_EQ(node->Find("x")->ExtractValue(), DMONValue(int32_t{1}));
+
+    // Without a bound, a text of many "t {" lines would build a tree too deep to free.
+    std::string hostile;
+    for (int i = 0; i < 100000; ++i) hostile += "t {\n";
+    for (int i = 0; i < 100000; ++i) hostile += "} \n";
+    try {
+        reader.Parse(hostile);
+        FAIL() << "no error";
+    } catch (const DMONError& error) {
+        EXPECT_STREQ(error.what(), "Cannot open table t, tables nested too deeply.");
+        EXPECT_EQ(error.Line(), 257);
+    }
+}
+
 TEST(DMONParse, AnonymousTablesAreNumbered) {
     DMON reader;
     DMONTable root = reader.Parse("? {\na = 1\n} \n? {\nb = 2\n} \n");

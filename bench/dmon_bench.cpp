@@ -151,6 +151,11 @@ int main(int argc, char** argv) {
     if (dmon != reporter.rates.end() && json != reporter.rates.end() && json->second > 0) {
         std::printf("DMON reader: %.1f MB/s\nnlohmann-json: %.1f MB/s\nratio DMON / JSON: %.2f\n",
                     dmon->second, json->second, dmon->second / json->second);
+        // The JSON text of the same records is longer, so per record the gap is wider than in MB/s.
+        const double dmonMs = texts.dmon.size() / 1e3 / dmon->second;
+        const double jsonMs = texts.json.size() / 1e3 / json->second;
+        std::printf("same records: DMON %.1f ms, JSON %.1f ms per parse (JSON takes %.2fx as long)\n", dmonMs,
+                    jsonMs, jsonMs / dmonMs);
     }
     return 0;
 }

@@ -192,7 +192,8 @@ DMONValue DMON::ParseValue(std::string_view val, int depth) {
     if (depth > kMaxValueDepth) throw DMONError("Cannot parse value, lists or tables nested too deeply.");
     if (val.empty()) throw DMONError("Cannot parse an empty value.");
 
-    if (StartsWithIgnoreCase(val, "include ")) return ReadInclude(val.substr(val.find(' ') + 1));
+    // Spaces after the file name (a line ending in spaces) are not part of it.
+    if (StartsWithIgnoreCase(val, "include ")) return ReadInclude(TrimRight(val.substr(val.find(' ') + 1)));
 
     const char c = val[0];
     if (c == '(') {
@@ -230,6 +231,7 @@ DMONValue DMON::ParseValue(std::string_view val, int depth) {
         DMONArray array;
         const std::string_view inner = Inner(val);
         if (Trim(inner).empty()) return DMONValue(std::move(array));  // "[]" is an empty array
+        array.reserve(static_cast<size_t>(std::count(inner.begin(), inner.end(), ',')) + 1);
         ForEachCommaPart(inner, [&](std::string_view element) {
             array.push_back(ParseValue(TrimLeft(element), depth + 1));
         });

@@ -1,5 +1,6 @@
 #include "game/dmon/dmon_table.h"
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -141,61 +142,88 @@ size_t HashKey(std::string_view key) {
 }
 }  // namespace
 
+struct DMONProperties::Storage {
+    std::vector<DMONEntry> entries;
+    // Open-addressing index of entries (position + 1, 0 = empty slot); only used past a few entries.
+    std::vector<uint32_t> slots;
+};
+
+DMONProperties::DMONProperties() noexcept = default;
+DMONProperties::DMONProperties(const DMONProperties& other)
+    : storage_(other.storage_ ? std::make_unique<Storage>(*other.storage_) : nullptr) {}
+DMONProperties::DMONProperties(DMONProperties&& other) noexcept = default;
+DMONProperties& DMONProperties::operator=(const DMONProperties& other) {
+    if (this != &other) storage_ = other.storage_ ? std::make_unique<Storage>(*other.storage_) : nullptr;
+    return *this;
+}
+DMONProperties& DMONProperties::operator=(DMONProperties&& other) noexcept = default;
+DMONProperties::~DMONProperties() = default;
+
 size_t DMONProperties::Size() const {
-    return entries_.size();
+    return storage_ ? storage_->entries.size() : 0;
 }
 bool DMONProperties::Empty() const {
-    return entries_.empty();
+    return Size() == 0;
 }
 
 long DMONProperties::FindIndex(std::string_view key) const {
-    if (slots_.empty()) {
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i].key == key) return static_cast<long>(i);
+    if (!storage_) return -1;
+    const std::vector<DMONEntry>& entries = storage_->entries;
+    const std::vector<uint32_t>& slots = storage_->slots;
+    if (slots.empty()) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].key == key) return static_cast<long>(i);
         }
         return -1;
     }
-    const size_t mask = slots_.size() - 1;
+    const size_t mask = slots.size() - 1;
     for (size_t slot = HashKey(key) & mask;; slot = (slot + 1) & mask) {
-        const uint32_t held = slots_[slot];
+        const uint32_t held = slots[slot];
         if (held == 0) return -1;
-        if (entries_[held - 1].key == key) return static_cast<long>(held - 1);
+        if (entries[held - 1].key == key) return static_cast<long>(held - 1);
     }
 }
 
 void DMONProperties::Rehash() {
-    size_t capacity = 32;
-    while (capacity < entries_.size() * 2) capacity *= 2;
-    slots_.assign(capacity, 0);
+    std::vector<DMONEntry>& entries = storage_->entries;
+    std::vector<uint32_t>& slots = storage_->slots;
+    size_t capacity = 64;
+    while (capacity < entries.size() * 2) capacity *= 2;
+    slots.assign(capacity, 0);
     const size_t mask = capacity - 1;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        size_t slot = HashKey(entries_[i].key) & mask;
-        while (slots_[slot] != 0) slot = (slot + 1) & mask;
-        slots_[slot] = static_cast<uint32_t>(i + 1);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        size_t slot = HashKey(entries[i].key) & mask;
+        while (slots[slot] != 0) slot = (slot + 1) & mask;
+        slots[slot] = static_cast<uint32_t>(i + 1);
     }
 }
 
 DMONTable* DMONProperties::Find(std::string_view key) {
     const long i = FindIndex(key);
-    return i < 0 ? nullptr : &entries_[static_cast<size_t>(i)].table;
+    return i < 0 ? nullptr : &storage_->entries[static_cast<size_t>(i)].table;
 }
 
 const DMONTable* DMONProperties::Find(std::string_view key) const {
     const long i = FindIndex(key);
-    return i < 0 ? nullptr : &entries_[static_cast<size_t>(i)].table;
+    return i < 0 ? nullptr : &storage_->entries[static_cast<size_t>(i)].table;
 }
 
 DMONEntry& DMONProperties::Append(std::string_view key) {
     std::string owned(key);  // before the vector may move: `key` could point into one of its entries
-    if (entries_.capacity() == 0) entries_.reserve(4);
-    DMONEntry& entry = entries_.emplace_back();
+    if (!storage_) {
+        storage_ = std::make_unique<Storage>();
+        storage_->entries.reserve(4);
+    }
+    std::vector<DMONEntry>& entries = storage_->entries;
+    std::vector<uint32_t>& slots = storage_->slots;
+    DMONEntry& entry = entries.emplace_back();
     entry.key = std::move(owned);
-    if (!slots_.empty() && entries_.size() * 2 <= slots_.size()) {
-        const size_t mask = slots_.size() - 1;
+    if (!slots.empty() && entries.size() * 2 <= slots.size()) {
+        const size_t mask = slots.size() - 1;
         size_t slot = HashKey(entry.key) & mask;
-        while (slots_[slot] != 0) slot = (slot + 1) & mask;
-        slots_[slot] = static_cast<uint32_t>(entries_.size());
-    } else if (entries_.size() > kLinearSearchLimit) {
+        while (slots[slot] != 0) slot = (slot + 1) & mask;
+        slots[slot] = static_cast<uint32_t>(entries.size());
+    } else if (entries.size() > kLinearSearchLimit) {
         Rehash();
     }
     return entry;
@@ -203,14 +231,14 @@ DMONEntry& DMONProperties::Append(std::string_view key) {
 
 DMONTable& DMONProperties::Set(std::string_view key, DMONTable&& child) {
     const long found = FindIndex(key);
-    DMONTable& slot = found >= 0 ? entries_[static_cast<size_t>(found)].table : Append(key).table;
+    DMONTable& slot = found >= 0 ? storage_->entries[static_cast<size_t>(found)].table : Append(key).table;
     slot = std::move(child);
     return slot;
 }
 
 DMONTable& DMONProperties::SetLeaf(std::string_view key, DMONValue&& value) {
     const long found = FindIndex(key);
-    DMONTable& slot = found >= 0 ? entries_[static_cast<size_t>(found)].table : Append(key).table;
+    DMONTable& slot = found >= 0 ? storage_->entries[static_cast<size_t>(found)].table : Append(key).table;
     if (found >= 0) {
         slot.name.clear();
         slot.properties.Clear();
@@ -221,32 +249,31 @@ DMONTable& DMONProperties::SetLeaf(std::string_view key, DMONValue&& value) {
 }
 
 DMONEntry& DMONProperties::At(size_t position) {
-    return entries_[position];
+    return storage_->entries[position];
 }
 const DMONEntry& DMONProperties::At(size_t position) const {
-    return entries_[position];
+    return storage_->entries[position];
 }
 
 void DMONProperties::Clear() {
-    entries_.clear();
-    slots_.clear();
+    storage_.reset();
 }
 
 DMONProperties::iterator DMONProperties::begin() {
-    return entries_.begin();
+    return storage_ ? storage_->entries.data() : nullptr;
 }
 DMONProperties::iterator DMONProperties::end() {
-    return entries_.end();
+    return begin() + Size();
 }
 DMONProperties::const_iterator DMONProperties::begin() const {
-    return entries_.begin();
+    return storage_ ? storage_->entries.data() : nullptr;
 }
 DMONProperties::const_iterator DMONProperties::end() const {
-    return entries_.end();
+    return begin() + Size();
 }
 
 bool operator==(const DMONProperties& a, const DMONProperties& b) {
-    return a.entries_ == b.entries_;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
 // --- DMONTable ----------------------------------------------------------------------------------------

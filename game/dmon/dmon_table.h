@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +18,18 @@ struct DMONEntry;
 
 // The children of a table: keys in insertion order, each key once. Small tables are searched in order;
 // larger ones get a hash index so that reading a file with thousands of keys in one table stays linear.
+// The children live behind one pointer, so a leaf (no children) stays small and moves cheaply.
 class DMONProperties {
   public:
-    using iterator = std::vector<DMONEntry>::iterator;
-    using const_iterator = std::vector<DMONEntry>::const_iterator;
+    using iterator = DMONEntry*;
+    using const_iterator = const DMONEntry*;
+
+    DMONProperties() noexcept;
+    DMONProperties(const DMONProperties& other);
+    DMONProperties(DMONProperties&& other) noexcept;
+    DMONProperties& operator=(const DMONProperties& other);
+    DMONProperties& operator=(DMONProperties&& other) noexcept;
+    ~DMONProperties();
 
     size_t Size() const;
     bool Empty() const;
@@ -49,9 +58,8 @@ class DMONProperties {
     DMONEntry& Append(std::string_view key);
     void Rehash();
 
-    std::vector<DMONEntry> entries_;
-    // Open-addressing index of entries_ (position + 1, 0 = empty slot); only used past a few entries.
-    std::vector<uint32_t> slots_;
+    struct Storage;
+    std::unique_ptr<Storage> storage_;  // null while there are no children
 };
 
 class DMONTable {

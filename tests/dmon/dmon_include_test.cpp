@@ -54,6 +54,10 @@ TEST_F(DMONInclude, ReadsTheFileFromTheFirstFolderThatHasIt) {
     EXPECT_EQ(car["seats"]->ExtractValue(), DMONValue(int32_t{4}));
     EXPECT_EQ(car["kind"]->ExtractValue(), DMONValue("second"));
 
+    // Spaces at the end of the line are not part of the file name.
+    EXPECT_EQ((*reader.Parse("car = include car.dmon  \n")["car"])["seats"]->ExtractValue(),
+              DMONValue(int32_t{4}));
+
     Write(first_ / "car.dmon", "kind = \"first\"\n");
     EXPECT_EQ((*reader.Parse("car = include car.dmon\n")["car"])["kind"]->ExtractValue(), DMONValue("first"));
 }

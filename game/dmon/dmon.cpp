@@ -199,7 +199,9 @@ DMONValue DMON::ParseValue(std::string_view val, int depth) {
     if (c == '(') {
         DMONTable table;
         const std::string_view inner = Inner(val);
-        if (Trim(inner).empty()) return DMONValue(std::move(table));  // "()" is an empty table
+        if (val.size() >= 2 && val.back() == ')' && Trim(inner).empty()) {
+            return DMONValue(std::move(table));  // "()" is an empty table
+        }
         ForEachCommaPart(inner, [&](std::string_view part) {
             // The key ends at the first ":"; the value is all the rest, so it may hold ":" itself.
             const size_t colon = part.find(':');
@@ -230,7 +232,9 @@ DMONValue DMON::ParseValue(std::string_view val, int depth) {
     if (c == '[') {
         DMONArray array;
         const std::string_view inner = Inner(val);
-        if (Trim(inner).empty()) return DMONValue(std::move(array));  // "[]" is an empty array
+        if (val.size() >= 2 && val.back() == ']' && Trim(inner).empty()) {
+            return DMONValue(std::move(array));  // "[]" is an empty array
+        }
         array.reserve(static_cast<size_t>(std::count(inner.begin(), inner.end(), ',')) + 1);
         ForEachCommaPart(inner, [&](std::string_view element) {
             array.push_back(ParseValue(TrimLeft(element), depth + 1));

@@ -18,9 +18,12 @@
 // Values: "text" (a string), 'c' (a character), 12 / -3 (whole numbers), 0.5 (a float), true / false,
 // [a, b] (an array), (key: value, ...) (an inline table) and `include file.dmon` (the root table of
 // that file, looked up in DMON::includePaths). Anything else is read as no value. Lists and inline
-// tables are split at every ",", so strings inside them cannot hold a comma.
+// tables are split at every ",", so no element can hold a comma itself (a string with a comma, a
+// nested list of several elements).
 //
-// Every failure throws DMONError and nothing read before it is kept.
+// Every failure throws DMONError and nothing read before it is kept. Besides malformed values, a parse
+// fails on an include file that includes itself (directly or through others), on more than 256 tables
+// open inside each other and on lists or inline tables nested more than 64 deep.
 
 #include <cstdint>
 #include <filesystem>

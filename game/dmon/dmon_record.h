@@ -9,7 +9,8 @@
 //     FORECOURT_DMON_DESCRIBE(Car, seats, model, ratio, tags)
 //
 // Then table.ToClass(car) fills the members whose names are keys of the table, and table.FromClass(car)
-// stores every listed member under its name. Members that are not listed are never touched.
+// stores every listed member under its name. Members that are not listed are never touched. ToClass
+// works on a copy and assigns it back at the end, so a record type must be copyable.
 //
 // ToClass reads a child's value; a child that is a table (not a leaf) is read as that table. The value
 // is converted to the member's type by these rules, and anything else throws DMONError naming the

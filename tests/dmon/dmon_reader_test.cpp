@@ -51,6 +51,7 @@ TEST(DMONReader, ReadsTheCarSample) {
 struct ValueCase {
     const char* text;
     DMONValue expected;
+    friend void PrintTo(const ValueCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 };
 
 class DMONValueRead : public ::testing::TestWithParam<ValueCase> {};
@@ -96,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ErrorCase {
     const char* text;
     const char* message;
+    friend void PrintTo(const ErrorCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 };
 
 class DMONValueError : public ::testing::TestWithParam<ErrorCase> {};
@@ -121,6 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"'\xc3\xa9'", "Cannot parse char, only single-byte characters are supported."},
         ErrorCase{"", "Cannot parse an empty value."}, ErrorCase{"[1,]", "Cannot parse an empty value."},
         ErrorCase{"(a: )", "Cannot parse an empty value."},
+        // a list or table missing its closing bracket is not taken for an empty one
+        ErrorCase{"[1", "Cannot parse an empty value."}, ErrorCase{"[", "Cannot parse an empty value."},
+        ErrorCase{"(", "Cannot parse inline table, missing \":\" in \"\"."},
+        ErrorCase{"[[1, 2]]", "Cannot parse an empty value."},
         ErrorCase{"(a 1)", "Cannot parse inline table, missing \":\" in \"a 1\"."},
         ErrorCase{"(a: 1, b)", "Cannot parse inline table, missing \":\" in \"b\"."},
         ErrorCase{"[\"a,b\"]", "Cannot parse string, missing end quote."},
@@ -158,6 +164,7 @@ TEST(DMONValueDepth, RefusesListsNestedTooDeeply) {
 struct LinesCase {
     const char* text;
     std::vector<std::string> lines;
+    friend void PrintTo(const LinesCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 };
 
 class DMONLineSplit : public ::testing::TestWithParam<LinesCase> {};
@@ -326,6 +333,7 @@ struct LineErrorCase {
     const char* text;
     const char* message;
     int line;
+    friend void PrintTo(const LineErrorCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 };
 
 class DMONParseError : public ::testing::TestWithParam<LineErrorCase> {};

@@ -145,6 +145,7 @@ TEST(DMONRecord, FromClassPicksTheReaderNumberKinds) {
 struct ConversionCase {
     const char* text;
     const char* message;
+    friend void PrintTo(const ConversionCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 };
 
 class DMONRecordError : public ::testing::TestWithParam<ConversionCase> {};

@@ -83,7 +83,8 @@ class DMONTable {
     int32_t Count() const { return static_cast<int32_t>(properties.Size()); }
 
     // Read indexer by key. A leaf gives nullptr. A missing key is added as a new empty table, which is
-    // returned: reading a name creates it.
+    // returned: reading a name creates it. Like every child pointer, it stays valid until the next
+    // child is added to this table.
     DMONTable* operator[](std::string_view property);
     // Read indexer by position in insertion order (keys are strings, so an integer is never a key).
     // A leaf gives nullptr; a position outside 0..Count()-1 throws DMONError("Index out of range").
@@ -99,11 +100,11 @@ class DMONTable {
     // The same as Set(key, FromValue(child)).
     DMONTable& Set(std::string_view key, DMONValue child);
 
-    // Copies children into the described members of `target` (see "Records" below). Every member whose
+    // Copies children into the described members of `target` (see dmon_record.h). Every member whose
     // name is a key is converted first; when one fails, DMONError is thrown and `target` is unchanged.
     template <class C>
     void ToClass(C& target) const;
-    // Stores every described member of `source` under the member's name (see "Records" below).
+    // Stores every described member of `source` under the member's name (see dmon_record.h).
     template <class C>
     void FromClass(const C& source);
 

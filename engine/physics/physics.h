@@ -9,9 +9,9 @@
 // solid colliders start touching, with the velocity they met at.
 //
 // A collider that is disabled, or whose object is deactivated, while inside a trigger ends that
-// overlap at the next physics step: the side that is still active hears OnTriggerExit, the switched
-// off side hears nothing. A destroyed collider ends its overlaps silently (nobody is handed a
-// pointer to a freed collider).
+// overlap at the next physics step with OnTriggerExit to each side whose object is still active (a
+// deactivated object's components hear nothing). A destroyed collider ends its overlaps silently:
+// nobody is handed a pointer to a freed collider.
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -28,6 +28,7 @@ class btCollisionShape;
 class btCollisionObject;
 class btRigidBody;
 class btCompoundShape;
+class btDiscreteDynamicsWorld;
 
 namespace engine {
 
@@ -210,7 +211,7 @@ class PhysicsWorld : public SceneSystem {
 
     // ---- internal, for components and kits ----
     struct Impl;
-    Impl& impl() { return *impl_; }
+    btDiscreteDynamicsWorld* bulletWorld();
     void AddCollider(Collider* c);
     void RemoveCollider(Collider* c, bool destroyed);
     void AddBody(Rigidbody* rb);

@@ -34,11 +34,11 @@ class CarController : public Component {
     bool touchGas = false, touchBrake = false, touchLeft = false, touchRight = false;
 
     // Tuning.
-    float engineForce = 6000.0f;  // newtons at full gas, shared by the driven wheels
-    float brakeForce = 120.0f;    // Bullet brake value per wheel at full brake
-    float maxSteerAngle = 35.0f;  // degrees
-    float steerSpeed = 3.0f;      // steer units per second the wheels turn at (keyboard)
-    float maxSpeedKmh = 220.0f;   // no engine force above this
+    float engineForce = 6000.0f;     // newtons at full gas, shared by the driven wheels
+    float brakeDeceleration = 9.0f;  // m/s^2 the wheels try to slow the car by at full brake
+    float maxSteerAngle = 35.0f;     // degrees
+    float steerSpeed = 3.0f;         // steer units per second the wheels turn at (keyboard)
+    float maxSpeedKmh = 220.0f;      // no engine force above this
     float wheelRadius = 0.36f;
     float wheelBase = 2.6f;     // front to rear axle
     float trackWidth = 1.6f;    // left to right wheel

@@ -1,0 +1,240 @@
+// Ray casts and overlap queries: the nearest hit, layer masks, lengths, shapes and scale, switched
+// off colliders, triggers, colliders that belong to a body.
+#include "physics_test_util.h"
+
+#include "engine/core/scene_manager.h"
+
+#include <cmath>
+
+using namespace engine;
+using physics_test::PhysicsScene;
+
+namespace {
+
+class RaycastTest : public PhysicsScene {
+  protected:
+    void SetUp() override {
+        PhysicsScene::SetUp();
+        near = Box("Near", {0, 0, 5}, glm::vec3(1.0f), 1);  // front face at z = 4.5
+        far = Box("Far", {0, 0, 10}, glm::vec3(2.0f), 2);   // front face at z = 9
+    }
+    GameObject* near = nullptr;
+    GameObject* far = nullptr;
+};
+
+struct MaskCase {
+    const char* what;
+    float maxDistance;
+    uint32_t mask;
+    const char* expected;  // object name, or nullptr for a miss
+    float distance;
+};
+
+TEST_F(RaycastTest, NearestHitAmongTheLayersOfTheMask) {
+    const MaskCase cases[] = {
+        {"all layers, unlimited", INFINITY, kAllLayers, "Near", 4.5f},
+        {"only the far box's layer", INFINITY, LayerBit(2), "Far", 9.0f},
+        {"both layers named", INFINITY, LayerBit(1) | LayerBit(2), "Near", 4.5f},
+        {"a layer nobody is on", INFINITY, LayerBit(3), nullptr, 0},
+        {"empty mask", INFINITY, 0u, nullptr, 0},
+        {"too short to reach", 4.4f, kAllLayers, nullptr, 0},
+        {"just long enough", 4.6f, kAllLayers, "Near", 4.5f},
+        {"short ray past a masked-out box", 9.5f, LayerBit(2), "Far", 9.0f},
+        {"zero length", 0.0f, kAllLayers, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        const bool got = world->Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit, c.maxDistance, c.mask);
+        ASSERT_EQ(got, c.expected != nullptr);
+        if (!got) {
+            EXPECT_EQ(hit.collider, nullptr);
+            continue;
+        }
+        EXPECT_EQ(hit.gameObject->name, c.expected);
+        EXPECT_EQ(hit.collider, hit.gameObject->GetComponent<BoxCollider>());
+        EXPECT_EQ(hit.transform, hit.gameObject->transform());
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.point.z, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    }
+}
+
+TEST_F(RaycastTest, RaycastAllListsEveryHitNearestFirst) {
+    auto hits = world->RaycastAll(Ray{{0, 0, 0}, {0, 0, 1}});
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].gameObject, near);
+    EXPECT_EQ(hits[1].gameObject, far);
+    EXPECT_NEAR(hits[1].distance, 9.0f, 1e-3f);
+    EXPECT_EQ(world->RaycastAll(Ray{{0, 0, 0}, {0, 0, 1}}, INFINITY, LayerBit(2)).size(), 1u);
+}
+
+TEST_F(RaycastTest, SwitchedOffCollidersAreNeverHit) {
+    RaycastHit hit;
+    const Ray ray{{0, 0, 0}, {0, 0, 1}};
+    near->GetComponent<BoxCollider>()->SetEnabled(false);
+    ASSERT_TRUE(world->Raycast(ray, hit));
+    EXPECT_EQ(hit.gameObject, far);
+
+    near->GetComponent<BoxCollider>()->SetEnabled(true);
+    ASSERT_TRUE(world->Raycast(ray, hit));
+    EXPECT_EQ(hit.gameObject, near);
+
+    near->SetActive(false);
+    ASSERT_TRUE(world->Raycast(ray, hit));
+    EXPECT_EQ(hit.gameObject, far);
+
+    // Deactivating a parent hides the child's collider too.
+    GameObject* parent = scene.CreateGameObject("Parent");
+    far->transform()->SetParent(parent->transform());
+    parent->SetActive(false);
+    EXPECT_FALSE(world->Raycast(ray, hit));
+    parent->SetActive(true);
+    near->SetActive(true);
+    ASSERT_TRUE(world->Raycast(ray, hit));
+    EXPECT_EQ(hit.gameObject, near);
+
+    scene.Destroy(near);
+    scene.Tick(0.02f);
+    ASSERT_TRUE(world->Raycast(ray, hit));
+    EXPECT_EQ(hit.gameObject, far);
+}
+
+TEST_F(RaycastTest, CollidersFollowTheirTransformWithoutAStep) {
+    RaycastHit hit;
+    near->transform()->SetPosition({0, 5, 5});  // out of the ray's way
+    ASSERT_TRUE(world->Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit));
+    EXPECT_EQ(hit.gameObject, far);
+    ASSERT_TRUE(world->Raycast(Ray{{0, 5, 0}, {0, 0, 1}}, hit));
+    EXPECT_EQ(hit.gameObject, near);
+
+    // Scale grows the box: 1 unit at scale 4 has its face at z = 3.
+    near->transform()->SetPosition({0, 0, 5});
+    near->transform()->SetLocalScale({4, 4, 4});
+    ASSERT_TRUE(world->Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit));
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+
+    // Rotation: a long thin box turned a quarter around y blocks a ray along x.
+    GameObject* bar = Box("Bar", {20, 0, 0}, {0.2f, 1, 6});
+    ASSERT_FALSE(world->Raycast(Ray{{20, 0, -5}, {1, 0, 0}}, hit, 10.0f));
+    bar->transform()->SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    ASSERT_TRUE(world->Raycast(Ray{{14, 0, 0}, {1, 0, 0}}, hit, 10.0f));
+    EXPECT_EQ(hit.gameObject, bar);
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+}
+
+TEST_F(RaycastTest, ChangedSizeAndCentreCountFromTheNextFrame) {
+    auto* box = near->GetComponent<BoxCollider>();
+    box->size = {1, 1, 3};
+    box->center = {0, 0, -1};  // face at 5 - 1 - 1.5 = 2.5
+    scene.Tick(0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(world->Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+}
+
+TEST_F(RaycastTest, SpheresAndCapsules) {
+    GameObject* ball = scene.CreateGameObject("Ball");
+    ball->transform()->SetPosition({5, 0, 0});
+    ball->AddComponent<SphereCollider>()->radius = 1.5f;
+    GameObject* pill = scene.CreateGameObject("Pill");
+    pill->transform()->SetPosition({-5, 0, 0});
+    auto* cap = pill->AddComponent<CapsuleCollider>();
+    cap->radius = 0.5f;
+    cap->height = 4.0f;
+    RaycastHit hit;
+    ASSERT_TRUE(world->Raycast(Ray{{0, 0, 0}, {1, 0, 0}}, hit));
+    EXPECT_EQ(hit.gameObject, ball);
+    EXPECT_NEAR(hit.distance, 3.5f, 2e-3f);
+    // Down onto the capsule standing up: its top is 2 above its centre.
+    ASSERT_TRUE(world->Raycast(Ray{{-5, 10, 0}, {0, -1, 0}}, hit));
+    EXPECT_EQ(hit.gameObject, pill);
+    EXPECT_NEAR(hit.distance, 8.0f, 2e-3f);
+    // Lying along x the capsule is 4 long: its end is 2 from the centre.
+    cap->direction = 0;
+    scene.Tick(0.02f);
+    ASSERT_TRUE(world->Raycast(Ray{{0, 0, 0}, {-1, 0, 0}}, hit));
+    EXPECT_NEAR(hit.distance, 3.0f, 2e-3f);
+}
+
+TEST_F(RaycastTest, TriggersOnlyWhenAsked) {
+    GameObject* zone = Box("Zone", {0, 0, 2});
+    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    RaycastHit hit;
+    const Ray ray{{0, 0, 0}, {0, 0, 1}};
+    ASSERT_TRUE(world->Raycast(ray, hit));
+    EXPECT_EQ(hit.gameObject, near);
+    ASSERT_TRUE(world->Raycast(ray, hit, INFINITY, kAllLayers, true));
+    EXPECT_EQ(hit.gameObject, zone);
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+}
+
+TEST_F(RaycastTest, CollidersOfABodyReportTheirOwnObjectAndLayer) {
+    GameObject* car = scene.CreateGameObject("Car");
+    car->transform()->SetPosition({0, 0, 3});
+    auto* rb = car->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    GameObject* bumper = Box("Bumper", {0, 0, 0}, {2, 1, 0.5f}, 4);
+    bumper->transform()->SetParent(car->transform(), false);
+    bumper->transform()->SetLocalPosition({0, 0, -1});  // face at 3 - 1 - 0.25
+    GameObject* roof = Box("Roof", {0, 0, 0}, {2, 0.2f, 2}, 5);
+    roof->transform()->SetParent(car->transform(), false);
+    roof->transform()->SetLocalPosition({0, 1, 0});
+
+    RaycastHit hit;
+    ASSERT_TRUE(world->Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit));
+    EXPECT_EQ(hit.gameObject, bumper);
+    EXPECT_EQ(hit.rigidbody, rb);
+    EXPECT_NEAR(hit.distance, 1.75f, 1e-3f);
+    // The roof's layer alone: the ray down finds the roof, and nothing when the layer is left out.
+    ASSERT_TRUE(world->Raycast(Ray{{0, 5, 3}, {0, -1, 0}}, hit, INFINITY, LayerBit(5)));
+    EXPECT_EQ(hit.gameObject, roof);
+    ASSERT_TRUE(world->Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit, INFINITY, ~LayerBit(4)));
+    EXPECT_EQ(hit.gameObject, near);  // past the body, through the gap under the roof
+    // Moving the body moves its colliders.
+    car->transform()->SetPosition({0, 0, 2});
+    ASSERT_TRUE(world->Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit, INFINITY, LayerBit(4)));
+    EXPECT_NEAR(hit.distance, 0.75f, 1e-3f);
+}
+
+TEST_F(RaycastTest, OverlapBoxFindsWhatTouchesIt) {
+    auto found = world->OverlapBox({0, 0, 5}, {0.2f, 0.2f, 0.2f});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->gameObject(), near);
+    EXPECT_EQ(world->OverlapBox({0, 0, 7.5f}, {0.4f, 0.4f, 3.0f}).size(), 2u);
+    EXPECT_EQ(world->OverlapBox({0, 0, 7.5f}, {0.4f, 0.4f, 3.0f}, glm::quat(1, 0, 0, 0), LayerBit(2)).size(),
+              1u);
+    EXPECT_TRUE(world->OverlapBox({0, 0, 7.2f}, {0.4f, 0.4f, 0.4f}).empty());
+    EXPECT_TRUE(world->OverlapSphere({0, 0, 7.5f}, 1.2f).empty());
+    EXPECT_EQ(world->OverlapSphere({0, 0, 8.0f}, 1.2f).size(), 1u);  // reaches the far box at 9
+}
+
+TEST_F(RaycastTest, BadRaysMissQuietly) {
+    RaycastHit hit;
+    EXPECT_FALSE(world->Raycast(Ray{{0, 0, 0}, {0, 0, 0}}, hit));
+    EXPECT_FALSE(world->Raycast(Ray{{0, 0, 0}, {NAN, 0, 1}}, hit));
+    EXPECT_FALSE(world->Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit, -3.0f));
+    EXPECT_FALSE(world->Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit, NAN));
+    // A direction that is not unit length is normalised.
+    ASSERT_TRUE(world->Raycast(Ray{{0, 0, 0}, {0, 0, 7}}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+}
+
+TEST(PhysicsActiveScene, QueriesGoToTheActiveScene) {
+    SceneManager::ClearRegistry();
+    SceneManager::Register("RayScene", [](Scene& s) {
+        GameObject* go = s.CreateGameObject("Wall");
+        go->transform()->SetPosition({0, 0, 4});
+        go->AddComponent<BoxCollider>();
+    });
+    ASSERT_TRUE(SceneManager::LoadSceneNow("RayScene"));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject->name, "Wall");
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, hit));
+    SceneManager::Shutdown(false);
+    SceneManager::ClearRegistry();
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+}
+
+}  // namespace

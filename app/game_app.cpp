@@ -1,0 +1,547 @@
+#include "app/game_app.h"
+
+#include "app/dev_scene.h"
+#include "app/frontend.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_manager.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/io/settings.h"
+#include "engine/io/storage.h"
+#include "engine/kits/game_speed.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui.h"
+#ifdef FORECOURT_HAVE_GAME_SCENES
+#include "game/scenes/scenes.h"
+#endif
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+namespace app {
+namespace {
+
+constexpr float kFixedStep = 1.0f / 60.0f;
+constexpr const char* kWidthKey = "WindowWidth";
+constexpr const char* kHeightKey = "WindowHeight";
+constexpr const char* kFullScreenKey = "FullScreen";
+constexpr const char* kInterfaceKey = "InterfaceScale";
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+bool StartScene(const Options& o) {
+    const std::string name = StartSceneName(o);
+    if (!engine::SceneManager::LoadSceneNow(name)) {
+        std::fprintf(stderr, "forecourt: the scene \"%s\" could not be started\n", name.c_str());
+        return false;
+    }
+    return true;
+}
+
+void Fail(const std::string& msg) {
+    std::fprintf(stderr, "forecourt: %s\n", msg.c_str());
+}
+
+engine::Key KeyFromSdl(SDL_Keycode k) {
+    using engine::Key;
+    switch (k) {
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_w:
+            return Key::W;
+        case SDLK_a:
+            return Key::A;
+        case SDLK_s:
+            return Key::S;
+        case SDLK_d:
+            return Key::D;
+        case SDLK_q:
+            return Key::Q;
+        case SDLK_e:
+            return Key::E;
+        case SDLK_r:
+            return Key::R;
+        case SDLK_f:
+            return Key::F;
+        case SDLK_p:
+            return Key::P;
+        case SDLK_F1:
+            return Key::F1;
+        case SDLK_F2:
+            return Key::F2;
+        case SDLK_F11:
+            return Key::F11;
+        case SDLK_EQUALS:
+        case SDLK_PLUS:
+        case SDLK_KP_PLUS:
+            return Key::Equals;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return Key::Minus;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        default:
+            return Key::None;
+    }
+}
+
+int MouseButtonFromSdl(Uint8 b) {
+    switch (b) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+// SDL window + GL context, made for play, for offscreen pictures or for the benchmark.
+struct GlWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool sdlUp = false;
+
+    bool Open(const char* title, int w, int h, Uint32 flags, std::string& error) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("SDL could not start its video: ") + SDL_GetError();
+            return false;
+        }
+        sdlUp = true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                  SDL_WINDOW_OPENGL | flags);
+        if (!window) {
+            error = std::string("the window could not be opened: ") + SDL_GetError();
+            Close();
+            return false;
+        }
+        context = SDL_GL_CreateContext(window);
+        if (!context) {
+            error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+            Close();
+            return false;
+        }
+        SDL_GL_MakeCurrent(window, context);
+        return true;
+    }
+    void Close() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (sdlUp) SDL_Quit();
+        context = nullptr;
+        window = nullptr;
+        sdlUp = false;
+    }
+    ~GlWindow() { Close(); }
+};
+
+// An offscreen context: SDL's offscreen driver first (no X server needed), else a hidden window
+// on whatever display there is (Xvfb).
+bool OpenOffscreen(GlWindow& w, int width, int height, std::string& error) {
+    const char* forced = std::getenv("SDL_VIDEODRIVER");
+    std::string first;
+    if (!forced || !*forced) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (w.Open("Forecourt", width, height, SDL_WINDOW_HIDDEN, first)) return true;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+    }
+    if (!forced && !HaveDisplay()) {
+        error = first + " (and there is no display for a hidden window)";
+        return false;
+    }
+    std::string second;
+    if (w.Open("Forecourt", width, height, SDL_WINDOW_HIDDEN, second)) return true;
+    error = first.empty() ? second : first + "; " + second;
+    return false;
+}
+
+// Finger ids from SDL are 64-bit; the engine numbers touches with small ints.
+class FingerMap {
+  public:
+    int IdFor(SDL_FingerID f) {
+        auto it = ids_.find(f);
+        if (it != ids_.end()) return it->second;
+        int id = 0;
+        while (std::any_of(ids_.begin(), ids_.end(), [&](auto& p) { return p.second == id; })) ++id;
+        ids_[f] = id;
+        return id;
+    }
+    void Release(SDL_FingerID f) { ids_.erase(f); }
+
+  private:
+    std::unordered_map<SDL_FingerID, int> ids_;
+};
+
+void SetScreen(int w, int h) {
+    engine::Screen::width = std::max(1, w);
+    engine::Screen::height = std::max(1, h);
+}
+
+}  // namespace
+
+bool HaveDisplay() {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* s = std::getenv(v); s && *s) return true;
+    return false;
+}
+
+std::string StartSceneName(const Options& o) {
+    if (!o.scene.empty()) return o.scene;
+#ifdef FORECOURT_HAVE_GAME_SCENES
+    return game::FirstSceneName();
+#else
+    return kDevSceneName;
+#endif
+}
+
+bool PrepareGame(const Options& o, std::string& error) {
+    if (!o.dataDir.empty()) engine::Storage::SetDataDir(o.dataDir);
+    engine::Settings::Reload();
+    if (o.seed) engine::Random::Seed(*o.seed);
+#ifdef FORECOURT_HAVE_GAME_SCENES
+    game::RegisterGameScenes();
+#endif
+    RegisterDevScene();
+    if (!engine::SceneManager::IsRegistered(StartSceneName(o))) {
+        error = "there is no scene named \"" + StartSceneName(o) + "\"";
+        return false;
+    }
+    if (o.days) {
+        error = "--days is not supported yet: the headless day loop is not built (use --frames N)";
+        return false;
+    }
+    if (!o.inputFile.empty()) {
+        std::ifstream in(o.inputFile, std::ios::binary);
+        if (!in) {
+            error = "cannot read the input script " + o.inputFile;
+            return false;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        engine::InputScript script;
+        std::string why;
+        if (!engine::InputScript::Parse(ss.str(), script, why)) {
+            error = "the input script " + o.inputFile + " has a problem: " + why;
+            return false;
+        }
+        engine::InputScript::Start(std::move(script));
+    }
+    if (engine::Settings::HasKey(kInterfaceKey))
+        engine::Canvas::interfaceScale =
+            std::clamp(engine::Settings::GetFloat(kInterfaceKey, 1.0f), 0.5f, 2.0f);
+    return true;
+}
+
+int RunHeadless(const Options& o) {
+    if (o.width) SetScreen(*o.width, *o.height);
+    if (!StartScene(o)) return 1;
+    const int64_t frames = o.frames.value_or(600);
+    const auto t0 = Clock::now();
+    for (int64_t i = 0; i < frames; ++i) engine::SceneManager::Frame(kFixedStep);
+    const double ms = MsSince(t0);
+    const std::string scene = engine::SceneManager::ActiveSceneName();
+    const size_t objects =
+        engine::SceneManager::ActiveScene() ? engine::SceneManager::ActiveScene()->objects().size() : 0;
+    engine::SceneManager::Shutdown(true);
+    engine::Settings::Save();
+    std::printf(
+        "headless: %lld frames of scene \"%s\" in %.1f ms (%.3f ms per frame), %zu objects, seed %llu\n",
+        static_cast<long long>(frames), scene.c_str(), ms, frames ? ms / static_cast<double>(frames) : 0.0,
+        objects, static_cast<unsigned long long>(engine::Random::CurrentSeed()));
+    return 0;
+}
+
+int RunScreenshot(const Options& o) {
+    const int w = o.width.value_or(1280), h = o.height.value_or(720);
+    GlWindow win;
+    std::string error;
+    if (!OpenOffscreen(win, w, h, error)) {
+        Fail("cannot draw offscreen: " + error);
+        return 1;
+    }
+    Frontend fe;
+    if (!fe.Init(win.window, win.context, error)) {
+        Fail(error);
+        return 1;
+    }
+    OffscreenTarget target;
+    if (!target.Create(w, h, error)) {
+        Fail(error);
+        return 1;
+    }
+    SetScreen(w, h);
+    if (!StartScene(o)) return 1;
+    const int64_t frames = std::max<int64_t>(1, o.frames.value_or(120));
+    for (int64_t i = 0; i < frames; ++i) engine::SceneManager::Frame(kFixedStep);
+    target.Bind();
+    fe.DrawFrame(w, h);
+    const auto px = target.ReadPixels();
+    engine::SceneManager::Shutdown(true);
+    if (!WritePng(o.screenshot, w, h, px, error)) {
+        Fail(error);
+        return 1;
+    }
+    std::printf("screenshot: %s (%dx%d) after %lld frames\n", o.screenshot.c_str(), w, h,
+                static_cast<long long>(frames));
+    return 0;
+}
+
+int RunBench(const Options& o) {
+    const int w = o.width.value_or(1280), h = o.height.value_or(720);
+    GlWindow win;
+    std::string error;
+    if (!OpenOffscreen(win, w, h, error)) {
+        Fail("cannot draw offscreen: " + error);
+        return 1;
+    }
+    Frontend fe;
+    if (!fe.Init(win.window, win.context, error)) {
+        Fail(error);
+        return 1;
+    }
+    OffscreenTarget target;
+    if (!target.Create(w, h, error)) {
+        Fail(error);
+        return 1;
+    }
+    SetScreen(w, h);
+    if (!StartScene(o)) return 1;
+    // Let the lot fill up before measuring (--frames sets how long; a minute of game by default).
+    const int64_t warm = o.frames.value_or(3600);
+    for (int64_t i = 0; i < warm; ++i) engine::SceneManager::Frame(kFixedStep);
+    const int64_t n = *o.benchFrames;
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(n));
+    double simTotal = 0.0;
+    for (int64_t i = 0; i < n; ++i) {
+        const auto t0 = Clock::now();
+        engine::SceneManager::Frame(kFixedStep);
+        simTotal += MsSince(t0);
+        target.Bind();
+        fe.DrawFrame(w, h);
+        gl::glFinish();
+        times.push_back(MsSince(t0));
+    }
+    const int objects = fe.renderer().stats.objects, calls = fe.renderer().stats.drawCalls;
+    const std::string scene = engine::SceneManager::ActiveSceneName();
+    engine::SceneManager::Shutdown(true);
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0.0;
+    for (double t : times) sum += t;
+    const double mean = sum / static_cast<double>(n);
+    const size_t p99i =
+        std::min(sorted.size() - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(n))) - 1);
+    std::printf("bench: %lld frames of scene \"%s\" at %dx%d on %s\n", static_cast<long long>(n),
+                scene.c_str(), w, h, fe.glRenderer().c_str());
+    std::printf("bench: frame mean %.2f ms (%.1f fps), 99th percentile %.2f ms, game update mean %.3f ms\n",
+                mean, mean > 0 ? 1000.0 / mean : 0.0, sorted[p99i], simTotal / static_cast<double>(n));
+    std::printf("bench: %d objects drawn, %d draw calls per frame (after %lld warm-up frames)\n", objects,
+                calls, static_cast<long long>(warm));
+    return 0;
+}
+
+int RunWindowed(const Options& o) {
+    if (!HaveDisplay()) {
+        std::fprintf(
+            stderr,
+            "forecourt: there is no display to open a window on.\n"
+            "  Run it on a desktop, or without one:\n"
+            "    forecourt --headless --frames 3600           play a minute of game time without a window\n"
+            "    forecourt --screenshot lot.png --frames 600  draw offscreen and save a picture\n"
+            "    xvfb-run -s '-screen 0 1280x720x24' forecourt  play inside a virtual X server\n");
+        return 2;
+    }
+    int w = o.width.value_or(std::clamp(engine::Settings::GetInt(kWidthKey, 1280), 320, 16384));
+    int h = o.height.value_or(std::clamp(engine::Settings::GetInt(kHeightKey, 720), 240, 16384));
+    bool full = o.fullscreen || engine::Settings::GetInt(kFullScreenKey, 0) != 0;
+    GlWindow win;
+    std::string error;
+    if (!win.Open("Forecourt", w, h, SDL_WINDOW_RESIZABLE | (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0),
+                  error)) {
+        Fail(error);
+        return 1;
+    }
+    SDL_GL_SetSwapInterval(1);  // the display's rate
+    Frontend fe;
+    if (!fe.Init(win.window, win.context, error)) {
+        Fail(error);
+        return 1;
+    }
+    SDL_GL_GetDrawableSize(win.window, &w, &h);
+    SetScreen(w, h);
+    engine::Screen::fullScreen = full;
+    if (!StartScene(o)) return 1;
+    SDL_StartTextInput();
+
+    FingerMap fingers;
+    bool running = true;
+    int64_t frame = 0;
+    auto last = Clock::now();
+    auto remember = [&] {
+        if (!engine::Screen::fullScreen) {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(win.window, &ww, &wh);
+            engine::Settings::SetInt(kWidthKey, ww);
+            engine::Settings::SetInt(kHeightKey, wh);
+        }
+        engine::Settings::SetInt(kFullScreenKey, engine::Screen::fullScreen ? 1 : 0);
+    };
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            const bool imguiTakes = fe.ProcessEvent(e);
+            const float H = static_cast<float>(engine::Screen::height),
+                        W = static_cast<float>(engine::Screen::width);
+            switch (e.type) {
+                case SDL_QUIT:
+                    running = false;
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        SDL_GL_GetDrawableSize(win.window, &w, &h);
+                        SetScreen(w, h);
+                        remember();
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    const bool down = e.type == SDL_KEYDOWN;
+                    if (down && !e.key.repeat && e.key.keysym.sym == SDLK_F1)
+                        fe.overlayVisible = !fe.overlayVisible;
+                    if (down && !e.key.repeat && e.key.keysym.sym == SDLK_F11)
+                        engine::Screen::fullScreen = !engine::Screen::fullScreen;
+                    if (imguiTakes) break;
+                    if (e.key.repeat && e.key.keysym.sym == SDLK_BACKSPACE && down) {
+                        // A held backspace keeps deleting: a fresh press each repeat.
+                        engine::Input::SetKey(engine::Key::Backspace, false);
+                    }
+                    engine::Input::SetKey(KeyFromSdl(e.key.keysym.sym), down);
+                    break;
+                }
+                case SDL_TEXTINPUT:
+                    if (!imguiTakes) engine::Input::AddText(e.text.text);
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which == SDL_TOUCH_MOUSEID || imguiTakes) break;
+                    engine::Input::SetPointerPosition(
+                        {static_cast<float>(e.motion.x), H - static_cast<float>(e.motion.y)});
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP: {
+                    if (e.button.which == SDL_TOUCH_MOUSEID || (imguiTakes && e.type == SDL_MOUSEBUTTONDOWN))
+                        break;
+                    const int b = MouseButtonFromSdl(e.button.button);
+                    engine::Input::SetPointerPosition(
+                        {static_cast<float>(e.button.x), H - static_cast<float>(e.button.y)});
+                    if (b >= 0) engine::Input::SetButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+                    break;
+                }
+                case SDL_MOUSEWHEEL:
+                    if (!imguiTakes && e.wheel.which != SDL_TOUCH_MOUSEID)
+                        engine::Input::AddScroll(e.wheel.preciseY);
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    const glm::vec2 p{e.tfinger.x * W, H - e.tfinger.y * H};
+                    const int id = fingers.IdFor(e.tfinger.fingerId);
+                    if (e.type == SDL_FINGERDOWN) engine::Input::TouchDown(id, p);
+                    if (e.type == SDL_FINGERMOTION) engine::Input::TouchMove(id, p);
+                    if (e.type == SDL_FINGERUP) {
+                        engine::Input::TouchUp(id, p);
+                        fingers.Release(e.tfinger.fingerId);
+                    }
+                    // The primary finger also drives the pointer, so buttons answer to touch.
+                    if (id == 0) {
+                        engine::Input::SetPointerPosition(p);
+                        if (e.type != SDL_FINGERMOTION) engine::Input::SetButton(0, e.type == SDL_FINGERDOWN);
+                    }
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        // The game's settings screen and F11 both flip Screen::fullScreen.
+        const bool isFull = (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (engine::Screen::fullScreen != isFull) {
+            SDL_SetWindowFullscreen(win.window,
+                                    engine::Screen::fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            remember();
+        }
+
+        const auto now = Clock::now();
+        const float real = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.25f);
+        last = now;
+        const auto t0 = Clock::now();
+        engine::SceneManager::Frame(engine::GameSpeed::Scale(real));
+        fe.lastSimMs = static_cast<float>(MsSince(t0));
+        if (!engine::SceneManager::ActiveScene()) running = false;
+        SDL_GL_GetDrawableSize(win.window, &w, &h);
+        gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        fe.DrawFrame(w, h);
+        SDL_GL_SwapWindow(win.window);
+        fe.lastFrameMs = real * 1000.0f;
+        ++frame;
+        if (o.frames && frame >= *o.frames) running = false;
+    }
+    remember();
+    engine::Settings::SetFloat(kInterfaceKey, engine::Canvas::interfaceScale);
+    engine::SceneManager::Shutdown(true);
+    if (!engine::Settings::Save()) Fail("the settings could not be saved in " + engine::Storage::DataDir());
+    return 0;
+}
+
+int Run(const Options& o) {
+    std::string error;
+    if (!PrepareGame(o, error)) {
+        Fail(error);
+        return 2;
+    }
+    if (o.headless) return RunHeadless(o);
+    if (!o.screenshot.empty()) return RunScreenshot(o);
+    if (o.benchFrames) return RunBench(o);
+    return RunWindowed(o);
+}
+
+}  // namespace app

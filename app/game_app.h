@@ -1,0 +1,27 @@
+#pragma once
+// The ways the game runs: headless (no window, fixed 1/60 s frames), windowed (SDL2 + OpenGL at the
+// display's rate), screenshot (offscreen frames, then a PNG) and the frame benchmark.
+#include "app/options.h"
+
+#include <string>
+
+namespace app {
+
+// Registers the scenes, seeds the random draws, sets the data folder and plays the input script.
+// Returns false with a message when something named on the command line is unusable.
+bool PrepareGame(const Options& o, std::string& error);
+// The scene a run starts in.
+std::string StartSceneName(const Options& o);
+
+int RunHeadless(const Options& o);
+int RunWindowed(const Options& o);
+int RunScreenshot(const Options& o);
+int RunBench(const Options& o);
+
+// Picks the run from the options (after --help and --version were dealt with).
+int Run(const Options& o);
+
+// True when a window can be shown: an X or Wayland display, or a video driver named explicitly.
+bool HaveDisplay();
+
+}  // namespace app

@@ -1,0 +1,237 @@
+#include "app/glyphs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+ImU32 Col(uint32_t rgb, const glm::vec4& mul, float a = 1.0f) {
+    const float r = ((rgb >> 16) & 255) / 255.0f * mul.r, g = ((rgb >> 8) & 255) / 255.0f * mul.g,
+                b = (rgb & 255) / 255.0f * mul.b;
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(r, g, b, std::clamp(a * mul.a, 0.0f, 1.0f)));
+}
+
+ImVec2 Lerp(ImVec2 a, ImVec2 b, float tx, float ty) {
+    return {a.x + (b.x - a.x) * tx, a.y + (b.y - a.y) * ty};
+}
+
+// A square of the largest size that fits, centred.
+void FitSquare(ImVec2& mn, ImVec2& mx) {
+    const float w = mx.x - mn.x, h = mx.y - mn.y, s = std::min(w, h);
+    const ImVec2 c{(mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f};
+    mn = {c.x - s * 0.5f, c.y - s * 0.5f};
+    mx = {c.x + s * 0.5f, c.y + s * 0.5f};
+}
+
+void CentredText(ImDrawList* dl, ImFont* font, float size, ImVec2 c, ImU32 col, const char* text) {
+    if (!font) font = ImGui::GetFont();
+    const ImVec2 ts = font->CalcTextSizeA(size, 1e9f, 0.0f, text);
+    dl->AddText(font, size, {c.x - ts.x * 0.5f, c.y - ts.y * 0.5f}, col, text);
+}
+
+void Ellipse(ImDrawList* dl, ImVec2 c, float rx, float ry, ImU32 col, float fromA = 0, float toA = 2 * kPi) {
+    std::vector<ImVec2> pts;
+    constexpr int seg = 28;
+    for (int i = 0; i <= seg; ++i) {
+        const float a = fromA + (toA - fromA) * i / seg;
+        pts.push_back({c.x + std::cos(a) * rx, c.y + std::sin(a) * ry});
+    }
+    dl->AddConvexPolyFilled(pts.data(), static_cast<int>(pts.size()), col);
+}
+
+void Smile(ImDrawList* dl, ImVec2 c, float r, ImU32 col, float thick) {
+    dl->PathArcTo(c, r, 0.15f * kPi, 0.85f * kPi, 12);
+    dl->PathStroke(col, 0, thick);
+}
+
+void DrawFace(ImDrawList* dl, std::string_view name, ImVec2 mn, ImVec2 mx, const glm::vec4& mul) {
+    FitSquare(mn, mx);
+    const auto us = name.find('_');
+    const int n =
+        us == std::string_view::npos ? 0 : std::abs(std::atoi(std::string(name.substr(us + 1)).c_str()));
+    static const uint32_t skins[] = {0xf3cfb0, 0xe5b48c, 0xc68a5e, 0x9a6440, 0x6e4630};
+    static const uint32_t hairs[] = {0x3b2a1e, 0x1e1b1a, 0xa8652e, 0xd9b35a, 0x8a8a8a};
+    static const uint32_t shirts[] = {0x3f7fd0, 0xd9553a, 0x4aa36a, 0xe2b83a, 0x8a5cc2, 0x2f3d52};
+    static const uint32_t backs[] = {0xdcecf7, 0xf7e6d6, 0xe4f2df, 0xf2e0ee};
+    const uint32_t skin = skins[n % 5], hair = hairs[(n / 5 + n) % 5], shirt = shirts[(n * 7 + 3) % 6];
+    const float s = mx.x - mn.x;
+    const ImVec2 c{(mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f};
+    dl->AddCircleFilled(c, s * 0.5f, Col(backs[n % 4], mul), 40);
+    dl->PushClipRect(mn, mx, true);
+    // Shoulders, kept inside the round badge by drawing them as the lower part of the circle.
+    Ellipse(dl, {c.x, mx.y + s * 0.08f}, s * 0.36f, s * 0.34f, Col(shirt, mul), kPi, 2 * kPi);
+    dl->PopClipRect();
+    dl->AddRectFilled({c.x - s * 0.07f, c.y + s * 0.12f}, {c.x + s * 0.07f, c.y + s * 0.26f}, Col(skin, mul));
+    const ImVec2 head{c.x, c.y - s * 0.04f};
+    const float hr = s * 0.21f;
+    const bool longHair = n % 2 == 1;
+    if (longHair)
+        dl->AddRectFilled({head.x - hr * 1.08f, head.y - hr * 0.2f},
+                          {head.x + hr * 1.08f, head.y + hr * 1.15f}, Col(hair, mul), hr * 0.5f);
+    dl->AddCircleFilled(head, hr, Col(skin, mul), 32);
+    Ellipse(dl, {head.x, head.y - hr * 0.25f}, hr * 1.05f, hr * 0.85f, Col(hair, mul), kPi, 2 * kPi);
+    const ImU32 ink = Col(0x2a2420, mul);
+    dl->AddCircleFilled({head.x - hr * 0.38f, head.y + hr * 0.12f}, std::max(1.0f, hr * 0.1f), ink, 10);
+    dl->AddCircleFilled({head.x + hr * 0.38f, head.y + hr * 0.12f}, std::max(1.0f, hr * 0.1f), ink, 10);
+    Smile(dl, {head.x, head.y + hr * 0.2f}, hr * 0.45f, ink, std::max(1.0f, hr * 0.09f));
+}
+
+void DrawCar(ImDrawList* dl, std::string_view name, ImVec2 mn, ImVec2 mx, const glm::vec4& mul) {
+    // Keep a 2:1 side view inside the rect.
+    float w = mx.x - mn.x, h = mx.y - mn.y;
+    if (w > 2 * h) {
+        const float cx = (mn.x + mx.x) * 0.5f;
+        mn.x = cx - h;
+        mx.x = cx + h;
+    } else {
+        const float cy = (mn.y + mx.y) * 0.5f;
+        mn.y = cy - w * 0.25f;
+        mx.y = cy + w * 0.25f;
+    }
+    w = mx.x - mn.x;
+    h = mx.y - mn.y;
+    auto P = [&](float x, float y) { return ImVec2(mn.x + x * w, mn.y + y * h); };
+    const ImU32 glass = Col(0x9fd0ee, mul), tyre = Col(0x222326, mul), rim = Col(0xc9ccd2, mul);
+    float wheelY = 0.78f, wheelR = 0.14f, wx0 = 0.24f, wx1 = 0.78f;
+    if (name.find("Truck") != std::string_view::npos) {
+        const ImU32 body = Col(0x3c8f4a, mul);
+        dl->AddRectFilled(P(0.04f, 0.48f), P(0.96f, 0.78f), body, h * 0.06f);
+        const ImVec2 cab[] = {P(0.56f, 0.48f), P(0.60f, 0.16f), P(0.80f, 0.16f), P(0.90f, 0.48f)};
+        dl->AddConvexPolyFilled(cab, 4, body);
+        const ImVec2 win[] = {P(0.63f, 0.44f), P(0.65f, 0.22f), P(0.78f, 0.22f), P(0.85f, 0.44f)};
+        dl->AddConvexPolyFilled(win, 4, glass);
+        dl->AddRectFilled(P(0.06f, 0.42f), P(0.52f, 0.5f), Col(0x2d6b38, mul));
+        wheelR = 0.16f;
+        wx0 = 0.2f;
+        wx1 = 0.8f;
+    } else if (name.find("Sport") != std::string_view::npos) {
+        const ImU32 body = Col(0xd23a2e, mul);
+        const ImVec2 b[] = {P(0.02f, 0.72f), P(0.02f, 0.55f), P(0.30f, 0.44f), P(0.98f, 0.58f),
+                            P(0.98f, 0.72f)};
+        dl->AddConvexPolyFilled(b, 5, body);
+        const ImVec2 roof[] = {P(0.22f, 0.48f), P(0.40f, 0.28f), P(0.62f, 0.30f), P(0.80f, 0.52f)};
+        dl->AddConvexPolyFilled(roof, 4, body);
+        const ImVec2 win[] = {P(0.30f, 0.46f), P(0.42f, 0.33f), P(0.60f, 0.34f), P(0.70f, 0.49f)};
+        dl->AddConvexPolyFilled(win, 4, glass);
+        dl->AddRectFilled(P(0.02f, 0.36f), P(0.12f, 0.40f), body);  // wing
+        dl->AddRectFilled(P(0.06f, 0.40f), P(0.08f, 0.5f), body);
+        wheelY = 0.74f;
+        wheelR = 0.13f;
+    } else {
+        const ImU32 body = Col(0x2d62b8, mul);
+        dl->AddRectFilled(P(0.03f, 0.45f), P(0.97f, 0.76f), body, h * 0.12f);
+        const ImVec2 roof[] = {P(0.22f, 0.47f), P(0.34f, 0.18f), P(0.66f, 0.18f), P(0.80f, 0.47f)};
+        dl->AddConvexPolyFilled(roof, 4, body);
+        const ImVec2 w1[] = {P(0.28f, 0.45f), P(0.37f, 0.24f), P(0.49f, 0.24f), P(0.49f, 0.45f)};
+        const ImVec2 w2[] = {P(0.52f, 0.45f), P(0.52f, 0.24f), P(0.64f, 0.24f), P(0.74f, 0.45f)};
+        dl->AddConvexPolyFilled(w1, 4, glass);
+        dl->AddConvexPolyFilled(w2, 4, glass);
+    }
+    for (float x : {wx0, wx1}) {
+        dl->AddCircleFilled(P(x, wheelY), wheelR * h * 1.0f, tyre, 20);
+        dl->AddCircleFilled(P(x, wheelY), wheelR * h * 0.5f, rim, 16);
+    }
+}
+
+void DrawStar(ImDrawList* dl, ImVec2 c, float r, ImU32 col) {
+    ImVec2 outer[5], inner[5];
+    for (int i = 0; i < 5; ++i) {
+        const float a = -kPi / 2 + i * 2 * kPi / 5, b = a + kPi / 5;
+        outer[i] = {c.x + std::cos(a) * r, c.y + std::sin(a) * r};
+        inner[i] = {c.x + std::cos(b) * r * 0.45f, c.y + std::sin(b) * r * 0.45f};
+    }
+    dl->AddConvexPolyFilled(inner, 5, col);
+    for (int i = 0; i < 5; ++i) dl->AddTriangleFilled(outer[i], inner[i], inner[(i + 4) % 5], col);
+}
+
+}  // namespace
+
+GlyphKind GlyphFor(std::string_view s) {
+    if (s.rfind("Face_", 0) == 0 || s.rfind("Mascot_", 0) == 0) return GlyphKind::Face;
+    if (s.rfind("Car_", 0) == 0) return GlyphKind::Car;
+    if (s == "Icon_Lock") return GlyphKind::Lock;
+    if (s == "Icon_Money") return GlyphKind::Money;
+    if (s == "Icon_Help") return GlyphKind::Help;
+    if (s == "Icon_Happy") return GlyphKind::Happy;
+    if (s == "Icon_Wrench") return GlyphKind::Wrench;
+    if (s == "Icon_Star") return GlyphKind::Star;
+    if (s == "Icon_Pause") return GlyphKind::Pause;
+    if (s == "Icon_Play") return GlyphKind::Play;
+    return GlyphKind::Neutral;
+}
+
+void DrawGlyph(ImDrawList* dl, std::string_view sprite, ImVec2 mn, ImVec2 mx, glm::vec4 mul, ImFont* font) {
+    if (mx.x - mn.x < 1.0f || mx.y - mn.y < 1.0f) return;
+    const GlyphKind kind = GlyphFor(sprite);
+    if (kind == GlyphKind::Face) return DrawFace(dl, sprite, mn, mx, mul);
+    if (kind == GlyphKind::Car) return DrawCar(dl, sprite, mn, mx, mul);
+    FitSquare(mn, mx);
+    const float s = mx.x - mn.x;
+    const ImVec2 c{(mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f};
+    auto P = [&](float x, float y) { return Lerp(mn, mx, x, y); };
+    switch (kind) {
+        case GlyphKind::Lock: {
+            dl->PathArcTo(P(0.5f, 0.42f), s * 0.2f, kPi, 2 * kPi, 16);
+            dl->PathStroke(Col(0x8a9099, mul), 0, s * 0.09f);
+            dl->AddLine(P(0.3f, 0.42f), P(0.3f, 0.5f), Col(0x8a9099, mul), s * 0.09f);
+            dl->AddLine(P(0.7f, 0.42f), P(0.7f, 0.5f), Col(0x8a9099, mul), s * 0.09f);
+            dl->AddRectFilled(P(0.2f, 0.47f), P(0.8f, 0.9f), Col(0xe8b22c, mul), s * 0.08f);
+            dl->AddCircleFilled(P(0.5f, 0.63f), s * 0.06f, Col(0x5a4210, mul), 12);
+            dl->AddRectFilled(P(0.47f, 0.64f), P(0.53f, 0.78f), Col(0x5a4210, mul));
+            break;
+        }
+        case GlyphKind::Money: {
+            dl->AddRectFilled(P(0.06f, 0.24f), P(0.94f, 0.76f), Col(0x3e9a4f, mul), s * 0.06f);
+            dl->AddRect(P(0.11f, 0.29f), P(0.89f, 0.71f), Col(0xbfe6c4, mul), s * 0.04f, 0,
+                        std::max(1.0f, s * 0.02f));
+            dl->AddCircleFilled(c, s * 0.16f, Col(0x2f7d3d, mul), 20);
+            CentredText(dl, font, s * 0.28f, c, Col(0xe8f6ea, mul), "$");
+            break;
+        }
+        case GlyphKind::Help: {
+            dl->AddCircleFilled(c, s * 0.46f, Col(0x2f7fd8, mul), 32);
+            CentredText(dl, font, s * 0.62f, {c.x, c.y + s * 0.02f}, Col(0xffffff, mul), "?");
+            break;
+        }
+        case GlyphKind::Happy: {
+            dl->AddCircleFilled(c, s * 0.46f, Col(0xf5c531, mul), 32);
+            dl->AddCircle(c, s * 0.46f, Col(0xc9951a, mul), 32, std::max(1.0f, s * 0.03f));
+            dl->AddCircleFilled(P(0.36f, 0.4f), s * 0.05f, Col(0x4a3512, mul), 12);
+            dl->AddCircleFilled(P(0.64f, 0.4f), s * 0.05f, Col(0x4a3512, mul), 12);
+            Smile(dl, P(0.5f, 0.5f), s * 0.24f, Col(0x4a3512, mul), std::max(1.0f, s * 0.06f));
+            break;
+        }
+        case GlyphKind::Wrench: {
+            const ImU32 steel = Col(0x8e97a3, mul);
+            dl->AddLine(P(0.3f, 0.7f), P(0.62f, 0.38f), steel, s * 0.13f);
+            dl->AddCircleFilled(P(0.27f, 0.73f), s * 0.09f, steel, 16);
+            dl->PathArcTo(P(0.68f, 0.32f), s * 0.15f, 0.05f * kPi, 1.55f * kPi, 20);
+            dl->PathStroke(steel, 0, s * 0.11f);
+            break;
+        }
+        case GlyphKind::Star:
+            DrawStar(dl, {c.x, c.y + s * 0.03f}, s * 0.48f, Col(0xf5b82e, mul));
+            break;
+        case GlyphKind::Pause: {
+            dl->AddRectFilled(P(0.24f, 0.18f), P(0.42f, 0.82f), Col(0xffffff, mul), s * 0.04f);
+            dl->AddRectFilled(P(0.58f, 0.18f), P(0.76f, 0.82f), Col(0xffffff, mul), s * 0.04f);
+            break;
+        }
+        case GlyphKind::Play:
+            dl->AddTriangleFilled(P(0.28f, 0.18f), P(0.28f, 0.82f), P(0.82f, 0.5f), Col(0xffffff, mul));
+            break;
+        default: {
+            // A neutral badge: a soft rounded square with a ring.
+            dl->AddRectFilled(P(0.1f, 0.1f), P(0.9f, 0.9f), Col(0xc9d3de, mul, 0.9f), s * 0.18f);
+            dl->AddCircle(c, s * 0.22f, Col(0x7d8a99, mul), 24, std::max(1.0f, s * 0.06f));
+        }
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+// Pictures the scenes name by string, drawn as vector glyphs with ImGui's draw list:
+//   Face_<n> (and Mascot_<n>)       a face; n picks skin, hair and clothes
+//   Car_Coupe, Car_Sport, Car_Truck a side view of the vehicle type (other Car_ names: a coupe)
+//   Icon_Lock, Icon_Money, Icon_Help, Icon_Happy, Icon_Wrench, Icon_Star, Icon_Pause, Icon_Play
+// Any other name gets a neutral badge, never a missing-picture box.
+#include <imgui.h>
+
+#include <glm/glm.hpp>
+
+#include <string_view>
+
+namespace app {
+
+enum class GlyphKind { Face, Car, Lock, Money, Help, Happy, Wrench, Star, Pause, Play, Neutral };
+
+// Which glyph a picture name draws.
+GlyphKind GlyphFor(std::string_view sprite);
+
+// Draws the picture inside [mn, mx] (screen pixels, top-left origin), its colours multiplied by
+// `mul` (the image colour, tint and group opacity). `font` writes the few letters some glyphs carry.
+void DrawGlyph(ImDrawList* dl, std::string_view sprite, ImVec2 mn, ImVec2 mx, glm::vec4 mul, ImFont* font);
+
+}  // namespace app

@@ -1,0 +1,134 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <limits>
+
+namespace app {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& s, T& out) {
+    if (s.empty() || s[0] == '+') return false;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: forecourt [options]\n"
+           "  --headless           run without a window at a fixed 1/60 s per frame, as fast as possible\n"
+           "  --frames N           stop after N frames\n"
+           "  --days N             stop after N business days (headless)\n"
+           "  --seed S             seed the game's random draws (0 to 18446744073709551615)\n"
+           "  --data-dir DIR       keep saves and settings in DIR (also $FORECOURT_DATA_DIR)\n"
+           "  --screenshot FILE    render offscreen (with --frames N, default 120) and write a PNG\n"
+           "  --input FILE         play an input script (tap, press, drag, pinch, key, text lines)\n"
+           "  --scene NAME         start in the named scene instead of the title (development)\n"
+           "  --bench-frames N     render N frames at 1280x720 and print the frame times\n"
+           "  --width W --height H window or screenshot size in pixels\n"
+           "  --fullscreen         start full screen\n"
+           "  --version            print the version\n"
+           "  --help               print this help\n"
+           "\n"
+           "In the game: drag to pan, wheel or pinch to zoom, right button or two-finger twist to turn;\n"
+           "Escape closes a window or opens the menu, Space pauses, F11 full screen, F1 debug overlay.\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    auto value = [&](size_t& i, const std::string& name, std::string& out) {
+        if (i + 1 >= args.size() || (args[i + 1].rfind("--", 0) == 0 && args[i + 1].size() > 2)) {
+            error = name + " needs a value";
+            return false;
+        }
+        out = args[++i];
+        return true;
+    };
+    auto count = [&](size_t& i, const std::string& name, int64_t lo, int64_t hi, auto& out) {
+        std::string v;
+        if (!value(i, name, v)) return false;
+        int64_t n = 0;
+        if (!ParseNumber(v, n) || n < lo || n > hi) {
+            error = name + " expects a whole number from " + std::to_string(lo) + " to " +
+                    std::to_string(hi) + ", not \"" + v + "\"";
+            return false;
+        }
+        out = static_cast<std::remove_reference_t<decltype(*out)>>(n);
+        return true;
+    };
+    auto text = [&](size_t& i, const std::string& name, std::string& out) {
+        if (!value(i, name, out)) return false;
+        if (out.empty()) {
+            error = name + " needs a non-empty value";
+            return false;
+        }
+        return true;
+    };
+
+    constexpr int64_t kMaxFrames = std::numeric_limits<int64_t>::max() / 2;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool ok = true;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            ok = count(i, a, 0, kMaxFrames, o.frames);
+        } else if (a == "--days") {
+            ok = count(i, a, 1, 100000, o.days);
+        } else if (a == "--seed") {
+            std::string v;
+            ok = value(i, a, v);
+            uint64_t s = 0;
+            if (ok && !ParseNumber(v, s)) {
+                error = "--seed expects a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
+                ok = false;
+            }
+            if (ok) o.seed = s;
+        } else if (a == "--data-dir") {
+            ok = text(i, a, o.dataDir);
+        } else if (a == "--screenshot") {
+            ok = text(i, a, o.screenshot);
+        } else if (a == "--scene") {
+            ok = text(i, a, o.scene);
+        } else if (a == "--input") {
+            ok = text(i, a, o.inputFile);
+        } else if (a == "--bench-frames") {
+            ok = count(i, a, 1, 10000000, o.benchFrames);
+        } else if (a == "--width") {
+            ok = count(i, a, 64, 16384, o.width);
+        } else if (a == "--height") {
+            ok = count(i, a, 64, 16384, o.height);
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            error = "unknown option \"" + a + "\" (see --help)";
+            ok = false;
+        }
+        if (!ok) return std::nullopt;
+    }
+    if (o.width.has_value() != o.height.has_value()) {
+        error = "--width and --height go together";
+        return std::nullopt;
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot draws a picture and cannot be combined with --headless";
+        return std::nullopt;
+    }
+    if (o.headless && o.benchFrames) {
+        error = "--bench-frames measures drawing and cannot be combined with --headless";
+        return std::nullopt;
+    }
+    if (!o.screenshot.empty() && o.benchFrames) {
+        error = "--screenshot and --bench-frames are separate runs; give one of them";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// The game's command line: one parser, clear errors for bad values.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<int64_t> frames;  // stop after N frames
+    std::optional<int64_t> days;    // stop after N business days
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::string screenshot;  // PNG file to write after the frames
+    std::string scene;       // start in this scene instead of the first one (development)
+    std::string inputFile;   // an input script (engine/input/input_script.h) played from frame 0
+    std::optional<int64_t> benchFrames;
+    std::optional<int> width, height;
+    bool fullscreen = false;
+    bool version = false;
+    bool help = false;
+};
+
+// Parses argv (without argv[0]). On failure returns nothing and sets `error` to a sentence naming
+// the option and what is wrong with it.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+// The text --help prints.
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,19 @@
+#include "game/customers/npc_issue.h"
+
+#include "game/customers/npc_wander.h"
+#include "game/sales/random_events.h"
+
+namespace game {
+
+void NPCIssue::SendHelpToNPC() {
+    if (!wanderScript || !charEmotion) return;
+    // Held, not yet helped: the customer counts as helped only once a salesperson is really sent.
+    wanderScript->HoldForAssignment();
+    RandomEvents::SendSalesToNPC(charEmotion, wanderScript);
+}
+
+void ProblemNPC::SendIssue() {
+    if (npcIssueScript) npcIssueScript->SendHelpToNPC();
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+// The sales talk a customer holds with the salesperson who reached it. The negotiation component on a
+// customer implements this; the walker starts the talk through it.
+namespace game {
+
+class NPCWander;
+
+class SalesTalk {
+  public:
+    virtual ~SalesTalk() = default;
+    // Starts the talk with the salesperson of employee slot `employee`, whose walker is `wand`. The
+    // talk ends by sending the salesperson home (SendSalesNPCBack).
+    virtual void CheckForNegotiation(int employee, NPCWander* wand) = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,149 @@
+#include "game/sales/random_events.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_manager.h"
+#include "engine/ui/ui.h"
+#include "game/core/festival_manager.h"
+#include "game/customers/character_emotion.h"
+#include "game/customers/npc_manager.h"
+#include "game/customers/npc_wander.h"
+#include "game/staff/employee_manager.h"
+#include "game/ui/format.h"
+
+#include <algorithm>
+
+namespace game {
+namespace {
+engine::StaticReset gReset([] { RandomEvents::randScript = nullptr; });
+}
+
+void RandomEvents::Awake() {
+    randScript = this;
+}
+
+void RandomEvents::OnDestroy() {
+    if (randScript == this) randScript = nullptr;
+}
+
+void RandomEvents::ShowAlert(const std::string& text) {
+    RandomEvents* r = randScript;
+    if (!r) return;
+    if (r->alertRoutine_) r->StopCoroutine(r->alertRoutine_);
+    if (r->alertObj) r->alertObj->SetActive(false);
+    if (r->alertText) r->alertText->text = text;
+    if (r->alertObj) r->alertObj->SetActive(true);
+    r->alertRoutine_ = r->StartCoroutine(r->HideAlert());
+}
+
+// On real time, so a banner raised while the game stands still still goes away.
+engine::Routine RandomEvents::HideAlert() {
+    co_await engine::WaitForSecondsRealtime(kAlertSeconds);
+    if (alertObj) alertObj->SetActive(false);
+    alertRoutine_ = {};
+}
+
+bool RandomEvents::windowShowing() const {
+    return employeeSalesWindow && employeeSalesWindow->activeSelf();
+}
+
+bool RandomEvents::SendNPCservice(int emp, NPCWander* npc, bool fromWindow) {
+    if (fromWindow) {
+        // Only the window's own flag: an automatic dispatch leaves other windows alone.
+        if (employeeSalesWindow) employeeSalesWindow->SetActive(false);
+        FestivalManager::windowOpen = false;
+        curNPCwander.Reset();
+        charEmo.Reset();
+    }
+    if (!npc || npc->leftDealership || npc->gone()) return false;
+    if (!NPCManager::SendSalesman(npc->transform()->position(), npc, emp)) {
+        if (fromWindow) npc->ReleaseAssignment();  // nobody went: the customer waits again
+        return false;
+    }
+    std::string name;
+    EmployeeManager* em = empScript ? empScript : EmployeeManager::Instance;
+    if (em && emp >= 0 && static_cast<size_t>(emp) < em->salesPersons.size())
+        name = em->salesPersons[static_cast<size_t>(emp)].name;
+    ShowAlert(name + kWalkingOver);
+    npc->NPCHelped();
+    return true;
+}
+
+void RandomEvents::SendSalesToNPC(CharacterEmotion* charToEvent, NPCWander* wanderScript) {
+    RandomEvents* r = randScript;
+    if (!r || !charToEvent || !wanderScript) {
+        if (wanderScript) wanderScript->ReleaseAssignment();
+        return;
+    }
+    // The last title is never drawn; a list of one gives its only title; an empty list none.
+    if (!r->randomEventTitles.empty()) {
+        const int i = engine::Random::RangeInt(0, static_cast<int>(r->randomEventTitles.size()) - 2);
+        r->lastProblemTitle = r->randomEventTitles[static_cast<size_t>(i)];
+    } else {
+        r->lastProblemTitle.clear();
+    }
+    r->charEmo.Reset(charToEvent);
+    charToEvent->ShowProblem(r->lastProblemTitle);
+    r->curNPCwander.Reset(wanderScript);
+    r->OpenSalesEmployeesWindow();
+}
+
+void RandomEvents::OpenSalesEmployeesWindow() {
+    FestivalManager::windowOpen = true;
+    EmployeeManager* em = empScript ? empScript : EmployeeManager::Instance;
+    NPCManager* nm = npcMan ? npcMan : NPCManager::npcMan;
+    for (size_t i = 0; i < employeeSalesButtons.size(); ++i) {
+        const bool hired = em && em->IsHired(EmployeeManager::kSales, static_cast<int>(i));
+        if (employeeSalesButtons[i]) employeeSalesButtons[i]->SetActive(hired);
+        NPCWander* s = nm ? nm->SalesAt(static_cast<int>(i)) : nullptr;
+        if (i < employeeSalesBtnItem.size() && employeeSalesBtnItem[i])
+            employeeSalesBtnItem[i]->interactable = hired && s && !s->busy();
+    }
+    if (CharacterEmotion* c = charEmo.Get()) {
+        if (desireText) desireText->text = "Wants a " + c->vehTypeString;
+        if (personalityText) personalityText->text = "Personality: " + c->PersonalityWord();
+        if (wealthText) wealthText->text = "Wealth: " + std::to_string(c->npcWealth);
+        if (cashText) cashText->text = "Cash: $" + FormatN0(c->cashAmount);
+        if (happiness) happiness->SetValueWithoutNotify(c->happinessLevel);
+        if (annoyance) annoyance->SetValueWithoutNotify(c->annoyanceLevel);
+        if (carNeed) carNeed->SetValueWithoutNotify(c->carNeedLevel);
+        if (headImg && c->curCharacterNumber >= 0 &&
+            static_cast<size_t>(c->curCharacterNumber) < faces.size())
+            headImg->sprite = faces[static_cast<size_t>(c->curCharacterNumber)];
+    }
+    if (employeeSalesWindow) employeeSalesWindow->SetActive(true);
+}
+
+void RandomEvents::CloseSalesEmployeesWindow() {
+    if (employeeSalesWindow) employeeSalesWindow->SetActive(false);
+    FestivalManager::windowOpen = false;
+    FestivalManager::objectSelected = false;
+    NPCWander* npc = curNPCwander.Get();
+    curNPCwander.Reset();
+    charEmo.Reset();
+    if (npc) npc->ReleaseAssignment();
+}
+
+void RandomEvents::DropAssignmentFor(const NPCWander* npc) {
+    if (!npc || curNPCwander.Get() != npc) return;
+    curNPCwander.Reset();
+    charEmo.Reset();
+    if (windowShowing()) {
+        employeeSalesWindow->SetActive(false);
+        FestivalManager::windowOpen = false;
+    }
+}
+
+CharacterEmotion* RandomEvents::PickRandomNPC() {
+    if (npcC.empty()) return nullptr;
+    mot = engine::Random::RangeInt(0, static_cast<int>(npcC.size()) - 2);
+    return npcC[static_cast<size_t>(mot)];
+}
+
+void RandomEvents::RemoveProfile(const CharacterEmotion* c) {
+    auto it = std::find(npcC.begin(), npcC.end(), c);
+    if (it != npcC.end()) npcC.erase(it);
+    if (charEmo.Get() == c) charEmo.Reset();
+}
+
+}  // namespace game

@@ -1,0 +1,474 @@
+#include "game/staff/employee_manager.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/kits/strategy_camera.h"
+#include "engine/ui/ui.h"
+#include "game/core/player_manager.h"
+#include "game/core/save_manager.h"
+#include "game/customers/npc_manager.h"
+#include "game/lot/grid_tiles.h"
+#include "game/sales/reports_manager.h"
+#include "game/staff/tab_menu.h"
+#include "game/time/time_scale.h"
+#include "game/ui/format.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+namespace {
+
+engine::StaticReset gReset([] { EmployeeManager::Instance = nullptr; });
+
+void SetText(engine::Text* t, const std::string& s) {
+    if (t) t->text = s;
+}
+void Show(engine::GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+void SetInteractable(engine::Button* b, bool on) {
+    if (b) b->interactable = on;
+}
+// The short form a float prints in: 20 as "20", 19.6 as "19.6".
+std::string F(float v) {
+    return fmt::format("{}", v);
+}
+std::string F1(float v) {
+    return fmt::format("{:.1f}", v);
+}
+
+template <typename T>
+bool At(const SharedList<T>& l, int i) {
+    return l && i >= 0 && static_cast<size_t>(i) < l->size();
+}
+
+}  // namespace
+
+void EmployeeManager::Awake() {
+    Instance = this;
+}
+
+void EmployeeManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+int EmployeeManager::SalesUpgradePrice(float level) {
+    // Single precision on purpose: 1 x 100 x 1.1 is 110, 2 x 100 x 1.1 is 220.
+    const float p = level * 100.0f * 1.1f;
+    return static_cast<int>(std::lround(p));
+}
+
+bool EmployeeManager::IsHired(int kind, int slot) const {
+    const auto& l = kind == kSales ? employeeHired : employeeMechHired;
+    return At(l, slot) && (*l)[static_cast<size_t>(slot)];
+}
+
+int EmployeeManager::HiredCount(int kind) const {
+    const auto& l = kind == kSales ? employeeHired : employeeMechHired;
+    return l ? static_cast<int>(std::count(l->begin(), l->end(), true)) : 0;
+}
+
+int EmployeeManager::FirstFreeSlot(int kind) const {
+    const auto& l = kind == kSales ? employeeHired : employeeMechHired;
+    if (!l) return -1;
+    for (size_t i = 0; i < l->size(); ++i)
+        if (!(*l)[i]) return static_cast<int>(i);
+    return -1;
+}
+
+bool EmployeeManager::AnySalesHired() const {
+    return HiredCount(kSales) > 0;
+}
+bool EmployeeManager::AnyMechanicHired() const {
+    return HiredCount(kMechanic) > 0;
+}
+
+int EmployeeManager::NextHirePrice(int kind) const {
+    return (kind == kSales ? curSalesEmplNumberHired : curMechEmplNumberHired) * 100;
+}
+
+// Every list holds one entry per slot of the roster, whatever an older or shorter save gave us.
+void EmployeeManager::PadLists() {
+    if (!employeeHired) employeeHired = MakeList<bool>();
+    if (!employeeMechHired) employeeMechHired = MakeList<bool>();
+    if (!empsStats_Sales) empsStats_Sales = MakeList<empStatClass_Sales>();
+    if (!empsStats_Mechanics) empsStats_Mechanics = MakeList<empStatClass_Mechanics>();
+    if (employeeHired->size() < salesPersons.size()) employeeHired->resize(salesPersons.size(), false);
+    if (employeeMechHired->size() < mechanicPersons.size())
+        employeeMechHired->resize(mechanicPersons.size(), false);
+    for (size_t i = empsStats_Sales->size(); i < salesPersons.size(); ++i) {
+        const auto& p = salesPersons[i];
+        empsStats_Sales->push_back({1.0f, p.atta, p.attb, p.attc, p.empSalary});
+    }
+    for (size_t i = empsStats_Mechanics->size(); i < mechanicPersons.size(); ++i) {
+        const auto& p = mechanicPersons[i];
+        empsStats_Mechanics->push_back({1, static_cast<float>(p.atta), static_cast<float>(p.attb),
+                                        static_cast<float>(p.attc), p.empSalary});
+    }
+}
+
+void EmployeeManager::LoadEmployeeManager() {
+    Instance = this;
+    PadLists();
+    const int freeSales = FirstFreeSlot(kSales);
+    if (freeSales >= 0) curSalesEmplNumberHired = freeSales + 1;
+    const int freeMech = FirstFreeSlot(kMechanic);
+    if (freeMech >= 0) curMechEmplNumberHired = freeMech + 1;
+    SetText(hireSalesText, "Hire $" + FormatN0(NextHirePrice(kSales)));
+    SetText(hireMechText, "Hire $" + FormatN0(NextHirePrice(kMechanic)));
+    RefreshUpgradeCaptions();
+    Show(mechLockObj, !SaveManager::saveDat.unlockedMechanic);
+}
+
+void EmployeeManager::RefreshUpgradeCaptions() {
+    SetText(showroomText, "Upgrade $" + FormatN0(static_cast<long long>(curShowroomLevel) * 100));
+    SetText(performanceText, "Upgrade $" + FormatN0(static_cast<long long>(curPerformanceLevel) * 100));
+}
+
+void EmployeeManager::SetListHeight(int kind) {
+    engine::RectTransform* rt = kind == kSales ? saless_Rect : mechanics_Rect;
+    if (rt) rt->sizeDelta.y = static_cast<float>(HiredCount(kind)) * kListRowHeight;
+    engine::GameObject* open = kind == kSales ? salesOpenRow : mechOpenRow;
+    Show(open, FirstFreeSlot(kind) >= 0);
+}
+
+void EmployeeManager::LoadEmployees() {
+    PadLists();
+    for (size_t i = 0; i < employeeHired->size(); ++i) {
+        if (!(*employeeHired)[i]) continue;
+        NPCManager::SpawnSales(1, static_cast<int>(i));
+        if (i < salesObjects.size()) Show(salesObjects[i], true);
+    }
+    for (size_t i = 0; i < employeeMechHired->size(); ++i)
+        if ((*employeeMechHired)[i] && i < mechanicObjects.size()) Show(mechanicObjects[i], true);
+    SetListHeight(kSales);
+    SetListHeight(kMechanic);
+    UpdateEmployeeStats();
+}
+
+void EmployeeManager::UpdateEmployeeStats() {
+    PadLists();
+    for (size_t i = 0; i < mechanicPersons.size(); ++i) {
+        auto& p = mechanicPersons[i];
+        const auto& s = (*empsStats_Mechanics)[i];
+        SetText(p.nameListText, p.name);
+        SetText(p.nameListHelpText, p.name);
+        SetText(p.salaryListText, "$ " + FormatN0(s.salary));
+        SetText(p.attA, F(s.a));
+        SetText(p.attB, F(s.b));
+        SetText(p.attC, F(s.c));
+        SetText(p.lvlText, std::to_string(s.level));
+        p.curLevel = s.level;
+    }
+    for (size_t i = 0; i < salesPersons.size(); ++i) {
+        auto& p = salesPersons[i];
+        const auto& s = (*empsStats_Sales)[i];
+        SetText(p.nameListText, p.name);
+        SetText(p.nameListHelpText, p.name);
+        SetText(p.salaryListText, "$ " + FormatN0(s.salary));
+        SetText(p.ChooseEmp_Info, "Skill: " + F(s.a) + "  Likability: " + F(s.b) + "  Energy: " + F(s.c));
+        SetText(p.attB, F(s.b));
+        SetText(p.attC, F(s.c));
+        SetText(p.attA, F1(s.a) + " Sec.");
+        SetText(p.lvlText, F(s.level));
+        SetText(p.upgradeBtnTxt, "Upgrade\r\n$" + FormatN0(SalesUpgradePrice(s.level)));
+        p.curLevel = static_cast<int>(s.level);
+    }
+}
+
+int EmployeeManager::HireNew(int kind) {
+    const int slot = FirstFreeSlot(kind);
+    if (slot < 0) return -1;
+    auto& hired = kind == kSales ? employeeHired : employeeMechHired;
+    (*hired)[static_cast<size_t>(slot)] = true;
+    const auto& objs = kind == kSales ? salesObjects : mechanicObjects;
+    if (static_cast<size_t>(slot) < objs.size()) Show(objs[static_cast<size_t>(slot)], true);
+    SetListHeight(kind);
+    int& next = kind == kSales ? curSalesEmplNumberHired : curMechEmplNumberHired;
+    const int price = next * 100;
+    ++next;
+    SetText(kind == kSales ? hireSalesText : hireMechText, "Hire $" + FormatN0(NextHirePrice(kind)));
+    if (kind == kSales) NPCManager::SpawnSales(1, slot);
+    // Hiring never checks the cash: it may go below zero.
+    PlayerManager::UpdateMoneyAmount(-price);
+    return slot;
+}
+
+void EmployeeManager::HireSalesNew() {
+    const int slot = HireNew(kSales);
+    if (slot >= 0) UpdateCurSalespersonEmployee(slot);
+}
+
+void EmployeeManager::HireMechanicNew() {
+    const int slot = HireNew(kMechanic);
+    if (slot >= 0) UpdateCurMechanicEmployee(slot);
+}
+
+void EmployeeManager::HireMechanic(int emp) {
+    auto& hired = curEmyType == kSales ? employeeHired : employeeMechHired;
+    if (!At(hired, emp) || (*hired)[static_cast<size_t>(emp)]) return;
+    (*hired)[static_cast<size_t>(emp)] = true;
+    if (curEmyType == kSales) {
+        if (static_cast<size_t>(emp) < salesPersons.size()) SetInteractable(salesPersons[emp].hireBtn, false);
+        NPCManager::SpawnSales(1, emp);
+    } else if (static_cast<size_t>(emp) < mechanicPersons.size()) {
+        SetInteractable(mechanicPersons[emp].hireBtn, false);
+    }
+    SaveManager::SaveDataToDisk();
+}
+
+void EmployeeManager::FireSalesEmployee() {
+    if (!IsHired(kSales, curEmployee)) return;
+    Show(trainBtn_Sales, false);
+    Show(hireButton, true);
+    (*employeeHired)[static_cast<size_t>(curEmployee)] = false;
+    // The fired person leaves the list of staff; the stats stay with the slot.
+    if (static_cast<size_t>(curEmployee) < salesObjects.size()) Show(salesObjects[curEmployee], false);
+    SetListHeight(kSales);
+    SaveManager::SaveDataToDisk();
+    NPCManager::SpawnSales(-1, curEmployee);
+}
+
+void EmployeeManager::FireMechanicEmployee() {
+    if (!IsHired(kMechanic, curEmployee)) return;
+    Show(trainBtn_Mechanic, false);
+    Show(hireMechanicButton, true);
+    (*employeeMechHired)[static_cast<size_t>(curEmployee)] = false;
+    if (static_cast<size_t>(curEmployee) < mechanicObjects.size()) Show(mechanicObjects[curEmployee], false);
+    SetListHeight(kMechanic);
+    SaveManager::SaveDataToDisk();
+}
+
+void EmployeeManager::UpgradeSalesEmployee(int o) {
+    if (!At(empsStats_Sales, o) || static_cast<size_t>(o) >= salesPersons.size()) return;
+    auto& s = (*empsStats_Sales)[static_cast<size_t>(o)];
+    auto& p = salesPersons[static_cast<size_t>(o)];
+    const int price = SalesUpgradePrice(s.level);
+    if (PlayerManager::mCurrentCash < price) return;
+    s.level += 1.0f;
+    p.curLevel = static_cast<int>(s.level);
+    SetText(p.lvlText, F(s.level));
+    SetText(p.upgradeBtnTxt, "Upgrade\r\n$" + FormatN0(SalesUpgradePrice(s.level)));
+    s.a *= 0.98f;  // a shorter time
+    SetText(p.attA, F1(s.a) + " Sec.");
+    PlayerManager::UpdateMoneyAmount(-price);
+    SaveManager::SaveDataToDisk();
+}
+
+void EmployeeManager::UpgradeMechanicEmployee(int em) {
+    if (!At(empsStats_Mechanics, em)) return;
+    (*empsStats_Mechanics)[static_cast<size_t>(em)].level += 1;
+    SaveManager::SaveDataToDisk();
+    UpdateEmployeeStats();
+}
+
+void EmployeeManager::UpgradeShowroom() {
+    const long long price = static_cast<long long>(curShowroomLevel) * 100;
+    if (PlayerManager::mCurrentCash < price) return;
+    ++curShowroomLevel;
+    RefreshUpgradeCaptions();
+    PlayerManager::UpdateMoneyAmount(static_cast<int>(-price));
+    SaveManager::SaveDataToDisk();
+}
+
+void EmployeeManager::UpgradeSalespersons() {
+    const long long price = static_cast<long long>(curPerformanceLevel) * 100;
+    if (PlayerManager::mCurrentCash < price) return;
+    ++curPerformanceLevel;
+    RefreshUpgradeCaptions();
+    PlayerManager::UpdateMoneyAmount(static_cast<int>(-price));
+    SaveManager::SaveDataToDisk();
+}
+
+void EmployeeManager::ShowDetailPage(int kind, int slot) {
+    for (size_t i = 0; i < salesDetailPages.size(); ++i)
+        Show(salesDetailPages[i], kind == kSales && static_cast<int>(i) == slot);
+    for (size_t i = 0; i < mechDetailPages.size(); ++i)
+        Show(mechDetailPages[i], kind == kMechanic && static_cast<int>(i) == slot);
+}
+
+void EmployeeManager::UpdateCurSalespersonEmployee(int employeeToShow) {
+    curEmployee = employeeToShow;
+    curEmyType = kSales;
+    Show(trainBtn_Mechanic, false);
+    if (IsHired(kSales, employeeToShow)) {
+        Show(hireButton, false);
+        Show(hireMechanicButton, false);
+        Show(trainBtn_Sales, true);
+    } else {
+        Show(trainBtn_Sales, false);
+        Show(hireButton, true);
+        Show(hireMechanicButton, false);
+    }
+    ShowDetailPage(kSales, employeeToShow);
+}
+
+void EmployeeManager::UpdateCurMechanicEmployee(int employeeToShow) {
+    curEmployee = employeeToShow;
+    curEmyType = kMechanic;
+    Show(trainBtn_Sales, false);
+    if (IsHired(kMechanic, employeeToShow)) {
+        Show(trainBtn_Mechanic, true);
+        Show(hireButton, false);
+        Show(hireMechanicButton, false);
+    } else {
+        Show(hireButton, false);
+        Show(hireMechanicButton, true);
+        Show(trainBtn_Mechanic, false);
+    }
+    ShowDetailPage(kMechanic, employeeToShow);
+}
+
+void EmployeeManager::SelectEmployee(int em) {
+    curEmployee = em;
+}
+
+void EmployeeManager::ChangeEmployeeType(int t) {
+    if (progressBar) progressBar->fillAmount = 0.0f;
+    curEmyType = t;
+    // Show the first hired person of the kind, or the open position when nobody is hired.
+    const auto& hired = t == kSales ? employeeHired : employeeMechHired;
+    int slot = -1;
+    if (hired)
+        for (size_t i = 0; i < hired->size() && slot < 0; ++i)
+            if ((*hired)[i]) slot = static_cast<int>(i);
+    if (slot < 0) slot = std::max(0, FirstFreeSlot(t));
+    if (t == kSales)
+        UpdateCurSalespersonEmployee(slot);
+    else
+        UpdateCurMechanicEmployee(slot);
+}
+
+void EmployeeManager::OpenStaffScreen() {
+    Show(staffWindow, true);
+    if (tabMenu) tabMenu->UpdateTabSelected(0);
+    ChangeEmployeeType(kSales);
+    UpdateEmployeeStats();
+}
+
+void EmployeeManager::CloseStaffScreen() {
+    CloseLevelUp();
+    Show(staffWindow, false);
+}
+
+void EmployeeManager::OpenMechanicScreen() {
+    if (!SaveManager::saveDat.unlockedMechanic) {
+        if (SaveManager::saveMan) SaveManager::saveMan->ShowMechanicUnlock();
+        return;
+    }
+    Show(staffWindow, true);
+    if (tabMenu) tabMenu->UpdateTabSelected(1);
+    if (progressBar) progressBar->fillAmount = 0.0f;
+    curEmyType = kMechanic;
+    Show(panel_Hiring, true);
+    ChangeEmployeeType(kMechanic);
+    UpdateEmployeeStats();
+}
+
+void EmployeeManager::LevelUpStart() {
+    if (!IsHired(curEmyType, curEmployee) || doingProgress) return;
+    Show(empDescriptionMenu, false);
+    Show(levelUpPanel, true);
+    // The current values (a person already upgraded shows what it has now, not its starting values).
+    if (curEmyType == kSales) {
+        const auto& s = (*empsStats_Sales)[static_cast<size_t>(curEmployee)];
+        SetText(lvlSkillText, "Skill: " + F(s.a));
+        SetText(lvlLikeText, "Likability: " + F(s.b));
+        SetText(lvlEnergyText, "Energy: " + F(s.c));
+        SetText(lvlSalaryText, "Salary: $" + FormatN0(s.salary));
+    } else {
+        const auto& s = (*empsStats_Mechanics)[static_cast<size_t>(curEmployee)];
+        SetText(lvlSkillText, "Skill: " + std::to_string(static_cast<int>(std::lround(s.a))));
+        SetText(lvlLikeText, "Likability: " + std::to_string(static_cast<int>(std::lround(s.b))));
+        SetText(lvlEnergyText, "Energy: " + std::to_string(static_cast<int>(std::lround(s.c))));
+        SetText(lvlSalaryText, "Salary: $" + FormatN0(s.salary));
+    }
+    SetInteractable(levelStartBtn, true);
+    SetInteractable(levelCloseBtn, false);
+    SetText(levelUpTitle, kLevelUpTitle);
+}
+
+void EmployeeManager::StartProgress() {
+    if (doingProgress || !IsHired(curEmyType, curEmployee)) return;
+    SetInteractable(levelStartBtn, false);
+    SetInteractable(levelCloseBtn, false);
+    progress_ = 0.0f;
+    if (progressBar) {
+        progressBar->fillAmount = 0.0f;
+        if (progressBar->gameObject()->transform()->parent())
+            progressBar->gameObject()->transform()->parent()->gameObject()->SetActive(true);
+    }
+    SetText(levelUpTitle, kLevelUpRunning);
+    doingProgress = true;
+    levelKind_ = curEmyType;
+    levelSlot_ = curEmployee;
+}
+
+void EmployeeManager::Update() {
+    if (!doingProgress) return;
+    // Real time: the bar fills while the staff screen is open, whatever the game speed.
+    progress_ += engine::Time::unscaledDeltaTime() / std::max(0.01f, levelUpSeconds);
+    if (progressBar) progressBar->fillAmount = std::min(progress_, 1.0f);
+    if (progress_ >= 1.0f) FinishLevelUp();
+}
+
+void EmployeeManager::FinishLevelUp() {
+    doingProgress = false;
+    progress_ = 1.0f;
+    const size_t i = static_cast<size_t>(levelSlot_);
+    if (levelKind_ == kSales && At(empsStats_Sales, levelSlot_)) {
+        auto& s = (*empsStats_Sales)[i];
+        s.a /= 1.1f;  // skill is a time: 10 % better is 10 % quicker
+        s.b *= 1.1f;
+        s.c *= 1.1f;
+        s.salary = static_cast<int>(std::lround(s.salary * 1.1));
+    } else if (levelKind_ == kMechanic && At(empsStats_Mechanics, levelSlot_)) {
+        auto& s = (*empsStats_Mechanics)[i];
+        s.a *= 1.1f;
+        s.b *= 1.1f;
+        s.c *= 1.1f;
+        s.salary = static_cast<int>(std::lround(s.salary * 1.1));
+    }
+    SetText(levelUpTitle, kLevelUpDone);
+    SetInteractable(levelCloseBtn, true);
+    UpdateEmployeeStats();
+    SaveManager::SaveDataToDisk();
+}
+
+void EmployeeManager::CloseLevelUp() {
+    if (doingProgress) return;  // the close control is not usable while the bar runs
+    Show(levelUpPanel, false);
+    Show(empDescriptionMenu, true);
+    if (progressBar) progressBar->fillAmount = 0.0f;
+}
+
+void EmployeeManager::LoadLog() {
+    EmployeeManager* m = Instance;
+    if (!m) return;
+    NPCManager::RemoveAllNPC();
+    int sold = 0;
+    long long profit = 0;
+    if (ReportsManager::reportMan) {
+        const auto& today = ReportsManager::reportMan->carsSoldToday;
+        sold = static_cast<int>(today.size());
+        for (const auto& c : today) profit += c.profit;
+    }
+    SetText(m->vehSoldText, std::to_string(sold));
+    SetText(m->moneyMadeText, FormatMoney(profit));
+    if (GridTiles::grScript) GridTiles::grScript->SetCarDays();
+    Show(m->mLog, true);
+    TimeScale::SetSummaryOpen(true);
+}
+
+void EmployeeManager::CloseEmpScreen() {
+    Show(mLog, false);
+    engine::StrategyCamera::canMove = true;
+    TimeScale::SetSummaryOpen(false);
+}
+
+}  // namespace game

@@ -1,0 +1,117 @@
+#pragma once
+// The dealership's coordinator on the manager object: the shared play flags that decide whether a
+// tap on the lot may do anything, the routing of lot taps, the lot registry (the vehicles on the lot
+// and the points customers walk to), the bottom bar's highlight, the day-end handler and the reset.
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class Camera;
+class Image;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class DayNightCycle;
+class GridTiles;
+class ParkingLot;
+class PlayerManager;
+class SaveManager;
+class TilesManager;
+class VehicleInfoPopup;
+class VehicleStatistics;
+
+class FestivalManager : public engine::Component {
+  public:
+    // The instance and the shared play flags (back to these values at every scene build).
+    static inline FestivalManager* mThisManager = nullptr;
+    static inline engine::Transform* mainCameraTransform = nullptr;
+    static inline bool objectSelected = false;
+    static inline bool windowOpen = false;
+    static inline bool canPlaceObject = true;
+    static inline int currentFestivalDay = 1;
+    static inline int totalCrowd = 0;
+
+    // The lot registry: entry i of the three lists is the same placed vehicle.
+    std::vector<VehicleStatistics*> vehStats;
+    std::vector<engine::GameObject*> vehOnLot;
+    std::vector<engine::Transform*> randomDestinations;
+    std::vector<engine::Transform*> destinations;  // points handed to crowd walkers
+
+    // Scene references.
+    engine::Camera* mCamera = nullptr;
+    engine::Transform* cameraTransform = nullptr;
+    uint32_t propMask = 0;  // layers of the vehicle tap ray
+    VehicleInfoPopup* vehInfoPopup = nullptr;
+    engine::GameObject* vehStatPopupObject = nullptr;
+    engine::Button* moveBtn = nullptr;
+    engine::Image* moveBtnImg = nullptr;
+    engine::GameObject* editPropButtons = nullptr;
+    engine::Text* editText = nullptr;
+    engine::GameObject* tapSpotPopup = nullptr;
+    std::vector<engine::Button*> uiTurnOff;
+    std::vector<engine::Image*> bottomBtns;
+    std::vector<engine::Text*> btmTabTexts;
+    std::string selSprite, regSprite;
+    glm::vec4 tabOnCol{1.0f}, tabOffCol{0.7f, 0.7f, 0.7f, 1.0f};
+    std::vector<engine::Button*> finishPlacBtn;
+    engine::GameObject* leaveTransformDummy = nullptr;
+
+    // The other managers on the manager object.
+    SaveManager* saveMan = nullptr;
+    PlayerManager* playerMan = nullptr;
+    ParkingLot* parkMan = nullptr;
+    TilesManager* tilesMan = nullptr;
+    GridTiles* gridTiles = nullptr;
+    DayNightCycle* dayCycle = nullptr;
+
+    // What the last day end ran, in order (for the inspector and the tests).
+    std::vector<std::string> lastDayEndSteps;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Windows and flags.
+    void SetWindowOpenClose(bool type);
+    void CloseWindow();
+    void TurnOffObjectSelectedWindowOpen();
+    void CloseNPCThing();
+    void CloseCarStatPopup();
+    void SetCameraMove(bool property);
+    void OpenBottomMenu(int menuNum);
+    void CloseBottomMenu();
+    static void CloseBottomMenuStatic();
+    void EnableDisableBottom(bool disableBool);
+    void TurnOnOffButtons(bool onOff);
+    static void TurnOffSpotPopup();
+    void StageEditWindow(bool en);
+    static void CloseEditWindow();
+    void StopEditing();
+    void CloseVendPopup();
+
+    // Handles one tap at a screen point (the frame's router calls it when a tap may act).
+    void RouteTap(glm::vec2 screenPoint);
+    // Whether a lot tap may act now.
+    static bool LotTapsAllowed();
+
+    // The day end, run by the world clock when the evening comes.
+    static void AddDayToFestival();
+    // Deletes the save files and starts over.
+    void ResetGame();
+
+    // Lot registry helpers.
+    int RegistryIndexOf(const engine::GameObject* car) const;
+};
+
+}  // namespace game

@@ -1,0 +1,104 @@
+#include "game/core/player_experience.h"
+
+#include "engine/core/time.h"
+#include "engine/ui/ui.h"
+#include "game/core/player_manager.h"
+#include "game/core/save_manager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+float PlayerExperience::BarForLevel(int level) {
+    float bar = kFirstBar;
+    for (int l = 1; l < level; ++l) bar = bar + bar * 0.2f + 100.0f;
+    return bar;
+}
+
+int PlayerExperience::RoundHalfEven(float v) {
+    // Ties go to the even neighbour (2.5 -> 2, 3.5 -> 4), as the bar number always showed them.
+    const double r = std::round(static_cast<double>(v));
+    if (std::fabs(static_cast<double>(v) - std::trunc(static_cast<double>(v))) == 0.5)
+        return static_cast<int>(2.0 * std::round(static_cast<double>(v) / 2.0));
+    return static_cast<int>(r);
+}
+
+float PlayerExperience::BarCurrent() const {
+    return curXpFill ? curXpFill->value() : barNoSlider_;
+}
+
+void PlayerExperience::SetBarValue(float v) {
+    if (curXpFill) {
+        curXpFill->maxValue = curLevelXpMax;
+        curXpFill->SetValueWithoutNotify(v);
+    } else {
+        barNoSlider_ = std::clamp(v, 0.0f, curLevelXpMax);
+    }
+}
+
+void PlayerExperience::Start() {
+    UpdateXPInfo();
+}
+
+void PlayerExperience::ChangeExperience(float xpAmt) {
+    LeveledUp = false;
+    xpToAd = curExp + xpAmt;
+    addingXp = true;
+}
+
+void PlayerExperience::UpdateXPInfo() {
+    if (curXpFill) curXpFill->maxValue = curLevelXpMax;
+    if (xpTextAmt)
+        xpTextAmt->text =
+            fmt::format("{}/{}", RoundHalfEven(curXPnumberFillAmt), RoundHalfEven(curLevelXpMax));
+    if (lvlText) lvlText->text = fmt::format("Lvl: {}", curLevel);
+    SetBarValue(curXPFillAmt);
+}
+
+void PlayerExperience::Restore(int level, float exp, float barValue, float barNumber) {
+    curLevel = std::max(1, level);
+    curExp = exp;
+    curXPFillAmt = barValue;
+    curXPnumberFillAmt = barNumber;
+    // The bar's size follows the level, so a restart never hands out a cheaper level.
+    curLevelXpMax = BarForLevel(curLevel);
+    // The bar number goes on from where it stood.
+    curXPadding = barNumber;
+    UpdateXPInfo();
+}
+
+void PlayerExperience::Update() {
+    if (addingXp) Count(engine::Time::deltaTime());
+}
+
+void PlayerExperience::Count(float d) {
+    const float step = d * kCountRate;
+    curExp += step;
+    curXPadding += step;
+    if (xpTextAmt)
+        xpTextAmt->text = fmt::format("{}/{}", RoundHalfEven(curXPadding), RoundHalfEven(curLevelXpMax));
+    if (BarCurrent() >= curLevelXpMax) {
+        curLevel += 1;
+        curLevelXpMax = curLevelXpMax + curLevelXpMax * 0.2f + 100.0f;
+        if (curXpFill) curXpFill->maxValue = curLevelXpMax;
+        if (lvlText) lvlText->text = fmt::format("Lvl: {}", curLevel);
+        LeveledUp = true;
+        if (playerManScript) playerManScript->CheckLocks();
+        curXPadding = 0.0f;
+        SetBarValue(0.0f);
+    }
+    if (curExp >= xpToAd) {
+        curExp = xpToAd;
+        // PENDING(sales): CheckExperienceEarned(LeveledUp) of the negotiation shows its result panel.
+        curXPFillAmt = BarCurrent();
+        curXPnumberFillAmt = curXPadding;
+        SaveManager::SaveDataToDisk();
+        addingXp = false;
+    }
+    SetBarValue(BarCurrent() + step);
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+// The experience level and bar. Experience arrives in one lump after a sale and counts up on the
+// bar at 60 points per second of game time; each time the bar fills the level rises and the next
+// bar is 1.2 times the last plus 100 (250, 400, 580, 796, ...).
+#include "engine/core/component.h"
+
+namespace engine {
+class Slider;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class PlayerManager;
+
+class PlayerExperience : public engine::Component {
+  public:
+    static constexpr float kFirstBar = 250.0f;
+    static constexpr float kCountRate = 60.0f;  // points per second of game time
+
+    int curLevel = 1;
+    float curExp = 0.0f;
+    float curLevelXpMax = kFirstBar;
+    float curXPadding = 0.0f;
+    float xpToAd = 0.0f;
+    bool addingXp = false;
+    bool LeveledUp = false;
+    engine::Slider* curXpFill = nullptr;
+    engine::Text* xpTextAmt = nullptr;
+    engine::Text* lvlText = nullptr;
+    float curXPFillAmt = 0.0f;
+    float curXPnumberFillAmt = 0.0f;
+    PlayerManager* playerManScript = nullptr;
+    // PENDING(sales): custNegotScript (CustomerNegotiation) hears CheckExperienceEarned at the end
+    // of a count once the negotiation exists.
+
+    void Start() override;
+    void Update() override;
+
+    void ChangeExperience(float xpAmt);
+    void UpdateXPInfo();
+    // Puts the saved values in place; the bar's size follows the saved level.
+    void Restore(int level, float exp, float barValue, float barNumber);
+
+    // The bar that fills at a level (level 1: 250).
+    static float BarForLevel(int level);
+    // "123/250": the bar number rounded half to even.
+    static int RoundHalfEven(float v);
+
+  private:
+    void Count(float d);
+    float BarCurrent() const;
+    void SetBarValue(float v);
+    float barNoSlider_ = 0.0f;  // the bar's value when no slider is attached
+};
+
+}  // namespace game

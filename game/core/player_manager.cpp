@@ -1,0 +1,71 @@
+#include "game/core/player_manager.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/ui/ui.h"
+#include "game/core/player_experience.h"
+#include "game/ui/format.h"
+#include "game/ui/ui_builder.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace game {
+namespace {
+engine::StaticReset gReset([] {
+    PlayerManager::mCurrentCash = 0;
+    PlayerManager::playerMan = nullptr;
+});
+}
+
+void PlayerManager::Awake() {
+    playerMan = this;
+}
+
+void PlayerManager::Start() {
+    playerMan = this;
+    CheckLocks();
+    UpdateMoneyText();
+}
+
+int PlayerManager::AddClamped(int cash, long long amt) {
+    const long long v = static_cast<long long>(cash) + amt;
+    return static_cast<int>(
+        std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void PlayerManager::UpdateMoneyAmount(int amt) {
+    mCurrentCash = AddClamped(mCurrentCash, amt);
+    UpdateMoneyText();
+}
+
+void PlayerManager::UpdateMoney(int Amount, bool Add) {
+    mCurrentCash =
+        AddClamped(mCurrentCash, Add ? static_cast<long long>(Amount) : -static_cast<long long>(Amount));
+    UpdateMoneyText();
+}
+
+void PlayerManager::UpdateMoneyText() {
+    if (!playerMan || !playerMan->mMoneyText) return;
+    engine::Text* t = playerMan->mMoneyText;
+    t->text = FormatMoney(mCurrentCash);
+    t->color = mCurrentCash < 0 ? ui::colour::kMoneyDown : ui::colour::kOnDark;
+}
+
+void PlayerManager::CheckLocks() {
+    const int level = playXPscript ? playXPscript->curLevel : 1;
+    for (size_t i = 0; i < lockStatus_Props.size(); ++i) {
+        const bool locked = i < levelsUnlocked.size() && level < levelsUnlocked[i];
+        lockStatus_Props[i] = locked;
+        if (i < lockedIcons_Props.size() && lockedIcons_Props[i]) lockedIcons_Props[i]->SetActive(locked);
+        if (i < lockedBtns_Props.size() && lockedBtns_Props[i]) lockedBtns_Props[i]->interactable = !locked;
+    }
+}
+
+void PlayerManager::UpdateBuildButtons() {
+    const int level = playXPscript ? playXPscript->curLevel : 1;
+    for (size_t i = 0; i < btns.size(); ++i)
+        if (btns[i]) btns[i]->interactable = i >= levelsUnlocked.size() || level >= levelsUnlocked[i];
+}
+
+}  // namespace game

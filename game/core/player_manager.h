@@ -1,0 +1,44 @@
+#pragma once
+// The player's cash: held, shown as "$12,345" (red below zero), and the level locks of the
+// construction items.
+#include "engine/core/component.h"
+
+#include <vector>
+
+namespace engine {
+class Button;
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class PlayerExperience;
+
+class PlayerManager : public engine::Component {
+  public:
+    static inline int mCurrentCash = 0;
+    static inline PlayerManager* playerMan = nullptr;
+
+    engine::Text* mMoneyText = nullptr;
+    PlayerExperience* playXPscript = nullptr;
+    std::vector<bool> lockStatus_Props;
+    std::vector<engine::GameObject*> lockedIcons_Props;
+    std::vector<engine::Button*> lockedBtns_Props;
+    std::vector<int> levelsUnlocked;
+    std::vector<engine::Button*> btns;
+
+    void Awake() override;
+    void Start() override;
+
+    static void UpdateMoneyAmount(int amt);
+    void UpdateMoney(int Amount, bool Add);
+    static void UpdateMoneyText();
+    void CheckLocks();
+    void UpdateBuildButtons();
+
+    // Cash changes saturate at the ends of the 32-bit range instead of wrapping round.
+    static int AddClamped(int cash, long long amt);
+};
+
+}  // namespace game

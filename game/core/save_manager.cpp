@@ -1,0 +1,462 @@
+#include "game/core/save_manager.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/io/storage.h"
+#include "engine/ui/ui.h"
+#include "game/core/festival_manager.h"
+#include "game/core/play_state.h"
+#include "game/core/player_experience.h"
+#include "game/core/player_manager.h"
+#include "game/core/save_json.h"
+#include "game/lot/grid_tiles.h"
+#include "game/lot/parking_lot.h"
+#include "game/lot/placing_object.h"
+#include "game/lot/prop_object.h"
+#include "game/lot/tile_property.h"
+#include "game/lot/tiles_manager.h"
+#include "game/time/day_night_cycle.h"
+#include "game/time/world_clock.h"
+#include "game/vehicles/vehicle_database.h"
+#include "game/vehicles/vehicle_statistics.h"
+
+#include <chrono>
+
+namespace game {
+namespace {
+engine::StaticReset gReset([] {
+    SaveManager::saveMan = nullptr;
+    SaveManager::saveDat = GameData{};
+    SaveManager::empDat = EmployeeData{};
+});
+
+constexpr const char* kNewMascotName = "Brasterkin";
+constexpr int kNewMascotNumber = 3;
+constexpr int kNewCash = 40000;
+constexpr int kNewMarketingCost = 100;
+constexpr int kNewHiredSlots = 3;
+constexpr int kAdValues = 4;
+
+const char* PartName(const char* file) {
+    const std::string_view f(file);
+    if (f == SaveManager::kTileFile) return "lot";
+    if (f == SaveManager::kEmployeeFile) return "staff";
+    return "game";
+}
+
+bool ValidClockTime(const TimeStamp& t) {
+    return t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60 && t.second >= 0 && t.second < 60;
+}
+}  // namespace
+
+void SaveManager::Awake() {
+    // The coordinator registers the save manager when it wakes; waking first does the same.
+    if (saveMan != this) DoSaveManagerAwake();
+}
+
+void SaveManager::DoSaveManagerAwake() {
+    saveMan = this;
+    if (tilesMan) TilesManager::tileMan = tilesMan;
+    tileDat = TileData{};
+}
+
+template <typename Record>
+SaveManager::FileState SaveManager::ReadFile(const char* name, Record& into) {
+    if (!engine::Storage::Exists(name)) return FileState::Missing;
+    const auto text = engine::Storage::ReadAll(name);
+    Record fresh{};
+    savejson::ReadResult r;
+    if (text) r = savejson::Read(*text, fresh);
+    if (!text || !r.ok) {
+        const std::string why = text ? r.error : "it could not be opened";
+        const auto aside = engine::Storage::MoveAside(name);
+        if (aside) {
+            engine::Log::Print("Save file {} is unreadable ({}); moved aside to {}; the {} starts new", name,
+                               why, *aside, PartName(name));
+            loadNotices.push_back(
+                fmt::format("Your saved {} could not be read, so it starts new. The old file was kept as {}.",
+                            PartName(name), *aside));
+        } else {
+            // It could not be moved: never write over it this session.
+            engine::Log::Print(
+                "Save file {} is unreadable ({}) and could not be moved aside; it will not be written", name,
+                why);
+            loadNotices.push_back(
+                fmt::format("Your saved {} could not be read, so it starts new. The old file could not be "
+                            "set aside and will not "
+                            "be replaced.",
+                            PartName(name)));
+            const std::string_view n(name);
+            if (n == kGameFile) blockGame_ = true;
+            if (n == kTileFile) blockTile_ = true;
+            if (n == kEmployeeFile) blockStaff_ = true;
+        }
+        return FileState::SetAside;
+    }
+    for (const auto& w : r.warnings) engine::Log::Print("Save file {}: {} (kept the default)", name, w);
+    into = std::move(fresh);
+    return FileState::Loaded;
+}
+
+void SaveManager::LoadGameData() {
+    if (saveMan) saveMan->Load();
+}
+
+void SaveManager::Load() {
+    lastLoadSteps.clear();
+    // The managers publish themselves when they wake; the builder wakes them all before this runs.
+    Step("LoadJSONData");
+    LoadJSONData();
+
+    if (ReadFile(kGameFile, saveDat) == FileState::Loaded) {
+        Step("ApplyGameRecord");
+        ApplyGameRecord();
+    } else {
+        Step("NewGameRecord");
+        NewGameRecord();
+    }
+
+    Step("LoadEmployeeData");
+    LoadEmployeeData();
+
+    // The managers start in this order. PENDING: LoadEmployeeManager (staff), LoadMechanicShop
+    // (mechanic shop), LoadMarketing (marketing), LoadEmployees (staff), UpdateCarWashScreen (car
+    // wash) and GetVehiclesForLevels (designer) run after StartParkingLot once those exist, and
+    // UpdateForeverReport (reports) after StartTime.
+    if (parkingLot) {
+        Step("StartParkingLot");
+        parkingLot->StartParkingLot();
+    }
+    if (playerExp) {
+        Step("RestoreExperience");
+        playerExp->Restore(saveDat.curLevel, saveDat.xp, saveDat.curXPFill, saveDat.curXpNumFillAmt);
+    }
+    Step("UpdateMoneyText");
+    PlayerManager::UpdateMoneyText();
+    if (dayCycle) {
+        Step("StartTime");
+        dayCycle->StartTime();
+    }
+
+    if (carWashButton) carWashButton->interactable = saveDat.unlockedCarWash;
+    if (mechanicButton) mechanicButton->interactable = saveDat.unlockedMechanic;
+
+    Step("SetMascot");
+    SetMascot();
+    // PENDING(tutorial): a game whose tutorial is not done switches the tutorial on here.
+
+    // Every display shows the loaded values, whatever order the objects woke in.
+    if (!loadNotices.empty() && noticeObj) {
+        std::string all;
+        for (const auto& n : loadNotices) all += (all.empty() ? "" : "\n") + n;
+        if (noticeText) noticeText->text = all;
+        noticeObj->SetActive(true);
+    }
+    Step("RefreshDisplays");
+    if (playerMan) playerMan->CheckLocks();
+    if (playerExp) playerExp->UpdateXPInfo();
+    PlayerManager::UpdateMoneyText();
+}
+
+void SaveManager::ApplyGameRecord() {
+    FestivalManager::currentFestivalDay = saveDat.curDay;
+    PlayerManager::mCurrentCash = saveDat.curCash;
+    if (saveDat.curLevel < 1) {
+        engine::Log::Print("Saved level {} is below 1; starting at level 1", saveDat.curLevel);
+        saveDat.curLevel = 1;
+    }
+    masName = saveDat.mascotName;
+    masNum = saveDat.mascotNumber;
+    if (dayCycle) {
+        if (ValidClockTime(saveDat.curDayTime)) {
+            dayCycle->gameStart = saveDat.curDayTime;
+        } else {
+            engine::Log::Print("Saved time {}:{}:{} is not a time of day; the day starts at 7:30",
+                               saveDat.curDayTime.hour, saveDat.curDayTime.minute, saveDat.curDayTime.second);
+            dayCycle->gameStart = DayNightCycle::kNextDayStart;
+        }
+    }
+    didTut = saveDat.didTutorial;
+    if (!saveDat.carsSoldForeverReport) saveDat.carsSoldForeverReport = MakeList<CarSoldData>();
+    if (parkingLot) {
+        const int level = parkingLot->ClampLevel(saveDat.parkingLotLvl);
+        if (level != saveDat.parkingLotLvl)
+            engine::Log::Print("Saved parking lot level {} is outside 1..{}; using {}", saveDat.parkingLotLvl,
+                               parkingLot->MaxLevel(), level);
+        parkingLot->curLotLevel = level;
+        if (saveDat.parkingCost > 0) {
+            parkingLot->curCost = saveDat.parkingCost;
+        } else {
+            engine::Log::Print("Saved parking lot price {} is not above 0; using {}", saveDat.parkingCost,
+                               ParkingLot::kFirstCost);
+            parkingLot->curCost = ParkingLot::kFirstCost;
+        }
+    }
+    // PENDING: the sold-vehicle list and report totals (reports), hired flags, showroom and
+    // performance levels (staff), firms (designer), the nine marketing values (marketing) and the
+    // shop and training levels (mechanic shop) are handed to their managers here; until then they
+    // stay in the record and are written back unchanged.
+}
+
+void SaveManager::NewGameRecord() {
+    saveDat.curCash = kNewCash;
+    saveDat.curDay = 1;
+    saveDat.curLevel = 1;
+    saveDat.xp = 0.0f;
+    saveDat.coupePerMin = saveDat.sportsPerMin = saveDat.trucksPerMin = 0;
+    saveDat.coupeCost = saveDat.sportsCost = saveDat.trucksCost = kNewMarketingCost;
+    saveDat.hired_Mech = MakeList<bool>(std::vector<bool>(kNewHiredSlots, false));
+    saveDat.hired_Sales = MakeList<bool>(std::vector<bool>(kNewHiredSlots, false));
+    saveDat.adValues = MakeList<int32_t>(std::vector<int32_t>(kAdValues, 0));
+    saveDat.firms = MakeList<EngineeringFirms>(defaultEngFirms);
+    saveDat.didTutorial = false;
+    if (dayCycle) dayCycle->gameStart = TimeStamp{7, 0, 0};
+    masName = kNewMascotName;
+    masNum = kNewMascotNumber;
+    saveDat.carsSoldForeverReport = MakeList<CarSoldData>();
+    // PENDING(purchasing): saveDat.boughtVendors goes to FoodManager::vendorsPurchased.
+    PlayerManager::mCurrentCash = kNewCash;
+    FestivalManager::currentFestivalDay = 1;
+    didTut = false;
+    if (parkingLot) {
+        // A new game always opens at least one parking tile.
+        parkingLot->curLotLevel = parkingLot->ClampLevel(parkingLot->curLotLevel);
+        parkingLot->curCost = ParkingLot::kFirstCost;
+    }
+}
+
+void SaveManager::LoadJSONData() {
+    tileDat = TileData{};
+    const FileState state = ReadFile(kTileFile, tileDat);
+    if (tilePropScripts.size() > TileData::kTileCount)
+        engine::Log::Print("The lot has {} tiles; only the first {} are saved", tilePropScripts.size(),
+                           TileData::kTileCount);
+    for (size_t i = 0; i < tilePropScripts.size(); ++i) {
+        TileProperty* tile = tilePropScripts[i];
+        if (!tile) continue;
+        if (i >= TileData::kTileCount) {
+            tile->properties = std::make_shared<myProp>();
+            continue;
+        }
+        if (state != FileState::Loaded) {
+            tileDat.tileProps[i] = std::make_shared<myProp>();
+            tile->properties = tileDat.tileProps[i];
+            continue;
+        }
+        if (!tileDat.tileProps[i]) tileDat.tileProps[i] = std::make_shared<myProp>();  // a short list: pad
+        tile->properties = tileDat.tileProps[i];
+        tile->ReloadValues();
+        if (tile->tileUsed) RestoreTile(i);
+    }
+    TilesManager::DisableAllTiles();
+    if (vehDatabase) vehDatabase->CheckCars();
+}
+
+void SaveManager::RestoreTile(size_t i) {
+    TileProperty* tile = tilePropScripts[i];
+    engine::Scene* s = scene();
+    const myProp& rec = *tile->properties;
+    const glm::quat rot = engine::EulerToQuat(rec.currentObjectOrientation);
+    auto skip = [&](const std::string& why) {
+        engine::Log::Print("Tile {}: {}; the tile is left free", i, why);
+        tile->tileUsed = false;
+        tile->objectOn = -1;
+        tile->properties->tileObjectUsed = false;
+    };
+    if (tile->isParkingSpot) {
+        const int idx = rec.currentObjectOn;
+        if (idx < 0 || idx >= static_cast<int>(vehPrefabs.size()) ||
+            !s->HasTemplate(vehPrefabs[static_cast<size_t>(idx)])) {
+            skip(fmt::format("no vehicle template {}", idx));
+            return;
+        }
+        engine::GameObject* car =
+            s->Instantiate(vehPrefabs[static_cast<size_t>(idx)], rec.currentObjectPosition, rot);
+        auto* pl = car ? car->GetComponent<PlacingObject>() : nullptr;
+        auto* stats = car ? car->GetComponent<VehicleStatistics>() : nullptr;
+        if (!pl || !stats) {
+            skip(fmt::format("vehicle template {} is not a lot vehicle", idx));
+            if (car) s->Destroy(car);
+            return;
+        }
+        pl->UpdateGroundCheck();
+        pl->tileScript = tile;
+        if (festMan) {
+            if (std::find(festMan->vehStats.begin(), festMan->vehStats.end(), stats) ==
+                festMan->vehStats.end())
+                festMan->vehStats.push_back(stats);
+            if (std::find(festMan->vehOnLot.begin(), festMan->vehOnLot.end(), car) == festMan->vehOnLot.end())
+                festMan->vehOnLot.push_back(car);
+        }
+        stats->AddCarToLotDestination();
+        pl->SetSelectorsEnabled(true);
+        // The vehicle belongs to the tile that recorded it, whatever the check finds under it.
+        TileProperty* under = pl->tileProps.empty() ? nullptr : pl->tileProps[0];
+        if (under != tile)
+            engine::Log::Print("Tile {}: the vehicle restored on it stands over {}; it keeps tile {}", i,
+                               under ? fmt::format("tile {}", under->index) : std::string("no tile"), i);
+        pl->tileScript = tile;
+        pl->SetEnabled(false);
+    } else {
+        if (propPrefabs.empty() || !s->HasTemplate(propPrefabs[0])) {
+            skip("no prop template");
+            return;
+        }
+        engine::GameObject* prop = s->Instantiate(propPrefabs[0], rec.currentObjectPosition, rot);
+        auto* po = prop ? prop->GetComponent<PropObject>() : nullptr;
+        if (!po || rec.currentObjectOn < 0 ||
+            rec.currentObjectOn >= static_cast<int>(po->propObjects.size())) {
+            skip(fmt::format("no prop look {}", rec.currentObjectOn));
+            if (prop) s->Destroy(prop);
+            return;
+        }
+        po->SetPropType(rec.currentObjectOn);
+        if (po->plScript) {
+            po->plScript->SetSelectorsEnabled(false);
+            po->plScript->tileScript = tile;
+            po->plScript->SetEnabled(false);
+        }
+    }
+}
+
+void SaveManager::LoadEmployeeData() {
+    const FileState state = ReadFile(kEmployeeFile, empDat);
+    if (state == FileState::Loaded) {
+        empsStats_Sales = empDat.empSalesStats;
+        empsStats_Mechanics = empDat.empMechanicsStats;
+    } else {
+        auto sales = MakeList<empStatClass_Sales>();
+        for (const auto& p : presetSales) sales->push_back({1.0f, p.a, p.b, p.c, p.salary});
+        auto mechs = MakeList<empStatClass_Mechanics>();
+        for (const auto& p : presetMechanics) mechs->push_back({1, p.a, p.b, p.c, p.salary});
+        empsStats_Sales = sales;
+        empsStats_Mechanics = mechs;
+    }
+    // A list shorter than the roster is padded with the roster's fresh entries.
+    if (!empsStats_Sales) empsStats_Sales = MakeList<empStatClass_Sales>();
+    if (!empsStats_Mechanics) empsStats_Mechanics = MakeList<empStatClass_Mechanics>();
+    for (size_t i = empsStats_Sales->size(); i < presetSales.size(); ++i) {
+        const auto& p = presetSales[i];
+        empsStats_Sales->push_back({1.0f, p.a, p.b, p.c, p.salary});
+    }
+    for (size_t i = empsStats_Mechanics->size(); i < presetMechanics.size(); ++i) {
+        const auto& p = presetMechanics[i];
+        empsStats_Mechanics->push_back({1, p.a, p.b, p.c, p.salary});
+    }
+    // PENDING(staff): EmployeeManager takes both lists as empsStats_Sales and empsStats_Mechanics.
+}
+
+void SaveManager::CopyLiveIntoRecords() {
+    saveDat.curDay = FestivalManager::currentFestivalDay;
+    saveDat.curCash = PlayerManager::mCurrentCash;
+    if (playerExp) {
+        saveDat.curLevel = playerExp->curLevel;
+        saveDat.xp = playerExp->curExp;
+        saveDat.curXPFill = playerExp->curXPFillAmt;
+        saveDat.curXpNumFillAmt = playerExp->curXPnumberFillAmt;
+    }
+    // PENDING(staff): hired_Mech / hired_Sales from EmployeeManager; PENDING(designer): firms.
+    saveDat.mascotNumber = masNum;
+    saveDat.mascotName = masName;
+    saveDat.didTutorial = didTut;
+    saveDat.curDayTime = WorldClock::CurrentTime();
+    // PENDING(reports): carsSoldForeverReport; PENDING(marketing): the nine marketing values;
+    // PENDING(staff): showroom and performance levels; PENDING(mechanic shop): shop and training.
+    if (parkingLot) {
+        saveDat.parkingLotLvl = parkingLot->curLotLevel;
+        saveDat.parkingCost = parkingLot->curCost;
+    }
+    // PENDING(reports): vehSales, vehProfit, serviceRev.
+    empDat.empSalesStats = empsStats_Sales;
+    empDat.empMechanicsStats = empsStats_Mechanics;
+}
+
+bool SaveManager::Save() {
+    const auto t0 = std::chrono::steady_clock::now();
+    CopyLiveIntoRecords();
+    bool ok = true;
+    auto write = [&](const char* name, bool blocked, auto& record) {
+        if (blocked) return;
+        buffer_.clear();
+        savejson::WriteTo(buffer_, record);
+        std::string err;
+        if (!engine::Storage::WriteAll(name, buffer_, &err)) {
+            engine::Log::Print("Could not write {}: {}", name, err);
+            ok = false;
+        }
+    };
+    write(kGameFile, blockGame_, saveDat);
+    write(kTileFile, blockTile_, tileDat);
+    write(kEmployeeFile, blockStaff_, empDat);
+    lastSaveMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return ok;
+}
+
+void SaveManager::SaveDataToDisk() {
+    if (saveMan) saveMan->Save();
+}
+
+void SaveManager::SetMascot() {
+    for (auto* m : mascots)
+        if (m) m->SetActive(false);
+    for (auto* t : txp)
+        if (t) t->text = masName;
+    if (masNum >= 0 && masNum < static_cast<int>(mascots.size()) && mascots[static_cast<size_t>(masNum)])
+        mascots[static_cast<size_t>(masNum)]->SetActive(true);
+    else if (!mascots.empty())
+        engine::Log::Print("No mascot figure {}", masNum);
+    // PENDING(tutorial): the mascot's animation rig (avatarsForMascots, mascotAnim).
+}
+
+void SaveManager::ShowMechanicUnlock() {
+    if (unlockMechScreen) unlockMechScreen->SetActive(true);
+}
+
+void SaveManager::ShowCarwashUnlock() {
+    if (unlockCarwashScreen) unlockCarwashScreen->SetActive(true);
+}
+
+void SaveManager::UnlockMechanic() {
+    if (PlayerManager::mCurrentCash < kUnlockPrice) return;
+    PlayerManager::UpdateMoneyAmount(-kUnlockPrice);
+    saveDat.unlockedMechanic = true;
+    if (unlockMechScreen) unlockMechScreen->SetActive(false);
+    if (mechanicButton) mechanicButton->interactable = true;
+    // PENDING(staff): hide EmployeeManager's mechLockObj.
+}
+
+void SaveManager::UnlockCarWash() {
+    if (PlayerManager::mCurrentCash < kUnlockPrice) return;
+    PlayerManager::UpdateMoneyAmount(-kUnlockPrice);
+    saveDat.unlockedCarWash = true;
+    if (unlockCarwashScreen) unlockCarwashScreen->SetActive(false);
+    if (carWashButton) carWashButton->interactable = true;
+    // PENDING(car wash): hide CarWash's washLock.
+}
+
+void SaveManager::ResetTheJson() {
+    if (saveMan) saveMan->ResetJson();
+}
+
+void SaveManager::ResetJson() {
+    engine::Storage::Delete(kTileFile);
+    engine::Storage::Delete(kGameFile);
+    engine::Storage::Delete(kEmployeeFile);
+    engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
+}
+
+void SaveManager::OnApplicationQuit() {
+    if (!TutorialRunning()) {
+        Save();
+    } else {
+        // Quitting during the tutorial leaves nothing behind: the next start is a new game.
+        engine::Storage::Delete(kTileFile);
+        engine::Storage::Delete(kGameFile);
+        engine::Storage::Delete(kEmployeeFile);
+    }
+}
+
+}  // namespace game

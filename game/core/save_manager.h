@@ -1,0 +1,130 @@
+#pragma once
+// Owns the three save records, writes them as three JSON files in the data folder, reads them back
+// when the lot starts, rebuilds the lot from the tile record and hands every manager its values.
+#include "engine/core/component.h"
+#include "game/core/save_records.h"
+#include "game/time/time_stamp.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Button;
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class DayNightCycle;
+class FestivalManager;
+class GridTiles;
+class ParkingLot;
+class PlayerExperience;
+class PlayerManager;
+class TileProperty;
+class TilesManager;
+class VehicleDatabase;
+
+class SaveManager : public engine::Component {
+  public:
+    using GameData = game::GameData;
+    using TileData = game::TileData;
+    using EmployeeData = game::EmployeeData;
+
+    static constexpr const char* kGameFile = "QuorbaneGame_GameSave.json";
+    static constexpr const char* kTileFile = "QuorbaneGame_TileSave.json";
+    static constexpr const char* kEmployeeFile = "QuorbaneGame_EmployeeSave.json";
+
+    static inline SaveManager* saveMan = nullptr;
+    static inline GameData saveDat{};
+    static inline EmployeeData empDat{};
+
+    // Managers (set by the scene builder).
+    TilesManager* tilesMan = nullptr;
+    VehicleDatabase* vehDatabase = nullptr;
+    FestivalManager* festMan = nullptr;
+    PlayerManager* playerMan = nullptr;
+    GridTiles* gridTiles = nullptr;
+    PlayerExperience* playerExp = nullptr;
+    DayNightCycle* dayCycle = nullptr;
+    ParkingLot* parkingLot = nullptr;
+    // PENDING: FoodManager, EmployeeManager, VehicleDesigner, MarketingManager, ReportsManager,
+    // TutorialManager, MechanicShop and CarWash join here when their subsystems are built; until
+    // then their saved values pass through the game record unchanged.
+
+    std::vector<TileProperty*> tilePropScripts;
+    TileData tileDat{};
+    std::vector<std::string> vehPrefabs;   // lot vehicle templates, by "currentObjectOn"
+    std::vector<std::string> propPrefabs;  // prop templates; only the first is used
+    std::vector<EngineeringFirms> defaultEngFirms;
+    bool didTut = false;
+    int masNum = 0;
+    std::string masName;
+    std::vector<engine::GameObject*> mascots;
+    std::vector<engine::Text*> txp;
+    engine::Button* mechanicButton = nullptr;
+    engine::Button* carWashButton = nullptr;
+    engine::GameObject* unlockMechScreen = nullptr;
+    engine::GameObject* unlockCarwashScreen = nullptr;
+
+    // The staff lists of a new game are built from this roster (the staff subsystem's scene data).
+    std::vector<empStatClass_Sales> presetSales;
+    std::vector<empStatClass_Mechanics> presetMechanics;
+    // The staff lists in play. PENDING(staff): EmployeeManager takes these over as
+    // empsStats_Sales / empsStats_Mechanics.
+    SharedList<empStatClass_Sales> empsStats_Sales;
+    SharedList<empStatClass_Mechanics> empsStats_Mechanics;
+
+    static constexpr int kUnlockPrice = 100000;
+
+    // Notices for the player about save files that could not be read, shown once after the load
+    // in the notice banner.
+    std::vector<std::string> loadNotices;
+    engine::GameObject* noticeObj = nullptr;
+    engine::Text* noticeText = nullptr;
+    // The steps the last load ran, in order (for the inspector and the tests).
+    std::vector<std::string> lastLoadSteps;
+
+    void Awake() override;
+    void OnApplicationQuit() override;
+
+    void DoSaveManagerAwake();
+    static void LoadGameData();
+    void LoadJSONData();
+    void LoadEmployeeData();
+    static void SaveDataToDisk();
+    void SetMascot();
+    void ShowMechanicUnlock();
+    void ShowCarwashUnlock();
+    void UnlockMechanic();
+    void UnlockCarWash();
+    static void ResetTheJson();
+    void ResetJson();
+
+    // The whole load on this instance (LoadGameData calls it).
+    void Load();
+    // Copies the live values into the records and writes the three files; false when a write failed.
+    bool Save();
+    // Time spent in the last Save (for the inspector).
+    double lastSaveMilliseconds = 0.0;
+
+  private:
+    // Reads one file into a record. A missing file is a new game for that part; a file that cannot
+    // be read is moved aside, reported once, and that part starts new.
+    enum class FileState { Missing, Loaded, SetAside };
+    template <typename Record>
+    FileState ReadFile(const char* name, Record& into);
+    void CopyLiveIntoRecords();
+    void ApplyGameRecord();
+    void NewGameRecord();
+    void RestoreTile(size_t i);
+    void Step(std::string_view name) { lastLoadSteps.emplace_back(name); }
+
+    std::string buffer_;  // reused for every write
+    // A file that could not be set aside is never written over this session.
+    bool blockGame_ = false, blockTile_ = false, blockStaff_ = false;
+};
+
+}  // namespace game

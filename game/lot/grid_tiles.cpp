@@ -1,0 +1,166 @@
+#include "game/lot/grid_tiles.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/input/input.h"
+#include "engine/kits/strategy_camera.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+#include "game/core/festival_manager.h"
+#include "game/core/save_manager.h"
+#include "game/lot/parking_lot.h"
+#include "game/lot/placing_object.h"
+#include "game/lot/tile_property.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+namespace {
+engine::StaticReset gReset([] {
+    GridTiles::grScript = nullptr;
+    GridTiles::selectingParkingTiles = false;
+});
+}
+
+void GridTiles::Awake() {
+    grScript = this;
+}
+
+void GridTiles::Start() {
+    grScript = this;
+    SaveManager::LoadGameData();
+}
+
+int GridTiles::LotLevel() const {
+    const int level = parkMan ? parkMan->curLotLevel : 0;
+    return std::clamp(level, 0, static_cast<int>(tilePropScripts.size()));
+}
+
+void GridTiles::LoadAllTiles() {
+    for (auto* t : tilePropScripts)
+        if (t) t->ReloadValues();
+}
+
+void GridTiles::DoTileColliders(bool bo) {
+    if (!grScript) return;
+    const size_t n = std::min(grScript->boxColliders.size(), grScript->tilePropScripts.size());
+    for (size_t i = 0; i < n; ++i)
+        if (grScript->boxColliders[i]) grScript->boxColliders[i]->SetEnabled(bo);
+}
+
+void GridTiles::SetCarDays() {
+    for (auto* t : tilePropScripts)
+        if (t && t->isParkingSpot && t->tileUsed) t->daysOnLot += 1;
+}
+
+bool GridTiles::CheckSpotAvailability() const {
+    const int level = LotLevel();
+    for (int i = 0; i < level; ++i) {
+        const TileProperty* t = tilePropScripts[static_cast<size_t>(i)];
+        if (t && t->isParkingSpot && !t->tileUsed) return true;
+    }
+    return false;
+}
+
+bool GridTiles::IsOpenFreeParkingTile(const TileProperty* t) const {
+    if (!t || !t->isParkingSpot || t->tileUsed) return false;
+    return t->index >= 0 && t->index < LotLevel() && tilePropScripts[static_cast<size_t>(t->index)] == t;
+}
+
+void GridTiles::ShowTiles(engine::GameObject* carMdl) {
+    const int level = LotLevel();
+    for (int i = 0; i < level; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const TileProperty* t = tilePropScripts[k];
+        const bool open = t && t->isParkingSpot && !t->tileUsed;
+        if (k < meshRenderers.size() && meshRenderers[k]) meshRenderers[k]->SetEnabled(open);
+        if (k < boxColliders.size() && boxColliders[k]) boxColliders[k]->SetEnabled(open);
+    }
+    vehicleObject.Reset(carMdl);
+    if (bottomInstructionSpot) bottomInstructionSpot->SetActive(true);
+    if (editDescription) editDescription->text = "Place Car in Spot";
+    selectingParkingTiles = true;
+}
+
+void GridTiles::Update() {
+    if (!selectingParkingTiles || parkingTileSelected) return;
+    glm::vec2 where;
+    if (engine::Input::GetMouseButtonDown(0)) {
+        where = engine::Input::mousePosition();
+    } else {
+        bool began = false;
+        for (const auto& t : engine::Input::touches())
+            if (t.phase == engine::TouchPhase::Began) {
+                where = t.position;
+                began = true;
+                break;
+            }
+        if (!began) return;
+    }
+    // A tap on the interface (the prompt, the bars) never chooses the tile under it.
+    if (engine::UISystem::IsPointerOverGameObject()) return;
+    TapAt(where);
+}
+
+void GridTiles::TapAt(glm::vec2 screenPoint) {
+    if (!mCamera || parkingTileSelected) return;
+    engine::RaycastHit hit;
+    auto* world = engine::PhysicsWorld::Of(scene());
+    if (!world->Raycast(mCamera->ScreenPointToRay(screenPoint), hit, INFINITY, tileMask, true) ||
+        !hit.gameObject)
+        return;
+    auto* tile = hit.gameObject->GetComponent<TileProperty>();
+    // Only a free parking tile that the lot level opens can take the vehicle.
+    if (!IsOpenFreeParkingTile(tile)) return;
+    tileSelScript = tile;
+    if (tileSelectedPrompt) tileSelectedPrompt->SetActive(true);
+    parkingTileSelected = true;
+}
+
+void GridTiles::SelectTile() {
+    TileProperty* tile = tileSelScript;
+    engine::GameObject* car = vehicleObject.Get();
+    auto* pl = car ? car->GetComponent<PlacingObject>() : nullptr;
+    if (!tile || !pl) {
+        DeselectTile();
+        return;
+    }
+    engine::Transform* ct = car->transform();
+    const glm::vec3 tp = tile->transform()->position();
+    ct->SetPosition({tp.x, ct->position().y, tp.z});
+    ct->SetEulerAngles(tile->rotationAngle);
+    pl->UpdateGroundCheck();
+    const bool placed = pl->DisableScriptAndResetMat();
+
+    if (tileSelectedPrompt) tileSelectedPrompt->SetActive(false);
+    parkingTileSelected = false;
+    tileSelScript = nullptr;
+
+    if (!placed) {
+        // The vehicle does not fit here: the choice stays open so it can go on another tile
+        // (ending it now would leave the car unregistered and buying blocked).
+        ShowTiles(car);
+        return;
+    }
+
+    for (auto* r : meshRenderers)
+        if (r) r->SetEnabled(false);
+    for (auto* c : boxColliders)
+        if (c) c->SetEnabled(false);
+    if (bottomInstructionSpot) bottomInstructionSpot->SetActive(false);
+    selectingParkingTiles = false;
+    vehicleObject.Reset();
+    engine::StrategyCamera::canMove = true;
+    FestivalManager::objectSelected = false;
+}
+
+void GridTiles::DeselectTile() {
+    parkingTileSelected = false;
+    if (tileSelectedPrompt) tileSelectedPrompt->SetActive(false);
+    tileSelScript = nullptr;
+}
+
+}  // namespace game

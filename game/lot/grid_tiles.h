@@ -1,0 +1,64 @@
+#pragma once
+// Choosing a parking tile for a vehicle being delivered or moved, the daily ageing of parked
+// vehicles and the free-spot check. Its first activation starts the load of the saved game.
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class BoxCollider;
+class Camera;
+class GameObject;
+class MeshRenderer;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class ParkingLot;
+class TileProperty;
+
+class GridTiles : public engine::Component {
+  public:
+    static inline GridTiles* grScript = nullptr;
+    static inline bool selectingParkingTiles = false;
+
+    ParkingLot* parkMan = nullptr;
+    engine::Camera* mCamera = nullptr;
+    std::vector<TileProperty*> tilePropScripts;
+    std::vector<engine::MeshRenderer*> meshRenderers;
+    std::vector<engine::BoxCollider*> boxColliders;
+    bool parkingTileSelected = false;
+    uint32_t tileMask = 0;
+    TileProperty* tileSelScript = nullptr;
+    engine::GameObject* tileSelectedPrompt = nullptr;
+    engine::GameObject* bottomInstructionSpot = nullptr;
+    engine::Text* editDescription = nullptr;
+    engine::Weak<engine::GameObject> vehicleObject;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void LoadAllTiles();
+    static void DoTileColliders(bool bo);
+    void SetCarDays();
+    bool CheckSpotAvailability() const;
+    void ShowTiles(engine::GameObject* carMdl);
+    void SelectTile();
+    void DeselectTile();
+
+    // A tap on a tile during the choice (the frame's check calls it on a fresh press).
+    void TapAt(glm::vec2 screenPoint);
+    // Whether tile t may take the vehicle being placed: a free parking tile that the lot level opens.
+    bool IsOpenFreeParkingTile(const TileProperty* t) const;
+
+  private:
+    int LotLevel() const;
+};
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+// Physics layers of the lot.
+#include "engine/physics/physics.h"
+
+#include <cstdint>
+
+namespace game::layers {
+inline constexpr int kBeingPlaced = 8;  // an object the player is placing or moving
+inline constexpr int kTiles = 9;        // tile colliders (parking and prop tiles)
+inline constexpr int kPlaced = 22;      // placed lot objects
+inline constexpr uint32_t kTileMask = engine::LayerBit(kTiles);
+inline constexpr uint32_t kLotObjectMask = engine::LayerBit(kBeingPlaced) | engine::LayerBit(kPlaced);
+}  // namespace game::layers

@@ -1,0 +1,75 @@
+#include "game/lot/parking_lot.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+#include "game/core/player_manager.h"
+#include "game/core/save_manager.h"
+#include "game/lot/tile_property.h"
+#include "game/ui/format.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace game {
+
+int ParkingLot::MaxLevel() const {
+    int parking = 0;
+    for (auto* t : parkingSpotsGrid)
+        if (t && t->isParkingSpot) ++parking;
+    // Level L switches on space marker L, so the markers allow levels up to their count - 1.
+    const int byMarkers = static_cast<int>(parkingLotSpaces.size()) - 1;
+    return std::max(1, std::min({kMaxLevel, parking, byMarkers}));
+}
+
+int ParkingLot::ClampLevel(int level) const {
+    return std::clamp(level, 1, MaxLevel());
+}
+
+void ParkingLot::WriteTexts() {
+    if (lotBtnText) lotBtnText->text = "Upgrade \r\n$" + FormatN0(curCost);
+    if (parkLotLvlTxt) parkLotLvlTxt->text = fmt::format("{}", curLotLevel);
+    if (parkLotSpacesTxt) parkLotSpacesTxt->text = fmt::format("Lot Spaces: {}", curLotLevel + 1);
+}
+
+void ParkingLot::ShowSpaceMarker(int i) {
+    if (i < 0 || i >= static_cast<int>(parkingLotSpaces.size())) return;
+    engine::GameObject* m = parkingLotSpaces[static_cast<size_t>(i)];
+    if (!m) return;
+    if (auto* c = m->GetComponent<engine::BoxCollider>()) c->SetEnabled(true);
+    if (auto* r = m->GetComponent<engine::MeshRenderer>()) r->SetEnabled(true);
+}
+
+void ParkingLot::StartParkingLot() {
+    WriteTexts();
+    const int n = std::min<int>(curLotLevel, static_cast<int>(parkingSpotsGrid.size()));
+    for (int i = 0; i < n; ++i)
+        if (parkingSpotsGrid[static_cast<size_t>(i)] && parkingSpotsGrid[static_cast<size_t>(i)]->tileUsed)
+            ++spacesUsed;
+    // The markers of every level reached so far stand on the lot after a restart too.
+    for (int i = 0; i <= curLotLevel; ++i) ShowSpaceMarker(i);
+}
+
+void ParkingLot::UpgradeLot() {
+    if (curLotLevel >= MaxLevel()) return;
+    if (PlayerManager::mCurrentCash < curCost) return;
+    const int p = curCost;
+    curLotLevel += 1;
+    curCost = curCost > std::numeric_limits<int>::max() / 2 ? std::numeric_limits<int>::max() : curCost * 2;
+    WriteTexts();
+    ShowSpaceMarker(curLotLevel);
+    PlayerManager::UpdateMoneyAmount(-p);
+    SaveManager::SaveDataToDisk();
+}
+
+void ParkingLot::OpenWindow() {
+    if (parkingWindow) parkingWindow->SetActive(true);
+}
+
+void ParkingLot::CloseWindow() {
+    if (parkingWindow) parkingWindow->SetActive(false);
+}
+
+}  // namespace game

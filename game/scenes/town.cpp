@@ -1,0 +1,621 @@
+#include "game/scenes/town.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/kits/game_speed.h"
+#include "engine/kits/strategy_camera.h"
+#include "engine/nav/navigation.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_kinds.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+#include "game/core/festival_manager.h"
+#include "game/core/player_experience.h"
+#include "game/core/player_manager.h"
+#include "game/core/save_manager.h"
+#include "game/lot/grid_tiles.h"
+#include "game/lot/lot_components.h"
+#include "game/lot/lot_layers.h"
+#include "game/lot/parking_lot.h"
+#include "game/lot/placing_object.h"
+#include "game/lot/prop_object.h"
+#include "game/lot/tile_property.h"
+#include "game/lot/tiles_manager.h"
+#include "game/time/day_night_cycle.h"
+#include "game/ui/format.h"
+#include "game/ui/ui_builder.h"
+#include "game/vehicles/vehicle_database.h"
+#include "game/vehicles/vehicle_info_popup.h"
+#include "game/vehicles/vehicle_statistics.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+
+namespace game {
+namespace {
+using engine::GameObject;
+using engine::Scene;
+namespace mesh = engine::mesh;
+
+constexpr const char* kPropTemplate = "Prop";
+const glm::vec4 kTileNormal{1.0f, 1.0f, 1.0f, 0.55f};
+const glm::vec4 kTileGreen{0.25f, 0.85f, 0.35f, 0.8f};
+const glm::vec4 kTileRed{0.9f, 0.25f, 0.2f, 0.8f};
+const glm::vec4 kTileSelected{0.3f, 0.6f, 1.0f, 0.8f};
+
+// Objects are built inactive and switched on once configured, so each component wakes with its
+// fields in place.
+GameObject* Make(Scene& s, const std::string& name, glm::vec3 pos = glm::vec3(0.0f), float yaw = 0.0f,
+                 engine::Transform* parent = nullptr) {
+    GameObject* go = s.CreateGameObject(name, parent);
+    if (!parent) go->SetActive(false);
+    go->transform()->SetLocalPosition(pos);
+    if (yaw != 0.0f) go->transform()->SetLocalEulerAngles({0.0f, yaw, 0.0f});
+    return go;
+}
+
+engine::MeshRenderer* Render(GameObject* go, const char* meshName, int variant, glm::vec4 colour) {
+    auto* r = go->AddComponent<engine::MeshRenderer>();
+    r->mesh = meshName;
+    r->variant = variant;
+    r->material.color = colour;
+    return r;
+}
+
+std::string VehicleTemplateName(int type, int model) {
+    return fmt::format("LotVehicle_{}_{}", type, model);
+}
+
+glm::vec4 BodyColour(int type, int model) {
+    static const glm::vec4 kColours[] = {{0.85f, 0.2f, 0.2f, 1},   {0.2f, 0.45f, 0.85f, 1},
+                                         {0.95f, 0.95f, 0.95f, 1}, {0.95f, 0.75f, 0.1f, 1},
+                                         {0.15f, 0.15f, 0.18f, 1}, {0.25f, 0.7f, 0.4f, 1}};
+    return kColours[(type * 3 + model) % 6];
+}
+
+// ---- templates ----
+
+void RegisterVehicleTemplate(Scene& s, const TownData& d, int type, int model, int index) {
+    const TownData::Model md = d.vehicleTypes[static_cast<size_t>(type)].models[static_cast<size_t>(model)];
+    const std::vector<glm::vec3> footprint = d.vehicleFootprint;
+    s.RegisterTemplate(VehicleTemplateName(type, model), [md, footprint, type, model, index](Scene& sc) {
+        GameObject* car = Make(sc, fmt::format("{} {}", md.stats.brand, md.stats.model));
+        car->tag = "Vehicle_Lot";
+        car->layer = layers::kPlaced;
+        const glm::vec4 body = BodyColour(type, model);
+        auto* r = Render(car, mesh::kCar, type * 100 + model, body);
+        auto* box = car->AddComponent<engine::BoxCollider>();
+        box->size = {1.9f, 1.5f, 4.4f};
+        box->center = {0.0f, 0.75f, 0.0f};
+        GameObject* goTo = Make(sc, "CarGoTo", {1.9f, 0.0f, 0.0f}, 0.0f, car->transform());
+        GameObject* dest = Make(sc, "DestPlace", {1.6f, 0.0f, 0.6f}, 0.0f, car->transform());
+
+        auto* pl = car->AddComponent<PlacingObject>();
+        pl->isVehicle = true;
+        pl->vertexPositions = footprint;
+        pl->mMask = layers::kTileMask;
+        pl->objectNumber = index;
+        pl->boxColSelectors = {box};
+
+        auto* st = car->AddComponent<VehicleStatistics>();
+        st->carGoTo = goTo->transform();
+        st->destPlace = dest->transform();
+        st->listing = {md.stats.brand, md.stats.model, md.stats.year, md.price, 0};
+        st->vehNumber = model;
+        st->plScript = pl;
+        st->carRenderer = r;
+        st->regularCarMat.color = body;
+        st->dirtyCarMat.color = glm::vec4(glm::vec3(body) * 0.55f + glm::vec3(0.18f, 0.14f, 0.08f), 1.0f);
+        st->dirtyCarMat.name = "Dirty";
+        st->drivingVehNumber = model;
+        st->drivingVehicleType = type;
+        st->carBoxCol = box;
+        st->price = md.price;
+        st->salePrice = md.salePrice;
+
+        // Parked cars stand still: the agent is switched on when a car drives off the lot.
+        auto* agent = car->AddComponent<engine::NavMeshAgent>();
+        agent->SetEnabled(false);
+        agent->speed = 6.0f;
+        agent->radius = 1.0f;
+        auto* obstacle = car->AddComponent<engine::NavMeshObstacle>();
+        obstacle->center = {0.0f, 0.75f, 0.0f};
+        obstacle->size = {1.9f, 1.5f, 4.4f};
+
+        car->SetActive(true);
+        return car;
+    });
+}
+
+void RegisterPropTemplate(Scene& s, const TownData& d) {
+    const std::vector<glm::vec3> footprint = d.propFootprint;
+    const size_t looks = d.propTypes.size();
+    s.RegisterTemplate(kPropTemplate, [footprint, looks](Scene& sc) {
+        GameObject* prop = Make(sc, "Prop");
+        prop->layer = layers::kPlaced;
+        auto* box = prop->AddComponent<engine::BoxCollider>();
+        box->size = {3.0f, 2.0f, 3.0f};
+        box->center = {0.0f, 1.0f, 0.0f};
+        auto* pl = prop->AddComponent<PlacingObject>();
+        pl->isVehicle = false;
+        pl->vertexPositions = footprint;
+        pl->mMask = layers::kTileMask;
+        pl->boxColSelectors = {box};
+        auto* po = prop->AddComponent<PropObject>();
+        po->plScript = pl;
+        for (size_t i = 0; i < looks; ++i) {
+            GameObject* look = Make(sc, fmt::format("Look {}", i), glm::vec3(0.0f), 0.0f, prop->transform());
+            Render(look, mesh::kProp, static_cast<int>(i), glm::vec4(1.0f));
+            look->SetActive(false);
+            po->propObjects.push_back(look);
+        }
+        prop->SetActive(true);
+        return prop;
+    });
+}
+
+// ---- the screens ----
+
+struct Screens {
+    GameObject* hud = nullptr;
+};
+
+void BuildHud(Scene& s, const TownData& d, FestivalManager* fest, PlayerManager* pm, PlayerExperience* px,
+              DayNightCycle* cycle, SaveManager* save) {
+    GameObject* canvas = ui::MakeCanvas(s, "HUD", 0);
+    engine::Transform* c = canvas->transform();
+
+    // Top left: cash, level and the experience bar.
+    engine::Image* money = ui::Panel(c, "MoneyPanel", ui::kTopLeft, {16, -16}, {430, 104}, ui::colour::kBar);
+    pm->mMoneyText = ui::Label(money->transform(), "mMoneyText", "$0", ui::kTopLeft, {18, -8}, {394, 46},
+                               34.0f, ui::colour::kOnDark, engine::TextAnchor::MiddleLeft, true);
+    px->lvlText = ui::Label(money->transform(), "lvlText", "Lvl: 1", ui::kBottomLeft, {18, 10}, {100, 40},
+                            24.0f, ui::colour::kOnDark, engine::TextAnchor::MiddleLeft, true);
+    px->curXpFill = ui::MakeSlider(money->transform(), "curXpFill", ui::kBottomLeft, {122, 20}, {180, 20},
+                                   0.0f, PlayerExperience::kFirstBar, 0.0f);
+    px->curXpFill->interactable = false;
+    px->xpTextAmt = ui::Label(money->transform(), "xpTextAmt", "0/250", ui::kBottomLeft, {308, 10}, {110, 40},
+                              22.0f, ui::colour::kOnDark, engine::TextAnchor::MiddleLeft);
+
+    // Top centre: the clock, pause and the speed steps.
+    engine::Image* clock = ui::Panel(c, "ClockPanel", ui::kTop, {0, -16}, {460, 80}, ui::colour::kBar);
+    cycle->mTimeText = ui::Label(clock->transform(), "mTimeText", "7:00 am", ui::kLeft, {16, 0}, {150, 64},
+                                 32.0f, ui::colour::kOnDark, engine::TextAnchor::MiddleLeft, true);
+    ui::MakeButton(clock->transform(), "Pause", "II", ui::kLeft, {172, 0}, {64, 64}, ui::Style::Secondary,
+                   [cycle] { cycle->PauseUnPause(); });
+    auto speedButtons = std::make_shared<std::vector<engine::Button*>>();
+    static const char* kSpeedCaptions[] = {"1x", "2x", "4x"};
+    for (int i = 0; i < 3; ++i) {
+        engine::Button* b = ui::MakeButton(clock->transform(), fmt::format("Speed{}", i), kSpeedCaptions[i],
+                                           ui::kLeft, {246.0f + 70.0f * static_cast<float>(i), 0}, {64, 64},
+                                           i == 0 ? ui::Style::Primary : ui::Style::Neutral);
+        speedButtons->push_back(b);
+    }
+    for (int i = 0; i < 3; ++i)
+        (*speedButtons)[static_cast<size_t>(i)]->onClick.AddListener([speedButtons, i] {
+            engine::GameSpeed::SetStep(i);
+            for (int k = 0; k < 3; ++k)
+                if (auto* img =
+                        (*speedButtons)[static_cast<size_t>(k)]->gameObject()->GetComponent<engine::Image>())
+                    img->color = k == i ? ui::colour::kAccent : ui::colour::kNeutral;
+        });
+
+    // The save notice: a file that could not be read was set aside.
+    engine::Image* notice = ui::Panel(c, "SaveNotice", ui::kTop, {0, -108}, {760, 120}, ui::colour::kCard);
+    save->noticeText = ui::Label(notice->transform(), "NoticeText", "", ui::kLeft, {20, 0}, {600, 110}, 20.0f,
+                                 ui::colour::kInk, engine::TextAnchor::MiddleLeft);
+    GameObject* noticeObj = notice->gameObject();
+    ui::MakeButton(notice->transform(), "NoticeOk", "OK", ui::kRight, {-16, 0}, {100, 64}, ui::Style::Primary,
+                   [noticeObj] { noticeObj->SetActive(false); });
+    noticeObj->SetActive(false);
+    save->noticeObj = noticeObj;
+
+    // The bottom bar. The screens behind Build ... Mechanic come with their subsystems; until then
+    // their buttons are shown greyed.
+    engine::Image* bar = ui::Panel(c, "bottomBtns", ui::kBottom, {0, 10}, {1240, 84}, ui::colour::kBar);
+    const float w = 1240.0f / static_cast<float>(d.bottomBar.size());
+    fest->regSprite = "Tab";
+    fest->selSprite = "TabSelected";
+    fest->tabOnCol = ui::colour::kAccent;
+    fest->tabOffCol = ui::colour::kOnDark;
+    for (size_t i = 0; i < d.bottomBar.size(); ++i) {
+        const bool isMenu = i + 1 == d.bottomBar.size();
+        engine::Button* b =
+            ui::MakeButton(bar->transform(), "Tab " + d.bottomBar[i], d.bottomBar[i], ui::kLeft,
+                           {w * static_cast<float>(i) + 4.0f, 0}, {w - 8.0f, 72}, ui::Style::Dark);
+        auto* img = b->gameObject()->GetComponent<engine::Image>();
+        img->sprite = fest->regSprite;
+        fest->bottomBtns.push_back(img);
+        fest->btmTabTexts.push_back(ui::Caption(b));
+        fest->uiTurnOff.push_back(b);
+        if (isMenu) {
+            b->onClick.AddListener([fest, cycle, i] {
+                fest->OpenBottomMenu(static_cast<int>(i));
+                cycle->PauseUnPause();
+            });
+        } else {
+            b->interactable = false;  // PENDING: the window of this tab
+        }
+        if (d.bottomBar[i] == "Mechanic") save->mechanicButton = b;
+    }
+}
+
+void BuildVehiclePanel(Scene& s, FestivalManager* fest) {
+    GameObject* canvas = ui::MakeCanvas(s, "VehiclePanelCanvas", 5);
+    engine::Image* panel = ui::Panel(canvas->transform(), "vehStatPopupObject", ui::kRight, {-16, 20},
+                                     {380, 470}, ui::colour::kCard);
+    engine::Transform* p = panel->transform();
+    auto* popup = panel->gameObject()->AddComponent<VehicleInfoPopup>();
+    popup->titleText = ui::Label(p, "Title", "", ui::kTop, {0, -18}, {300, 44}, 28.0f, ui::colour::kInk,
+                                 engine::TextAnchor::MiddleCenter, true);
+    popup->yearText =
+        ui::Label(p, "Year", "Year: ", ui::kTop, {0, -66}, {340, 34}, 22.0f, ui::colour::kInkSoft);
+    popup->priceText = ui::Label(p, "Price", "$0", ui::kTop, {0, -106}, {200, 44}, 30.0f,
+                                 ui::colour::kMoneyUp, engine::TextAnchor::MiddleCenter, true);
+    popup->daysText =
+        ui::Label(p, "Days", "Days On Lot: 0", ui::kTop, {0, -150}, {340, 34}, 22.0f, ui::colour::kInkSoft);
+    ui::MakeButton(p, "DecreasePrice", "-", ui::kTop, {-130, -106}, {64, 64}, ui::Style::Neutral,
+                   [popup] { popup->DecreasePrice(); });
+    ui::MakeButton(p, "IncreasePrice", "+", ui::kTop, {130, -106}, {64, 64}, ui::Style::Neutral,
+                   [popup] { popup->IncreasePrice(); });
+    fest->moveBtn = ui::MakeButton(p, "Move", "Move", ui::kTop, {-88, -214}, {164, 64}, ui::Style::Primary,
+                                   [popup] { popup->MoveVehicle(); });
+    fest->moveBtnImg = fest->moveBtn->gameObject()->GetComponent<engine::Image>();
+    // PENDING: the wash, test-drive and test-sequence screens come with the car wash and test track.
+    ui::MakeButton(p, "Wash", "Wash", ui::kTop, {88, -214}, {164, 64}, ui::Style::Secondary)->interactable =
+        false;
+    ui::MakeButton(p, "TestDrive", "Test drive", ui::kTop, {-88, -290}, {164, 64}, ui::Style::Secondary)
+        ->interactable = false;
+    ui::MakeButton(p, "TestSequence", "Test sequence", ui::kTop, {88, -290}, {164, 64}, ui::Style::Secondary)
+        ->interactable = false;
+    ui::MakeButton(p, "Close", "X", ui::kTopRight, {-10, -10}, {64, 64}, ui::Style::Neutral, [popup, fest] {
+        popup->Close();
+        fest->CloseCarStatPopup();
+    });
+    panel->gameObject()->SetActive(false);
+    fest->vehInfoPopup = popup;
+    fest->vehStatPopupObject = panel->gameObject();
+}
+
+void BuildPlacementScreens(Scene& s, FestivalManager* fest, GridTiles* grid, TilesManager* tiles) {
+    GameObject* canvas = ui::MakeCanvas(s, "PlacementCanvas", 6);
+    engine::Transform* c = canvas->transform();
+    // Choosing a parking tile.
+    engine::Image* banner =
+        ui::Panel(c, "bottomInstructionSpot", ui::kBottom, {0, 110}, {520, 72}, ui::colour::kBar);
+    grid->editDescription =
+        ui::Label(banner->transform(), "editDescription", "Place Car in Spot", ui::kCentre, {0, 0}, {500, 64},
+                  28.0f, ui::colour::kOnDark, engine::TextAnchor::MiddleCenter, true);
+    banner->gameObject()->SetActive(false);
+    grid->bottomInstructionSpot = banner->gameObject();
+
+    engine::Image* prompt =
+        ui::Panel(c, "tileSelectedPrompt", ui::kBottom, {0, 196}, {520, 100}, ui::colour::kCard);
+    ui::Label(prompt->transform(), "Question", "Park here?", ui::kLeft, {20, 0}, {180, 64}, 26.0f,
+              ui::colour::kInk, engine::TextAnchor::MiddleLeft, true);
+    ui::MakeButton(prompt->transform(), "Confirm", "Confirm", ui::kRight, {-170, 0}, {150, 64},
+                   ui::Style::Primary, [grid] { grid->SelectTile(); });
+    ui::MakeButton(prompt->transform(), "Cancel", "Cancel", ui::kRight, {-12, 0}, {150, 64},
+                   ui::Style::Neutral, [grid] { grid->DeselectTile(); });
+    prompt->gameObject()->SetActive(false);
+    grid->tileSelectedPrompt = prompt->gameObject();
+
+    // Placing a prop: the hint and the edit bar with its finish button.
+    engine::Image* tap = ui::Panel(c, "tapSpotPopup", ui::kBottom, {0, 110}, {520, 72}, ui::colour::kBar);
+    ui::Label(tap->transform(), "Hint", "Tap a spot to place it", ui::kCentre, {0, 0}, {500, 64}, 26.0f,
+              ui::colour::kOnDark);
+    tap->gameObject()->SetActive(false);
+    fest->tapSpotPopup = tap->gameObject();
+    engine::Image* edit =
+        ui::Panel(c, "editPropButtons", ui::kBottom, {0, 196}, {520, 100}, ui::colour::kCard);
+    fest->editText = ui::Label(edit->transform(), "editText", "Place Prop", ui::kLeft, {20, 0}, {260, 64},
+                               26.0f, ui::colour::kInk, engine::TextAnchor::MiddleLeft, true);
+    engine::Button* finish =
+        ui::MakeButton(edit->transform(), "Finish", "Finish", ui::kRight, {-12, 0}, {180, 64},
+                       ui::Style::Primary, [tiles] { tiles->FinishedPlacing(); });
+    fest->finishPlacBtn = {finish};
+    edit->gameObject()->SetActive(false);
+    fest->editPropButtons = edit->gameObject();
+}
+
+void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycle* cycle, SaveManager* save) {
+    GameObject* canvas = ui::MakeCanvas(s, "WindowCanvas", 10);
+    engine::Transform* c = canvas->transform();
+
+    ui::Window park = ui::MakeWindow(c, "parkingWindow", "Parking Lot", {620, 420});
+    ui::Label(park.body->transform(), "LevelCaption", "Lot Level", ui::kTop, {-120, -20}, {220, 40}, 24.0f,
+              ui::colour::kInkSoft);
+    lot->parkLotLvlTxt =
+        ui::Label(park.body->transform(), "parkLotLvlTxt", "1", ui::kTop, {-120, -70}, {220, 60}, 44.0f,
+                  ui::colour::kInk, engine::TextAnchor::MiddleCenter, true);
+    lot->parkLotSpacesTxt = ui::Label(park.body->transform(), "parkLotSpacesTxt", "Lot Spaces: 2", ui::kTop,
+                                      {140, -55}, {260, 50}, 28.0f, ui::colour::kInk);
+    engine::Button* up = ui::MakeButton(park.body->transform(), "UpgradeLot", "Upgrade \r\n$100", ui::kBottom,
+                                        {0, 20}, {300, 96}, ui::Style::Primary, [lot] { lot->UpgradeLot(); });
+    lot->lotBtnText = ui::Caption(up);
+    park.close->onClick.AddListener([lot] { lot->CloseWindow(); });
+    lot->parkingWindow = park.root;
+
+    ui::Window pause = ui::MakeWindow(c, "pauseMenu", "Paused", {560, 420});
+    ui::MakeButton(pause.body->transform(), "Resume", "Resume", ui::kTop, {0, -20}, {320, 72},
+                   ui::Style::Primary, [cycle] { cycle->PauseUnPause(); });
+    // A new game asks first.
+    engine::RectTransform* confirm =
+        ui::Node(pause.body->transform(), "ConfirmNewGame", ui::kBottom, {0, 10}, {500, 150});
+    ui::Label(confirm->transform(), "Question", "Start over? Your lot, cash and progress will be lost.",
+              ui::kTop, {0, 0}, {500, 60}, 22.0f, ui::colour::kInk);
+    ui::MakeButton(confirm->transform(), "Yes", "Start over", ui::kBottom, {-120, 0}, {220, 64},
+                   ui::Style::Danger, [fest] { fest->ResetGame(); });
+    GameObject* confirmObj = confirm->gameObject();
+    ui::MakeButton(confirm->transform(), "No", "Keep playing", ui::kBottom, {120, 0}, {220, 64},
+                   ui::Style::Neutral, [confirmObj] { confirmObj->SetActive(false); });
+    confirmObj->SetActive(false);
+    ui::MakeButton(pause.body->transform(), "NewGame", "New game", ui::kTop, {0, -104}, {320, 72},
+                   ui::Style::Neutral, [confirmObj] { confirmObj->SetActive(true); });
+    pause.close->onClick.AddListener([cycle] { cycle->PauseUnPause(); });
+    cycle->pauseMenu = pause.root;
+
+    ui::Window mech = ui::MakeWindow(c, "unlockMechScreen", "Mechanic Shop", {560, 360});
+    ui::Label(mech.body->transform(), "Price", FormatMoney(SaveManager::kUnlockPrice), ui::kTop, {0, -30},
+              {400, 60}, 40.0f, ui::colour::kInk, engine::TextAnchor::MiddleCenter, true);
+    ui::MakeButton(mech.body->transform(), "Unlock", "Unlock", ui::kBottom, {0, 20}, {260, 72},
+                   ui::Style::Primary, [save] { save->UnlockMechanic(); });
+    mech.close->onClick.AddListener([root = mech.root] { root->SetActive(false); });
+    save->unlockMechScreen = mech.root;
+
+    ui::Window wash = ui::MakeWindow(c, "unlockCarwashScreen", "Car Wash", {560, 360});
+    ui::Label(wash.body->transform(), "Price", FormatMoney(SaveManager::kUnlockPrice), ui::kTop, {0, -30},
+              {400, 60}, 40.0f, ui::colour::kInk, engine::TextAnchor::MiddleCenter, true);
+    ui::MakeButton(wash.body->transform(), "Unlock", "Unlock", ui::kBottom, {0, 20}, {260, 72},
+                   ui::Style::Primary, [save] { save->UnlockCarWash(); });
+    wash.close->onClick.AddListener([root = wash.root] { root->SetActive(false); });
+    save->unlockCarwashScreen = wash.root;
+}
+
+}  // namespace
+
+void BuildTown(Scene& scene) {
+    BuildTown(scene, LoadTownData(DataFolder() + "/town.json"));
+}
+
+void BuildTown(Scene& s, const TownData& d) {
+    s.AddSystem<engine::UISystem>(&s);
+    engine::PhysicsWorld::Of(&s);
+    auto* nav = engine::NavMeshSystem::Of(&s);
+    engine::RenderSettings::Reset();
+    std::vector<GameObject*> roots;  // switched on at the end, in this order
+
+    // Ground and the walkable area.
+    const glm::vec3 gSize = d.groundMax - d.groundMin;
+    GameObject* ground = Make(s, "Ground", (d.groundMin + d.groundMax) * 0.5f);
+    ground->transform()->SetLocalScale({gSize.x, std::max(gSize.y, 0.01f), gSize.z});
+    Render(ground, mesh::kGround, 0, glm::vec4(1.0f));
+    roots.push_back(ground);
+    nav->AddWalkableBox(d.groundMin, d.groundMax);
+
+    GameObject* showroom = Make(s, "Showroom", d.showroomPosition);
+    showroom->transform()->SetLocalScale(d.showroomSize);
+    Render(showroom, mesh::kBuilding, 0, {0.92f, 0.93f, 0.95f, 1.0f});
+    auto* showroomBox = showroom->AddComponent<engine::BoxCollider>();
+    showroomBox->center = {0.0f, 0.5f, 0.0f};
+    roots.push_back(showroom);
+    nav->AddStaticObstacle(d.showroomPosition + glm::vec3(0.0f, d.showroomSize.y * 0.5f, 0.0f),
+                           d.showroomSize * 0.5f, 0.0f);
+
+    for (size_t i = 0; i < d.trees.size(); ++i) {
+        GameObject* t = Make(s, fmt::format("Tree {}", i), {d.trees[i].x, 0.0f, d.trees[i].y});
+        Render(t, mesh::kTree, 0, glm::vec4(1.0f));
+        roots.push_back(t);
+    }
+
+    // Markers.
+    for (const auto& m : d.markers) roots.push_back(Make(s, m.name, m.position));
+
+    // The manager object and its managers (configured below, switched on last).
+    GameObject* manager = Make(s, "Manager");
+    manager->tag = "Manager";
+    auto* fest = manager->AddComponent<FestivalManager>();
+    auto* save = manager->AddComponent<SaveManager>();
+    auto* pm = manager->AddComponent<PlayerManager>();
+    auto* px = manager->AddComponent<PlayerExperience>();
+    auto* cycle = manager->AddComponent<DayNightCycle>();
+    auto* lot = manager->AddComponent<ParkingLot>();
+    auto* tiles = manager->AddComponent<TilesManager>();
+    auto* vdb = manager->AddComponent<VehicleDatabase>();
+    auto* grid = manager->AddComponent<GridTiles>();
+
+    // Tiles: parking tiles first, in the order lot levels open them, then prop tiles.
+    for (size_t i = 0; i < d.tiles.size(); ++i) {
+        const TownData::Tile& td = d.tiles[i];
+        GameObject* go =
+            Make(s, fmt::format("{} {}", td.parking ? "Parking Tile" : "Prop Tile", i), td.position, td.yaw);
+        const glm::vec2 size = td.parking ? d.parkingTileSize : d.propTileSize;
+        go->transform()->SetLocalScale({size.x, 1.0f, size.y});
+        go->layer = layers::kTiles;
+        auto* r = Render(go, mesh::kTileOutline, TileProperty::kNormal, kTileNormal);
+        auto* box = go->AddComponent<engine::BoxCollider>();
+        box->isTrigger = true;
+        box->size = {1.0f, 0.2f, 1.0f};
+        auto* tp = go->AddComponent<TileProperty>();
+        tp->rendererProp = r;
+        tp->tileCollider = box;
+        tp->normalOutline = {TileProperty::kNormal, {"TileNormal", "Standard", kTileNormal}};
+        tp->greenOutline = {TileProperty::kGreen, {"TileGreen", "Standard", kTileGreen}};
+        tp->redOutline = {TileProperty::kRed, {"TileRed", "Standard", kTileRed}};
+        tp->selectedOutline = {TileProperty::kSelected, {"TileSelected", "Standard", kTileSelected}};
+        tp->rotationAngle = {0.0f, td.yaw, 0.0f};
+        tp->isParkingSpot = td.parking;
+        tp->index = static_cast<int>(i);
+        roots.push_back(go);
+
+        save->tilePropScripts.push_back(tp);
+        vdb->tilePropScripts.push_back(tp);
+        grid->tilePropScripts.push_back(tp);
+        grid->meshRenderers.push_back(r);
+        grid->boxColliders.push_back(box);
+        if (td.parking) {
+            tiles->tileColliders.push_back(box);
+            tiles->tileRenderers.push_back(r);
+            lot->parkingSpotsGrid.push_back(tp);
+        } else {
+            tiles->propTileColliders.push_back(box);
+            tiles->propTileRenderers.push_back(r);
+        }
+    }
+
+    // Space markers: marker 0 at the entrance, marker k beside parking tile k - 1; level L shows
+    // markers 0 to L.
+    const glm::vec3 entry = d.markers.front().position;
+    for (int k = 0; k <= ParkingLot::kMaxLevel; ++k) {
+        glm::vec3 at = entry + glm::vec3(0.0f, 0.01f, 2.0f);
+        float yaw = 0.0f;
+        if (k > 0 && static_cast<size_t>(k - 1) < d.tiles.size() &&
+            d.tiles[static_cast<size_t>(k - 1)].parking) {
+            const auto& t = d.tiles[static_cast<size_t>(k - 1)];
+            yaw = t.yaw;
+            at = t.position + engine::EulerToQuat({0.0f, t.yaw, 0.0f}) *
+                                  glm::vec3(0.0f, 0.01f, -d.parkingTileSize.y * 0.5f);
+        }
+        GameObject* m = Make(s, fmt::format("Lot Space {}", k), at, yaw);
+        m->transform()->SetLocalScale({d.parkingTileSize.x * 0.8f, 1.0f, 0.25f});
+        auto* r = Render(m, mesh::kPlane, 0, {1.0f, 1.0f, 1.0f, 1.0f});
+        r->SetEnabled(false);
+        auto* box = m->AddComponent<engine::BoxCollider>();
+        box->isTrigger = true;
+        box->size = {1.0f, 0.05f, 1.0f};
+        box->SetEnabled(false);
+        lot->parkingLotSpaces.push_back(m);
+        roots.push_back(m);
+    }
+
+    // The lot's sign opens the parking window.
+    GameObject* sign = Make(s, d.signName, d.signPosition, d.signYaw);
+    Render(sign, mesh::kSign, 0, glm::vec4(1.0f));
+    auto* signBox = sign->AddComponent<engine::BoxCollider>();
+    signBox->size = {4.0f, 5.0f, 1.0f};
+    signBox->center = {0.0f, 2.5f, 0.0f};
+    roots.push_back(sign);
+
+    // Lamps: the light of each is what the day cycle switches.
+    for (size_t i = 0; i < d.lamps.size(); ++i) {
+        GameObject* lamp = Make(s, fmt::format("Lamp {}", i), {d.lamps[i].x, 0.0f, d.lamps[i].y});
+        Render(lamp, mesh::kLamp, 0, glm::vec4(1.0f));
+        GameObject* beam = Make(s, "Beam", {0.0f, 6.0f, 0.0f}, 0.0f, lamp->transform());
+        auto* light = beam->AddComponent<engine::Light>();
+        light->type = engine::Light::Type::Point;
+        light->color = {1.0f, 0.92f, 0.75f};
+        light->range = 14.0f;
+        light->intensity = 1.4f;
+        beam->SetActive(false);
+        cycle->lightBeams.push_back(beam);
+        roots.push_back(lamp);
+    }
+
+    // Sun.
+    GameObject* sunObj = Make(s, "Sun");
+    auto* sun = sunObj->AddComponent<engine::Light>();
+    sun->type = engine::Light::Type::Directional;
+    sun->intensity = d.sunIntensity;
+    sun->shadows = true;
+    engine::RenderSettings::sun = sun;
+    roots.push_back(sunObj);
+
+    // Camera.
+    GameObject* rig = Make(s, "CameraRig", d.cameraTarget);
+    GameObject* camObj = Make(s, "Main Camera", glm::vec3(0.0f), 0.0f, rig->transform());
+    camObj->tag = "MainCamera";
+    auto* cam = camObj->AddComponent<engine::Camera>();
+    auto* kit = rig->AddComponent<engine::StrategyCamera>();
+    kit->camera = cam;
+    kit->zoomDistance = d.cameraZoom;
+    kit->yaw = d.cameraYaw;
+    kit->pitch = d.cameraPitch;
+    kit->boundsMin = d.cameraBoundsMin;
+    kit->boundsMax = d.cameraBoundsMax;
+    kit->ApplyPose();
+    roots.push_back(rig);
+
+    // Mascot figures, one per mascot number, by the showroom door.
+    for (size_t i = 0; i < d.mascots.size(); ++i) {
+        GameObject* m = Make(s, d.mascots[i],
+                             d.showroomPosition + glm::vec3(-4.0f + 2.0f * static_cast<float>(i), 0.0f,
+                                                            -d.showroomSize.z * 0.5f - 2.0f));
+        Render(m, mesh::kPerson, static_cast<int>(i), glm::vec4(1.0f));
+        save->mascots.push_back(m);
+        roots.push_back(m);
+    }
+
+    // Templates: every lot vehicle (index = type * models + model, in catalogue order) and the prop.
+    int index = 0;
+    for (size_t t = 0; t < d.vehicleTypes.size(); ++t)
+        for (size_t m = 0; m < d.vehicleTypes[t].models.size(); ++m) {
+            RegisterVehicleTemplate(s, d, static_cast<int>(t), static_cast<int>(m), index++);
+            save->vehPrefabs.push_back(VehicleTemplateName(static_cast<int>(t), static_cast<int>(m)));
+        }
+    RegisterPropTemplate(s, d);
+    save->propPrefabs = {kPropTemplate};
+
+    // Manager wiring.
+    fest->mCamera = cam;
+    fest->propMask = layers::kLotObjectMask;
+    fest->saveMan = save;
+    fest->playerMan = pm;
+    fest->parkMan = lot;
+    fest->tilesMan = tiles;
+    fest->gridTiles = grid;
+    fest->dayCycle = cycle;
+    if (GameObject* entryObj = s.FindAny("Entry Point")) fest->leaveTransformDummy = entryObj;
+
+    save->tilesMan = tiles;
+    save->vehDatabase = vdb;
+    save->festMan = fest;
+    save->playerMan = pm;
+    save->gridTiles = grid;
+    save->playerExp = px;
+    save->dayCycle = cycle;
+    save->parkingLot = lot;
+    save->defaultEngFirms = d.engineeringFirms;
+    save->presetSales = d.salesRoster;
+    save->presetMechanics = d.mechanicRoster;
+
+    pm->playXPscript = px;
+    px->playerManScript = pm;
+
+    cycle->secondsInADay = d.secondsInADay;
+    cycle->realTime = d.realTime;
+    cycle->sun = sun;
+    cycle->radius = static_cast<int>(d.sunRadius);
+    cycle->offset = d.sunOffset;
+    cycle->festManager = fest;
+
+    lot->curLotLevel = d.startLotLevel;
+    lot->curCost = ParkingLot::kFirstCost;
+
+    tiles->festMan = fest;
+    tiles->layMask = layers::kTileMask;
+    tiles->objSelMask = layers::kLotObjectMask;
+    tiles->mainCam = cam;
+
+    for (size_t t = 0; t < d.vehicleTypes.size(); ++t)
+        vdb->vehStats.push_back(d.vehicleTypes[t].models.front().stats);
+
+    grid->parkMan = lot;
+    grid->mCamera = cam;
+    grid->tileMask = layers::kTileMask;
+
+    // Screens.
+    BuildHud(s, d, fest, pm, px, cycle, save);
+    BuildVehiclePanel(s, fest);
+    BuildPlacementScreens(s, fest, grid, tiles);
+    BuildWindows(s, fest, lot, cycle, save);
+
+    // Switch everything on: the world first, the manager object last. The load runs when the tile
+    // grid starts (the first frame), after every manager has published itself.
+    for (GameObject* go : roots) go->SetActive(true);
+    manager->SetActive(true);
+    nav->Build();
+}
+
+}  // namespace game

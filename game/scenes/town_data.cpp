@@ -1,0 +1,287 @@
+#include "game/scenes/town_data.h"
+
+#include "engine/io/storage.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+
+namespace game {
+namespace {
+using json = nlohmann::json;
+
+std::string gDataFolder;
+
+class Checker {
+  public:
+    explicit Checker(std::string file) : file_(std::move(file)) {}
+
+    [[noreturn]] void Fail(const std::string& field, const std::string& why) const {
+        throw DataFileError(fmt::format("{}: field \"{}\" {}", file_, field, why));
+    }
+    const json& Get(const json& o, const std::string& path, const char* key) const {
+        if (!o.is_object()) Fail(path, "must be an object");
+        auto it = o.find(key);
+        if (it == o.end()) Fail(Join(path, key), "is missing");
+        return *it;
+    }
+    static std::string Join(const std::string& path, const std::string& key) {
+        return path.empty() ? key : path + "." + key;
+    }
+    static std::string At(const std::string& path, size_t i) { return fmt::format("{}[{}]", path, i); }
+
+    int Int(const json& o, const std::string& path, const char* key, int lo, int hi) const {
+        const json& v = Get(o, path, key);
+        const std::string f = Join(path, key);
+        if (!v.is_number_integer()) Fail(f, "must be a whole number");
+        const long long x = v.get<long long>();
+        if (x < lo || x > hi) Fail(f, fmt::format("must be from {} to {} (is {})", lo, hi, x));
+        return static_cast<int>(x);
+    }
+    float Float(const json& v, const std::string& f) const {
+        if (!v.is_number()) Fail(f, "must be a number");
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > 1e7) Fail(f, "must be a finite number");
+        return static_cast<float>(d);
+    }
+    float Float(const json& o, const std::string& path, const char* key) const {
+        return Float(Get(o, path, key), Join(path, key));
+    }
+    float Positive(const json& o, const std::string& path, const char* key) const {
+        const float v = Float(o, path, key);
+        if (v <= 0.0f) Fail(Join(path, key), "must be above 0");
+        return v;
+    }
+    bool Bool(const json& o, const std::string& path, const char* key) const {
+        const json& v = Get(o, path, key);
+        if (!v.is_boolean()) Fail(Join(path, key), "must be true or false");
+        return v.get<bool>();
+    }
+    std::string Str(const json& v, const std::string& f) const {
+        if (!v.is_string() || v.get<std::string>().empty()) Fail(f, "must be a text that is not empty");
+        return v.get<std::string>();
+    }
+    std::string Str(const json& o, const std::string& path, const char* key) const {
+        return Str(Get(o, path, key), Join(path, key));
+    }
+    const json& Array(const json& o, const std::string& path, const char* key, size_t minCount) const {
+        const json& v = Get(o, path, key);
+        const std::string f = Join(path, key);
+        if (!v.is_array()) Fail(f, "must be a list");
+        if (v.size() < minCount)
+            Fail(f, fmt::format("must hold at least {} entries (holds {})", minCount, v.size()));
+        return v;
+    }
+    glm::vec3 Vec3(const json& v, const std::string& f) const {
+        if (!v.is_array() || v.size() != 3) Fail(f, "must be a list of 3 numbers");
+        return {Float(v[0], At(f, 0)), Float(v[1], At(f, 1)), Float(v[2], At(f, 2))};
+    }
+    glm::vec3 Vec3(const json& o, const std::string& path, const char* key) const {
+        return Vec3(Get(o, path, key), Join(path, key));
+    }
+    glm::vec2 Vec2(const json& v, const std::string& f) const {
+        if (!v.is_array() || v.size() != 2) Fail(f, "must be a list of 2 numbers");
+        return {Float(v[0], At(f, 0)), Float(v[1], At(f, 1))};
+    }
+    glm::vec2 Vec2(const json& o, const std::string& path, const char* key) const {
+        return Vec2(Get(o, path, key), Join(path, key));
+    }
+
+  private:
+    std::string file_;
+};
+
+constexpr int kMaxMoney = 100000000;
+}  // namespace
+
+int TownData::ParkingTileCount() const {
+    int n = 0;
+    for (const auto& t : tiles) n += t.parking ? 1 : 0;
+    return n;
+}
+
+int TownData::VehicleTemplateCount() const {
+    int n = 0;
+    for (const auto& t : vehicleTypes) n += static_cast<int>(t.models.size());
+    return n;
+}
+
+std::string DataFolder() {
+    if (!gDataFolder.empty()) return gDataFolder;
+#ifdef FORECOURT_DATA_DIR
+    return FORECOURT_DATA_DIR;
+#else
+    return "data";
+#endif
+}
+
+void SetDataFolder(const std::string& dir) {
+    gDataFolder = dir;
+}
+
+TownData LoadTownData(const std::string& path) {
+    const auto text = engine::Storage::ReadFile(path);
+    if (!text) throw DataFileError(fmt::format("{}: the file cannot be read", path));
+    return ParseTownData(*text, path);
+}
+
+TownData ParseTownData(const std::string& text, const std::string& fileName) {
+    Checker c(fileName);
+    const json root = json::parse(text, nullptr, false);
+    if (root.is_discarded()) throw DataFileError(fmt::format("{}: not valid JSON", fileName));
+    if (!root.is_object()) throw DataFileError(fmt::format("{}: must hold one JSON object", fileName));
+    TownData d;
+
+    const json& clock = c.Get(root, "", "clock");
+    d.secondsInADay = c.Int(clock, "clock", "secondsInADay", 1, 86400 * 10);
+    d.realTime = c.Bool(clock, "clock", "realTime");
+
+    const json& sun = c.Get(root, "", "sun");
+    d.sunRadius = c.Positive(sun, "sun", "radius");
+    d.sunOffset = c.Vec3(sun, "sun", "offset");
+    d.sunIntensity = c.Positive(sun, "sun", "intensity");
+
+    const json& ground = c.Get(root, "", "ground");
+    d.groundMin = c.Vec3(ground, "ground", "min");
+    d.groundMax = c.Vec3(ground, "ground", "max");
+    if (d.groundMax.x <= d.groundMin.x || d.groundMax.z <= d.groundMin.z || d.groundMax.y < d.groundMin.y)
+        c.Fail("ground.max", "must lie above and beyond ground.min");
+
+    const json& sizes = c.Get(root, "", "tileSizes");
+    d.parkingTileSize = c.Vec2(sizes, "tileSizes", "parking");
+    d.propTileSize = c.Vec2(sizes, "tileSizes", "prop");
+    if (d.parkingTileSize.x <= 0 || d.parkingTileSize.y <= 0) c.Fail("tileSizes.parking", "must be above 0");
+    if (d.propTileSize.x <= 0 || d.propTileSize.y <= 0) c.Fail("tileSizes.prop", "must be above 0");
+
+    const json& rows = c.Array(root, "", "tileRows", 1);
+    bool propSeen = false;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const std::string p = Checker::At("tileRows", r);
+        const bool parking = c.Bool(rows[r], p, "parking");
+        if (parking && propSeen) c.Fail(p + ".parking", "parking rows must come before prop rows");
+        propSeen = propSeen || !parking;
+        const glm::vec2 start = c.Vec2(rows[r], p, "start");
+        const glm::vec2 step = c.Vec2(rows[r], p, "step");
+        const int count = c.Int(rows[r], p, "count", 1, static_cast<int>(TileData::kTileCount));
+        const float yaw = c.Float(rows[r], p, "yaw");
+        for (int i = 0; i < count; ++i)
+            d.tiles.push_back(
+                {{start.x + step.x * static_cast<float>(i), 0.0f, start.y + step.y * static_cast<float>(i)},
+                 yaw,
+                 parking});
+    }
+    if (d.tiles.size() > TileData::kTileCount)
+        c.Fail("tileRows",
+               fmt::format("hold {} tiles; the lot has room for {}", d.tiles.size(), TileData::kTileCount));
+    const int parkingTiles = d.ParkingTileCount();
+    if (parkingTiles < 18)
+        c.Fail("tileRows", fmt::format("must hold at least 18 parking tiles (hold {})", parkingTiles));
+
+    const json& parkingLot = c.Get(root, "", "parkingLot");
+    d.startLotLevel = c.Int(parkingLot, "parkingLot", "startLevel", 1, 17);
+
+    const json& fp = c.Get(root, "", "footprints");
+    for (const char* key : {"vehicle", "prop"}) {
+        const json& pts = c.Array(fp, "footprints", key, 1);
+        auto& out = std::string_view(key) == "vehicle" ? d.vehicleFootprint : d.propFootprint;
+        for (size_t i = 0; i < pts.size(); ++i)
+            out.push_back(c.Vec3(pts[i], Checker::At(Checker::Join("footprints", key), i)));
+    }
+
+    const json& markers = c.Array(root, "", "markers", 2);
+    for (size_t i = 0; i < markers.size(); ++i) {
+        const std::string p = Checker::At("markers", i);
+        d.markers.push_back({c.Str(markers[i], p, "name"), c.Vec3(markers[i], p, "position")});
+    }
+    for (const char* needed : {"Entry Point", "Leave Lot Point 2"}) {
+        bool found = false;
+        for (const auto& m : d.markers) found = found || m.name == needed;
+        if (!found) c.Fail("markers", fmt::format("must name a marker \"{}\"", needed));
+    }
+
+    const json& sign = c.Get(root, "", "sign");
+    d.signName = c.Str(sign, "sign", "name");
+    d.signPosition = c.Vec3(sign, "sign", "position");
+    d.signYaw = c.Float(sign, "sign", "yaw");
+
+    const json& showroom = c.Get(root, "", "showroom");
+    d.showroomPosition = c.Vec3(showroom, "showroom", "position");
+    d.showroomSize = c.Vec3(showroom, "showroom", "size");
+
+    const json& lamps = c.Array(root, "", "lamps", 0);
+    for (size_t i = 0; i < lamps.size(); ++i) d.lamps.push_back(c.Vec2(lamps[i], Checker::At("lamps", i)));
+    const json& trees = c.Array(root, "", "trees", 0);
+    for (size_t i = 0; i < trees.size(); ++i) d.trees.push_back(c.Vec2(trees[i], Checker::At("trees", i)));
+
+    const json& cam = c.Get(root, "", "camera");
+    d.cameraTarget = c.Vec3(cam, "camera", "target");
+    d.cameraZoom = c.Positive(cam, "camera", "zoom");
+    d.cameraYaw = c.Float(cam, "camera", "yaw");
+    d.cameraPitch = c.Positive(cam, "camera", "pitch");
+    d.cameraBoundsMin = c.Vec2(cam, "camera", "boundsMin");
+    d.cameraBoundsMax = c.Vec2(cam, "camera", "boundsMax");
+
+    const json& types = c.Array(root, "", "vehicleTypes", 3);
+    if (types.size() != 3)
+        c.Fail("vehicleTypes", "must hold exactly the three types coupe, sports and truck");
+    for (size_t t = 0; t < types.size(); ++t) {
+        const std::string p = Checker::At("vehicleTypes", t);
+        TownData::VehicleType vt;
+        vt.name = c.Str(types[t], p, "name");
+        const json& models = c.Array(types[t], p, "models", 1);
+        if (models.size() > 99) c.Fail(p + ".models", "must hold at most 99 models");
+        for (size_t m = 0; m < models.size(); ++m) {
+            const std::string mp = Checker::At(p + ".models", m);
+            TownData::Model md;
+            md.stats.brand = c.Str(models[m], mp, "brand");
+            md.stats.model = c.Str(models[m], mp, "model");
+            md.stats.year = c.Int(models[m], mp, "year", 1900, 2200);
+            md.stats.dealerPrice = c.Int(models[m], mp, "dealerPrice", 0, kMaxMoney);
+            md.stats.suggestedPrice = c.Int(models[m], mp, "suggestedPrice", 0, kMaxMoney);
+            md.price = c.Int(models[m], mp, "price", 1, kMaxMoney);
+            md.salePrice = c.Int(models[m], mp, "salePrice", 1, kMaxMoney);
+            vt.models.push_back(md);
+        }
+        d.vehicleTypes.push_back(std::move(vt));
+    }
+
+    const json& props = c.Array(root, "", "propTypes", 1);
+    for (size_t i = 0; i < props.size(); ++i)
+        d.propTypes.push_back(c.Str(props[i], Checker::At("propTypes", i)));
+    const json& mascots = c.Array(root, "", "mascots", 4);
+    for (size_t i = 0; i < mascots.size(); ++i)
+        d.mascots.push_back(c.Str(mascots[i], Checker::At("mascots", i)));
+
+    const json& staff = c.Get(root, "", "staffRoster");
+    const json& sales = c.Array(staff, "staffRoster", "sales", 1);
+    for (size_t i = 0; i < sales.size(); ++i) {
+        const std::string p = Checker::At("staffRoster.sales", i);
+        d.salesRoster.push_back({1.0f, c.Float(sales[i], p, "a"), c.Float(sales[i], p, "b"),
+                                 c.Float(sales[i], p, "c"), c.Int(sales[i], p, "salary", 0, kMaxMoney)});
+    }
+    const json& mechs = c.Array(staff, "staffRoster", "mechanics", 1);
+    for (size_t i = 0; i < mechs.size(); ++i) {
+        const std::string p = Checker::At("staffRoster.mechanics", i);
+        d.mechanicRoster.push_back({1, static_cast<float>(c.Int(mechs[i], p, "a", 0, 100)),
+                                    static_cast<float>(c.Int(mechs[i], p, "b", 0, 100)),
+                                    static_cast<float>(c.Int(mechs[i], p, "c", 0, 100)),
+                                    c.Int(mechs[i], p, "salary", 0, kMaxMoney)});
+    }
+
+    const json& firms = c.Array(root, "", "engineeringFirms", 1);
+    for (size_t i = 0; i < firms.size(); ++i) {
+        const std::string p = Checker::At("engineeringFirms", i);
+        d.engineeringFirms.push_back(
+            {c.Int(firms[i], p, "price", 0, kMaxMoney), c.Str(firms[i], p, "typeSpecialty"),
+             c.Int(firms[i], p, "carType", 0, 2), c.Int(firms[i], p, "maxCars", 0, 99),
+             c.Int(firms[i], p, "curCar", 0, 99)});
+    }
+
+    const json& bar = c.Array(root, "", "bottomBar", 9);
+    for (size_t i = 0; i < bar.size(); ++i) d.bottomBar.push_back(c.Str(bar[i], Checker::At("bottomBar", i)));
+    return d;
+}
+
+}  // namespace game

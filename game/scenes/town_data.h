@@ -1,0 +1,82 @@
+#pragma once
+// The lot scene's data (data/town.json), read once when the scene is built. Every value is checked:
+// a missing or wrong one stops the start with a message naming the file and the field.
+#include "game/core/save_records.h"
+#include "game/vehicles/vehicle_records.h"
+
+#include <glm/glm.hpp>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// A data file that cannot be used: what() names the file and the field.
+class DataFileError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TownData {
+    struct Tile {
+        glm::vec3 position{0.0f};
+        float yaw = 0.0f;
+        bool parking = false;
+    };
+    struct Model {
+        VehicleStats stats;
+        int price = 0;
+        int salePrice = 0;
+    };
+    struct VehicleType {
+        std::string name;
+        std::vector<Model> models;
+    };
+    struct Marker {
+        std::string name;
+        glm::vec3 position{0.0f};
+    };
+
+    int secondsInADay = 0;
+    bool realTime = false;
+    float sunRadius = 500.0f;
+    glm::vec3 sunOffset{0.0f};
+    float sunIntensity = 1.0f;
+    glm::vec3 groundMin{0.0f}, groundMax{0.0f};
+    int startLotLevel = 1;
+    glm::vec2 parkingTileSize{0.0f}, propTileSize{0.0f};
+    std::vector<Tile> tiles;  // parking tiles first, in the order lot levels open them
+    std::vector<glm::vec3> vehicleFootprint, propFootprint;
+    std::vector<Marker> markers;
+    std::string signName;
+    glm::vec3 signPosition{0.0f};
+    float signYaw = 0.0f;
+    glm::vec3 showroomPosition{0.0f}, showroomSize{0.0f};
+    std::vector<glm::vec2> lamps, trees;
+    glm::vec3 cameraTarget{0.0f};
+    float cameraZoom = 70.0f, cameraYaw = 0.0f, cameraPitch = 50.0f;
+    glm::vec2 cameraBoundsMin{0.0f}, cameraBoundsMax{0.0f};
+    std::vector<VehicleType> vehicleTypes;
+    std::vector<std::string> propTypes;
+    std::vector<std::string> mascots;
+    std::vector<empStatClass_Sales> salesRoster;
+    std::vector<empStatClass_Mechanics> mechanicRoster;
+    std::vector<EngineeringFirms> engineeringFirms;
+    std::vector<std::string> bottomBar;
+
+    int ParkingTileCount() const;
+    // Lot vehicle template i is model (i % models) of type (i / models) in catalogue order.
+    int VehicleTemplateCount() const;
+};
+
+// Reads and checks the file; throws DataFileError naming the file and the field.
+TownData LoadTownData(const std::string& path);
+// The same from text (tests); `fileName` is used in the messages.
+TownData ParseTownData(const std::string& text, const std::string& fileName);
+
+// Where the game's data folder is.
+std::string DataFolder();
+void SetDataFolder(const std::string& dir);
+
+}  // namespace game

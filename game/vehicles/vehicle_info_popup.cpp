@@ -1,0 +1,59 @@
+#include "game/vehicles/vehicle_info_popup.h"
+
+#include "engine/core/game_object.h"
+#include "engine/kits/strategy_camera.h"
+#include "engine/ui/ui.h"
+#include "game/core/save_manager.h"
+#include "game/lot/grid_tiles.h"
+#include "game/lot/placing_object.h"
+#include "game/ui/format.h"
+#include "game/vehicles/vehicle_statistics.h"
+
+#include <fmt/format.h>
+
+namespace game {
+
+void VehicleInfoPopup::SetProperties(VehicleStatistics* veh) {
+    vehStats.Reset(veh);
+    if (!veh) return;
+    const LotVehicle& lv = veh->veh ? *veh->veh : veh->listing;
+    if (titleText) titleText->text = lv.brand + " " + lv.model;
+    if (yearText) yearText->text = fmt::format("Year: {}", lv.year);
+    if (priceText) priceText->text = FormatMoney(veh->salePrice);
+    if (daysText) daysText->text = "Days On Lot: 0";
+    curCarPrice = veh->price;
+}
+
+void VehicleInfoPopup::ShowSteppedPrice() {
+    if (priceText) priceText->text = fmt::format("${}", curCarPrice);
+    if (auto* v = vehStats.Get(); v && v->veh) v->veh->cost = curCarPrice;
+}
+
+void VehicleInfoPopup::IncreasePrice() {
+    if (curCarPrice <= std::numeric_limits<int>::max() - kPriceStep) curCarPrice += kPriceStep;
+    ShowSteppedPrice();
+}
+
+void VehicleInfoPopup::DecreasePrice() {
+    curCarPrice = curCarPrice - kPriceStep > 0 ? curCarPrice - kPriceStep : 0;
+    ShowSteppedPrice();
+}
+
+void VehicleInfoPopup::MoveVehicle() {
+    engine::GameObject* car = objToMove.Get();
+    PlacingObject* pl = car ? car->GetComponent<PlacingObject>() : nullptr;
+    if (!pl) return;
+    pl->SetEnabled(true);
+    pl->ResetCurrentToMove();
+    SaveManager::SaveDataToDisk();
+    // PENDING(purchasing): FoodManager::MoveVehicle(cur) takes these two steps once it exists.
+    engine::StrategyCamera::canMove = false;
+    if (GridTiles::grScript) GridTiles::grScript->ShowTiles(car);
+    Close();
+}
+
+void VehicleInfoPopup::Close() {
+    gameObject()->SetActive(false);
+}
+
+}  // namespace game

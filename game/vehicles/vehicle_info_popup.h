@@ -1,0 +1,42 @@
+#pragma once
+// The panel that opens when the player taps a lot vehicle: name, year, asking price, days on the
+// lot, the price buttons and the move button.
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class PlacingObject;
+class VehicleStatistics;
+
+class VehicleInfoPopup : public engine::Component {
+  public:
+    static constexpr int kPriceStep = 1000;
+
+    engine::Weak<VehicleStatistics> vehStats;
+    PlacingObject* placeObjectScript = nullptr;
+    engine::Weak<engine::GameObject> objToMove;
+    int curCarPrice = 0;
+
+    engine::Text* titleText = nullptr;
+    engine::Text* yearText = nullptr;
+    engine::Text* priceText = nullptr;
+    engine::Text* daysText = nullptr;
+
+    void SetProperties(VehicleStatistics* veh);
+    void MoveVehicle();
+    void IncreasePrice();
+    void DecreasePrice();
+    // Hides the panel (the close control; the coordinator clears its flags).
+    void Close();
+
+  private:
+    void ShowSteppedPrice();
+};
+
+}  // namespace game

@@ -29,6 +29,12 @@ struct Car {
 };
 FORECOURT_DMON_DESCRIBE(Car, seats, model, ratio, tags, used, mileage, debt, weight, gear, engine)
 
+struct Garage {
+    std::vector<Engine> engines;
+    std::vector<bool> lifts;
+};
+FORECOURT_DMON_DESCRIBE(Garage, engines, lifts)
+
 struct Anything {
     game::DMONValue any;
     game::DMONTable node;
@@ -199,6 +205,26 @@ TEST(DMONRecord, GenericMembersTakeAnyValue) {
     back.FromClass(a);
     EXPECT_FALSE(back["node"]->isValue);
     EXPECT_EQ((*back["node"])["x"]->ExtractValue(), DMONValue(int32_t{1}));
+}
+
+TEST(DMONRecord, ArraysOfRecordsAndBooleansConvertBothWays) {
+    DMON reader;
+    records::Garage garage;
+    reader.Parse("engines = [(power: 90), (power: 120)]\nlifts = [true, false]\n").ToClass(garage);
+    ASSERT_EQ(garage.engines.size(), 2u);
+    EXPECT_EQ(garage.engines[1].power, 120);
+    EXPECT_EQ(garage.lifts, (std::vector<bool>{true, false}));
+
+    DMONTable table;
+    table.FromClass(garage);
+    records::Garage copy;
+    table.ToClass(copy);
+    ASSERT_EQ(copy.engines.size(), 2u);
+    EXPECT_EQ(copy.engines[0].power, 90);
+    EXPECT_EQ(copy.lifts, garage.lifts);
+
+    EXPECT_THROW(reader.Parse("engines = [(power: 90), 5]\n").ToClass(copy), DMONError);
+    EXPECT_EQ(copy.engines.size(), 2u);
 }
 
 }  // namespace

@@ -157,9 +157,13 @@ void Frontend::DrawFrame(int width, int height) {
     io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
     io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
     ImGui::NewFrame();
-    if (engine::UISystem* ui = engine::UISystem::Of(scene))
-        PaintUI(ImGui::GetBackgroundDrawList(), ui->DrawList(), static_cast<float>(height), fonts_,
+    lastUiItems = 0;
+    if (engine::UISystem* ui = paintUi ? engine::UISystem::Of(scene) : nullptr) {
+        const auto items = ui->DrawList();
+        lastUiItems = static_cast<int>(items.size());
+        PaintUI(ImGui::GetBackgroundDrawList(), items, static_cast<float>(height), fonts_,
                 static_cast<double>(SDL_GetTicks()) / 1000.0);
+    }
     frameTimes_[frameCursor_] = lastFrameMs;
     frameCursor_ = (frameCursor_ + 1) % frameTimes_.size();
     if (overlayVisible) DrawOverlay();

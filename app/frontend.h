@@ -47,8 +47,10 @@ class Frontend {
     void DrawFrame(int width, int height);
 
     bool overlayVisible = false;
+    bool paintUi = true;  // off: the 3D world alone (tests compare the two)
     // Measured by the caller, shown by the overlay.
     float lastFrameMs = 0.0f, lastSimMs = 0.0f;
+    int lastUiItems = 0;  // UI graphics in the last frame's draw list
     Renderer& renderer() { return renderer_; }
     const std::string& glRenderer() const { return glRendererName_; }
 

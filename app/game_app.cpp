@@ -290,38 +290,50 @@ int RunHeadless(const Options& o) {
     return 0;
 }
 
-int RunScreenshot(const Options& o) {
+bool RenderPicture(const Options& o, Picture& out, std::string& error, bool alsoWorldOnly) {
     const int w = o.width.value_or(1280), h = o.height.value_or(720);
     GlWindow win;
-    std::string error;
     if (!OpenOffscreen(win, w, h, error)) {
-        Fail("cannot draw offscreen: " + error);
-        return 1;
+        error = "cannot draw offscreen: " + error;
+        return false;
     }
     Frontend fe;
-    if (!fe.Init(win.window, win.context, error)) {
-        Fail(error);
-        return 1;
-    }
+    if (!fe.Init(win.window, win.context, error)) return false;
     OffscreenTarget target;
-    if (!target.Create(w, h, error)) {
-        Fail(error);
-        return 1;
-    }
+    if (!target.Create(w, h, error)) return false;
     SetScreen(w, h);
-    if (!StartScene(o)) return 1;
+    if (!StartScene(o)) {
+        error = "the scene \"" + StartSceneName(o) + "\" could not be started";
+        return false;
+    }
     const int64_t frames = std::max<int64_t>(1, o.frames.value_or(120));
     for (int64_t i = 0; i < frames; ++i) engine::SceneManager::Frame(kFixedStep);
     target.Bind();
     fe.DrawFrame(w, h);
-    const auto px = target.ReadPixels();
+    out.width = w;
+    out.height = h;
+    out.rgba = target.ReadPixels();
+    out.objectsDrawn = fe.renderer().stats.objects;
+    out.uiItems = fe.lastUiItems;
+    if (alsoWorldOnly) {
+        fe.paintUi = false;
+        target.Bind();
+        fe.DrawFrame(w, h);
+        out.worldOnly = target.ReadPixels();
+    }
     engine::SceneManager::Shutdown(true);
-    if (!WritePng(o.screenshot, w, h, px, error)) {
+    return true;
+}
+
+int RunScreenshot(const Options& o) {
+    Picture pic;
+    std::string error;
+    if (!RenderPicture(o, pic, error) || !WritePng(o.screenshot, pic.width, pic.height, pic.rgba, error)) {
         Fail(error);
         return 1;
     }
-    std::printf("screenshot: %s (%dx%d) after %lld frames\n", o.screenshot.c_str(), w, h,
-                static_cast<long long>(frames));
+    std::printf("screenshot: %s (%dx%d) after %lld frames\n", o.screenshot.c_str(), pic.width, pic.height,
+                static_cast<long long>(std::max<int64_t>(1, o.frames.value_or(120))));
     return 0;
 }
 

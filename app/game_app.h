@@ -4,6 +4,7 @@
 #include "app/options.h"
 
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -12,6 +13,18 @@ namespace app {
 bool PrepareGame(const Options& o, std::string& error);
 // The scene a run starts in.
 std::string StartSceneName(const Options& o);
+
+// A frame drawn offscreen: RGBA, top row first.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    std::vector<unsigned char> worldOnly;  // the same frame without the UI, when asked for
+    int objectsDrawn = 0;                  // meshes in the 3D pass
+    int uiItems = 0;                       // UI graphics painted
+};
+// Starts the scene, runs --frames frames (default 120) at 1/60 s, and draws the last one offscreen
+// at --width x --height (default 1280 x 720). Call PrepareGame first.
+bool RenderPicture(const Options& o, Picture& out, std::string& error, bool alsoWorldOnly = false);
 
 int RunHeadless(const Options& o);
 int RunWindowed(const Options& o);

@@ -63,10 +63,8 @@ void DrawFace(ImDrawList* dl, std::string_view name, ImVec2 mn, ImVec2 mx, const
     const float s = mx.x - mn.x;
     const ImVec2 c{(mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f};
     dl->AddCircleFilled(c, s * 0.5f, Col(backs[n % 4], mul), 40);
-    dl->PushClipRect(mn, mx, true);
-    // Shoulders, kept inside the round badge by drawing them as the lower part of the circle.
-    Ellipse(dl, {c.x, mx.y + s * 0.08f}, s * 0.36f, s * 0.34f, Col(shirt, mul), kPi, 2 * kPi);
-    dl->PopClipRect();
+    // Shoulders rise from the bottom edge of the badge.
+    Ellipse(dl, {c.x, mx.y}, s * 0.34f, s * 0.28f, Col(shirt, mul), kPi, 2 * kPi);
     dl->AddRectFilled({c.x - s * 0.07f, c.y + s * 0.12f}, {c.x + s * 0.07f, c.y + s * 0.26f}, Col(skin, mul));
     const ImVec2 head{c.x, c.y - s * 0.04f};
     const float hr = s * 0.21f;

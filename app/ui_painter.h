@@ -27,7 +27,8 @@ class UiFonts {
     ImFont* bold_[kSizes] = {};
 };
 
-// Splits text into lines that fit `wrapWidth` pixels (0: only at line breaks). Open to tests.
+// Splits text into lines that fit `wrapWidth` pixels (0: only at line breaks). The lines point into
+// `text`. Open to tests.
 struct TextLine {
     const char* begin;
     const char* end;

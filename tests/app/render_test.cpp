@@ -1,0 +1,99 @@
+// Draws the lot offscreen (SDL's offscreen driver, llvmpipe) and checks the picture for what a
+// player must see: a picture at all, the lot's ground in the middle, the bottom bar's UI.
+#include "app/game_app.h"
+#include "app/options.h"
+#include "engine/core/scene_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class RenderTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dataDir_ =
+            (std::filesystem::temp_directory_path() / ("forecourt_render_test_" + std::to_string(::getpid())))
+                .string();
+        std::filesystem::remove_all(dataDir_);
+        options_.dataDir = dataDir_;
+        options_.seed = 7;
+        options_.frames = 90;
+        std::string error;
+        ASSERT_TRUE(app::PrepareGame(options_, error)) << error;
+        // The game's lot when this build has it, else the app's development lot.
+        options_.scene = engine::SceneManager::IsRegistered("Town") ? "Town" : "DevLot";
+        ok_ = app::RenderPicture(options_, pic_, error_, true);
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(dataDir_); }
+    void SetUp() override {
+        if (!ok_ && std::string(error_).find("cannot draw offscreen") != std::string::npos &&
+            !std::getenv("FORECOURT_REQUIRE_GL"))
+            GTEST_SKIP() << "no offscreen OpenGL here: " << error_;
+        ASSERT_TRUE(ok_) << error_;
+    }
+
+    static Rgb At(const std::vector<unsigned char>& px, int x, int y) {  // y from the top
+        const size_t i =
+            (static_cast<size_t>(y) * static_cast<size_t>(pic_.width) + static_cast<size_t>(x)) * 4;
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+    static int Diff(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+    static inline app::Options options_;
+    static inline app::Picture pic_;
+    static inline std::string error_;
+    static inline std::string dataDir_;
+    static inline bool ok_ = false;
+};
+
+TEST_F(RenderTest, ThePictureIsNotBlank) {
+    ASSERT_EQ(pic_.width, 1280);
+    ASSERT_EQ(pic_.height, 720);
+    ASSERT_EQ(pic_.rgba.size(), 1280u * 720u * 4u);
+    std::set<int> colours;
+    for (int y = 0; y < pic_.height; y += 7)
+        for (int x = 0; x < pic_.width; x += 7) {
+            const Rgb c = At(pic_.rgba, x, y);
+            colours.insert((c.r / 8) << 10 | (c.g / 8) << 5 | (c.b / 8));
+        }
+    EXPECT_GT(colours.size(), 60u) << "a lot, its cars and the interface have many colours";
+    EXPECT_GT(pic_.objectsDrawn, 20);
+    EXPECT_GT(pic_.uiItems, 10);
+}
+
+TEST_F(RenderTest, TheLotsGroundIsInTheMiddle) {
+    // Most of the centre of the world picture is asphalt: a dark, nearly colourless grey.
+    int asphalt = 0, n = 0;
+    for (int y = 300; y < 420; y += 4)
+        for (int x = 520; x < 760; x += 4, ++n) {
+            const Rgb c = At(pic_.worldOnly, x, y);
+            const int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+            if (hi - lo < 24 && hi > 25 && hi < 170) ++asphalt;
+        }
+    EXPECT_GT(asphalt, n / 2) << asphalt << " of " << n << " centre samples are lot ground";
+}
+
+TEST_F(RenderTest, TheBottomBarIsPaintedOverTheLot) {
+    // Along the bottom of the screen the UI picture differs from the world alone, and the bar's own
+    // colour is even across it.
+    int changed = 0, n = 0;
+    for (int x = 200; x < 1080; x += 8, ++n)
+        if (Diff(At(pic_.rgba, x, 700), At(pic_.worldOnly, x, 700)) > 30 ||
+            Diff(At(pic_.rgba, x, 640), At(pic_.worldOnly, x, 640)) > 30)
+            ++changed;
+    EXPECT_GT(changed, n * 3 / 4) << changed << " of " << n;
+    // The top of the screen has the HUD too.
+    int hud = 0;
+    for (int x = 0; x < 1280; x += 8) hud += Diff(At(pic_.rgba, x, 40), At(pic_.worldOnly, x, 40)) > 30;
+    EXPECT_GT(hud, 10);
+}
+
+}  // namespace

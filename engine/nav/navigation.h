@@ -146,6 +146,9 @@ class NavMeshAgent : public Component {
     glm::vec3 destination_{0.0f};
     bool hasTarget_ = false;
     bool stopped_ = false;
+    bool arrived_ = false;
+    float arrivedDistance_ = 0.0f;
+    float stoppedDistance_ = 0.0f;
     glm::vec3 lastWritten_{NAN};
     float yaw_ = 0.0f;
     bool yawKnown_ = false;
@@ -162,7 +165,7 @@ class NavMeshObstacle : public Component {
     bool carving = true;  // only carving obstacles change the mesh; others are ignored
 
     // True while the obstacle is cut into the mesh.
-    bool isCarved() const { return ref_ != 0; }
+    bool isCarved() const { return !refs_.empty(); }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -170,9 +173,9 @@ class NavMeshObstacle : public Component {
   private:
     friend class NavMeshSystem;
     NavMeshSystem* system_ = nullptr;
-    uint32_t ref_ = 0;  // tile cache obstacle
-    glm::vec3 placedCentre_{NAN}, placedHalf_{0.0f};
-    float placedYaw_ = 0.0f;
+    std::vector<uint32_t> refs_;  // tile cache obstacles (a long box is cut in pieces)
+    glm::vec3 placedMatrix_[3] = {glm::vec3(NAN), glm::vec3(NAN), glm::vec3(NAN)};  // x axis, z axis, origin
+    glm::vec3 placedCenter_{0.0f}, placedSize_{1.0f};
     bool placedCarving_ = true;
 };
 

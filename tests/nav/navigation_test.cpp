@@ -1,0 +1,358 @@
+// Navigation: building the mesh, agents walking around boxes at their speed, stopping and resuming,
+// obstacles put down mid-route, switched-off agents, unreachable and off-mesh goals.
+#include "engine/nav/navigation.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class NavTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Time::ResetClocks();
+        Time::timeScale = 1.0f;
+        nav = scene.AddSystem<NavMeshSystem>();
+        nav->AddWalkableBox({-20, -1, -20}, {20, 0, 20});
+    }
+    void TearDown() override { Time::timeScale = 1.0f; }
+
+    NavMeshAgent* Agent(const std::string& name, glm::vec3 pos) {
+        GameObject* go = scene.CreateGameObject(name);
+        go->transform()->SetPosition(pos);
+        return go->AddComponent<NavMeshAgent>();
+    }
+    NavMeshObstacle* Obstacle(glm::vec3 pos, glm::vec3 size, bool enabled = true) {
+        GameObject* go = scene.CreateGameObject("Obstacle");
+        go->transform()->SetPosition(pos);
+        auto* o = go->AddComponent<NavMeshObstacle>();
+        o->size = size;
+        o->SetEnabled(enabled);
+        return o;
+    }
+    // Runs frames until `done` or the time is up; `each` sees every frame.
+    bool RunUntil(float seconds, const std::function<bool()>& done, const std::function<void()>& each = {}) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+            scene.Tick(kFrame);
+            if (each) each();
+            if (done && done()) return true;
+        }
+        return false;
+    }
+    static float Flat(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+    static bool Arrived(NavMeshAgent* a, glm::vec3 goal, float within = 0.3f) {
+        return Flat(a->transform()->position(), goal) < within && !a->pathPending();
+    }
+
+    Scene scene{"NavTest"};
+    NavMeshSystem* nav = nullptr;
+};
+
+TEST_F(NavTest, BuildNeedsGroundAndSamplesNearestPoints) {
+    NavMeshSystem empty;
+    EXPECT_FALSE(empty.Build());
+    EXPECT_FALSE(empty.isBuilt());
+    glm::vec3 out;
+    EXPECT_FALSE(empty.SamplePosition({0, 0, 0}, out, 5.0f));
+
+    nav->AddStaticObstacle({0, 1, 0}, {2, 1, 2}, 0.0f);
+    ASSERT_TRUE(nav->Build());
+    ASSERT_TRUE(nav->SamplePosition({5, 3, 5}, out, 5.0f));
+    EXPECT_NEAR(out.y, 0.0f, 0.2f);
+    EXPECT_NEAR(out.x, 5.0f, 0.01f);
+    // Inside the building: the nearest walkable point keeps an agent's radius from its wall.
+    ASSERT_TRUE(nav->SamplePosition({0, 0, 1.5f}, out, 5.0f));
+    EXPECT_GE(std::max(std::abs(out.x), std::abs(out.z)), 2.0f + nav->agentRadius - 0.25f);
+    // Past the lot's edge, beyond the distance asked for.
+    EXPECT_FALSE(nav->SamplePosition({40, 0, 0}, out, 5.0f));
+    EXPECT_TRUE(nav->SamplePosition({22, 0, 0}, out, 5.0f));
+    EXPECT_LT(out.x, 20.0f);
+}
+
+TEST_F(NavTest, ReachesAGoalAroundABoxNeverFasterThanItsSpeed) {
+    nav->AddStaticObstacle({0, 1, 0}, {0.5f, 1, 8}, 0.0f);  // a wall across the way
+    ASSERT_TRUE(nav->Build());
+    NavMeshAgent* a = Agent("Walker", {-10, 0, 0});
+    a->speed = 3.0f;
+    const glm::vec3 goal(10, 0, 0);
+    ASSERT_TRUE(a->SetDestination(goal));
+    glm::vec3 prev = a->transform()->position();
+    float travelled = 0.0f, fastest = 0.0f, fastestReported = 0.0f;
+    bool hitWall = false;
+    const bool arrived = RunUntil(
+        30.0f, [&] { return Arrived(a, goal); },
+        [&] {
+            const glm::vec3 p = a->transform()->position();
+            const float step = Flat(p, prev);
+            travelled += step;
+            fastest = std::max(fastest, step / kFrame);
+            fastestReported = std::max(fastestReported, glm::length(a->velocity()));
+            if (std::abs(p.x) < 0.5f + 0.2f && std::abs(p.z) < 8.0f + 0.2f) hitWall = true;
+            prev = p;
+        });
+    ASSERT_TRUE(arrived);
+    EXPECT_FALSE(hitWall);
+    EXPECT_GT(travelled, 2.0f * std::sqrt(100.0f + 64.0f) - 1.0f);  // round the end of the wall
+    EXPECT_LE(fastest, a->speed * 1.02f);
+    EXPECT_LE(fastestReported, a->speed * 1.001f);
+    EXPECT_GT(fastest, a->speed * 0.9f);  // and it did walk at about its speed
+}
+
+TEST_F(NavTest, PathStateWhileWalkingAndOnArrival) {
+    ASSERT_TRUE(nav->Build());
+    NavMeshAgent* a = Agent("Walker", {-10, 0, 0});
+    EXPECT_TRUE(a->isOnNavMesh());
+    EXPECT_FALSE(a->hasPath());
+    EXPECT_FLOAT_EQ(a->remainingDistance(), 0.0f);
+    ASSERT_TRUE(a->SetDestination({10, 0, 5}));
+    EXPECT_TRUE(a->pathPending());
+    RunUntil(0.1f, nullptr);
+    EXPECT_FALSE(a->pathPending());
+    EXPECT_TRUE(a->hasPath());
+    const float first = a->remainingDistance();
+    EXPECT_NEAR(first, std::sqrt(400.0f + 25.0f), 1.0f);
+    RunUntil(1.0f, nullptr);
+    EXPECT_LT(a->remainingDistance(), first - 2.5f);
+    ASSERT_TRUE(RunUntil(20.0f, [&] { return !a->hasPath(); }));
+    EXPECT_LT(a->remainingDistance(), 0.1f);
+    EXPECT_LT(glm::length(a->velocity()), 1e-3f);
+    EXPECT_LT(Flat(a->transform()->position(), {10, 0, 5}), 0.1f);
+    EXPECT_NEAR(a->destination().x, 10.0f, 0.01f);
+}
+
+TEST_F(NavTest, StopsWhereItStandsAndResumes) {
+    ASSERT_TRUE(nav->Build());
+    NavMeshAgent* a = Agent("Walker", {-10, 0, 0});
+    const glm::vec3 goal(10, 0, 0);
+    ASSERT_TRUE(a->SetDestination(goal));
+    RunUntil(1.0f, nullptr);
+    a->SetStopped(true);
+    EXPECT_TRUE(a->isStopped());
+    scene.Tick(kFrame);
+    const glm::vec3 stoodAt = a->transform()->position();
+    EXPECT_GT(stoodAt.x, -8.0f);
+    RunUntil(2.0f, nullptr);
+    EXPECT_LT(Flat(a->transform()->position(), stoodAt), 1e-3f);
+    EXPECT_LT(glm::length(a->velocity()), 1e-3f);
+    EXPECT_TRUE(a->hasPath());  // the way is kept
+    EXPECT_FALSE(a->pathPending());
+    EXPECT_NEAR(a->remainingDistance(), 10.0f - stoodAt.x, 0.5f);
+    // A new destination while stopped is taken but not walked.
+    ASSERT_TRUE(a->SetDestination({10, 0, 2}));
+    RunUntil(1.0f, nullptr);
+    EXPECT_LT(Flat(a->transform()->position(), stoodAt), 1e-3f);
+    a->SetStopped(false);
+    EXPECT_TRUE(RunUntil(15.0f, [&] { return Arrived(a, {10, 0, 2}); }));
+}
+
+TEST_F(NavTest, ObstacleSwitchedOnMidRouteIsWalkedAround) {
+    ASSERT_TRUE(nav->Build());
+    NavMeshObstacle* car = Obstacle({0, 0.75f, 0}, {2, 1.5f, 24}, false);
+    NavMeshAgent* a = Agent("Walker", {-15, 0, 0});
+    const glm::vec3 goal(15, 0, 0);
+    ASSERT_TRUE(a->SetDestination(goal));
+    RunUntil(1.5f, nullptr);
+    ASSERT_LT(a->transform()->position().x, -6.0f);  // still before the obstacle's place
+    car->SetEnabled(true);
+    EXPECT_TRUE(car->isCarved());
+    bool inside = false;
+    const bool arrived = RunUntil(
+        40.0f, [&] { return Arrived(a, goal); },
+        [&] {
+            const glm::vec3 p = a->transform()->position();
+            if (std::abs(p.x) < 1.0f + 0.2f && std::abs(p.z) < 12.0f + 0.2f) inside = true;
+        });
+    EXPECT_TRUE(arrived);
+    EXPECT_FALSE(inside);
+    EXPECT_GT(nav->CalculatePath({-15, 0, 0}, goal), 2.0f * std::sqrt(225.0f + 144.0f) - 1.0f);
+    // Switched off, the way is straight again.
+    car->SetEnabled(false);
+    EXPECT_FALSE(car->isCarved());
+    scene.Tick(kFrame);
+    EXPECT_NEAR(nav->CalculatePath({-15, 0, 0}, goal), 30.0f, 0.5f);
+}
+
+TEST_F(NavTest, ObstacleFollowsItsObjectAndItsTurn) {
+    ASSERT_TRUE(nav->Build());
+    NavMeshObstacle* bar = Obstacle({0, 0.5f, 0}, {12, 1, 1});  // long along x
+    scene.Tick(kFrame);
+    glm::vec3 out;
+    // Blocked at (4, 0, 0); free at (0, 0, 4).
+    ASSERT_TRUE(nav->SamplePosition({4, 0, 0}, out, 3.0f));
+    EXPECT_GT(std::abs(out.z), 0.8f);
+    ASSERT_TRUE(nav->SamplePosition({0, 0, 4}, out, 3.0f));
+    EXPECT_LT(Flat(out, {0, 0, 4}), 0.05f);
+    // A quarter turn: now long along z.
+    bar->transform()->SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    scene.Tick(kFrame);
+    ASSERT_TRUE(nav->SamplePosition({4, 0, 0}, out, 3.0f));
+    EXPECT_LT(Flat(out, {4, 0, 0}), 0.05f);
+    ASSERT_TRUE(nav->SamplePosition({0, 0, 4}, out, 3.0f));
+    EXPECT_GT(std::abs(out.x), 0.8f);
+    // Moved away: both free.
+    bar->transform()->SetPosition({0, 0.5f, -15});
+    scene.Tick(kFrame);
+    ASSERT_TRUE(nav->SamplePosition({0, 0, 4}, out, 3.0f));
+    EXPECT_LT(Flat(out, {0, 0, 4}), 0.05f);
+    // A 30 degree turn of a long bar: a point on its axis is blocked.
+    bar->transform()->SetPositionAndRotation({0, 0.5f, 0},
+                                             glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
+    scene.Tick(kFrame);
+    const glm::vec3 onAxis = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)) * glm::vec3(4, 0, 0);
+    ASSERT_TRUE(nav->SamplePosition(onAxis, out, 3.0f));
+    EXPECT_GT(Flat(out, onAxis), 0.8f);
+}
+
+TEST_F(NavTest, DisabledAgentNeitherMovesNorBlocks) {
+    ASSERT_TRUE(nav->Build());
+    NavMeshAgent* still = Agent("Still", {0, 0, 0});
+    NavMeshAgent* walker = Agent("Walker", {-8, 0, 0});
+    const glm::vec3 goal(8, 0, 0);
+    auto closest = [&](bool stillEnabled) {
+        still->SetEnabled(stillEnabled);
+        walker->Warp({-8, 0, 0});
+        EXPECT_TRUE(walker->SetDestination(goal));
+        float nearest = 1e9f;
+        RunUntil(
+            15.0f, [&] { return Arrived(walker, goal); },
+            [&] {
+                nearest =
+                    std::min(nearest, Flat(walker->transform()->position(), still->transform()->position()));
+            });
+        return nearest;
+    };
+    EXPECT_GT(closest(true), 0.6f);  // steers round the standing agent
+    still->SetEnabled(false);
+    still->SetDestination(goal);  // refused: it is not on the mesh while disabled
+    EXPECT_FALSE(still->isOnNavMesh());
+    EXPECT_LT(closest(false), 0.15f);  // walks straight through where it stands
+    EXPECT_LT(Flat(still->transform()->position(), {0, 0, 0}), 1e-4f);
+
+    // Moved while disabled to somewhere off the mesh: enabling puts it on the nearest point.
+    still->transform()->SetPosition({3, 4, 25});
+    still->SetEnabled(true);
+    EXPECT_TRUE(still->isOnNavMesh());
+    const glm::vec3 p = still->transform()->position();
+    EXPECT_NEAR(p.y, 0.0f, 0.2f);
+    EXPECT_NEAR(p.x, 3.0f, 0.05f);
+    EXPECT_NEAR(p.z, 20.0f - nav->agentRadius, 0.3f);
+    // Deactivating the object counts as disabling.
+    still->gameObject()->SetActive(false);
+    EXPECT_FALSE(still->isOnNavMesh());
+    still->gameObject()->SetActive(true);
+    EXPECT_TRUE(still->isOnNavMesh());
+}
+
+TEST_F(NavTest, OffMeshGoalsResolveAndUnreachableOnesLeaveItStanding) {
+    nav->AddWalkableBox({50, -1, -5}, {60, 0, 5});  // an island nobody can walk to
+    ASSERT_TRUE(nav->Build());
+    NavMeshAgent* a = Agent("Walker", {0, 0, 0});
+    // Off the lot's edge: the nearest point on it.
+    ASSERT_TRUE(a->SetDestination({30, 0, 0}));
+    EXPECT_LT(a->destination().x, 20.0f);
+    EXPECT_GT(a->destination().x, 19.0f);
+    EXPECT_TRUE(RunUntil(15.0f, [&] { return Arrived(a, a->destination()); }));
+    const glm::vec3 at = a->transform()->position();
+    // The island: refused, no path, no movement.
+    EXPECT_FALSE(a->SetDestination({55, 0, 0}));
+    EXPECT_FALSE(a->hasPath());
+    EXPECT_FALSE(a->pathPending());
+    RunUntil(1.0f, nullptr);
+    EXPECT_LT(Flat(a->transform()->position(), at), 1e-3f);
+    // Far from any ground at all.
+    EXPECT_FALSE(a->SetDestination({5000, 0, 5000}));
+    // An agent that has no mesh yet refuses too.
+    NavMeshSystem* other = nullptr;
+    {
+        Scene s2("Other");
+        other = s2.AddSystem<NavMeshSystem>();
+        GameObject* go = s2.CreateGameObject("Lost");
+        auto* lost = go->AddComponent<NavMeshAgent>();
+        EXPECT_FALSE(lost->isOnNavMesh());
+        EXPECT_FALSE(lost->SetDestination({1, 0, 1}));
+        EXPECT_FALSE(lost->Warp({1, 0, 1}));
+        s2.Tick(kFrame);
+    }
+    (void)other;
+}
+
+TEST_F(NavTest, NothingMovesAtTimeScaleZero) {
+    ASSERT_TRUE(nav->Build());
+    NavMeshAgent* a = Agent("Walker", {-10, 0, 0});
+    ASSERT_TRUE(a->SetDestination({10, 0, 0}));
+    RunUntil(0.5f, nullptr);
+    const glm::vec3 p = a->transform()->position();
+    Time::timeScale = 0.0f;
+    RunUntil(1.0f, nullptr);
+    EXPECT_EQ(a->transform()->position(), p);
+    Time::timeScale = 1.0f;
+    RunUntil(0.5f, nullptr);
+    EXPECT_GT(a->transform()->position().x, p.x + 1.0f);
+}
+
+TEST_F(NavTest, WarpAndMovingByCode) {
+    ASSERT_TRUE(nav->Build());
+    NavMeshAgent* a = Agent("Walker", {-10, 0, 0});
+    ASSERT_TRUE(a->SetDestination({10, 0, 0}));
+    RunUntil(0.5f, nullptr);
+    ASSERT_TRUE(a->Warp({5, 0, -5}));
+    EXPECT_FALSE(a->hasPath());
+    EXPECT_LT(Flat(a->transform()->position(), {5, 0, -5}), 1e-3f);
+    RunUntil(0.5f, nullptr);
+    EXPECT_LT(Flat(a->transform()->position(), {5, 0, -5}), 1e-3f);  // no path: stays
+    // Put somewhere by code with a goal set: it goes on from there.
+    ASSERT_TRUE(a->SetDestination({-10, 0, -5}));
+    a->transform()->SetPosition({0, 0, 10});
+    ASSERT_TRUE(RunUntil(15.0f, [&] { return Arrived(a, {-10, 0, -5}); }));
+    EXPECT_FALSE(a->Warp({5000, 0, 0}));
+}
+
+TEST_F(NavTest, StoppingDistanceAndFacing) {
+    ASSERT_TRUE(nav->Build());
+    NavMeshAgent* a = Agent("Walker", {-10, 0, 0});
+    a->stoppingDistance = 3.0f;
+    ASSERT_TRUE(a->SetDestination({10, 0, 0}));
+    RunUntil(1.0f, nullptr);
+    EXPECT_GT(a->transform()->forward().x, 0.95f);  // faces +x, the way it walks
+    ASSERT_TRUE(RunUntil(15.0f, [&] { return !a->hasPath(); }));
+    RunUntil(1.0f, nullptr);
+    EXPECT_NEAR(Flat(a->transform()->position(), {10, 0, 0}), 3.0f, 0.3f);
+    // updateRotation off keeps the heading.
+    a->updateRotation = false;
+    const glm::quat before = a->transform()->rotation();
+    ASSERT_TRUE(a->SetDestination({10, 0, 15}));
+    RunUntil(2.0f, nullptr);
+    EXPECT_GT(std::abs(glm::dot(before, a->transform()->rotation())), 0.9999f);
+}
+
+TEST_F(NavTest, ChangedSpeedAndDestroyedAgents) {
+    ASSERT_TRUE(nav->Build());
+    NavMeshAgent* a = Agent("Walker", {-15, 0, 0});
+    ASSERT_TRUE(a->SetDestination({15, 0, 0}));
+    a->speed = 11.0f;
+    a->acceleration = 40.0f;
+    RunUntil(1.0f, nullptr);
+    EXPECT_GT(a->transform()->position().x, -15.0f + 8.0f);
+    EXPECT_LE(glm::length(a->velocity()), 11.0f * 1.001f);
+    NavMeshAgent* b = Agent("Other", {0, 0, 10});
+    b->SetDestination({0, 0, -10});
+    scene.Destroy(b->gameObject());
+    RunUntil(0.5f, nullptr);
+    EXPECT_EQ(nav->agentCount(), 1u);
+    // Rebuilding keeps the agents and their goals.
+    nav->AddStaticObstacle({0, 1, 10}, {1, 1, 1}, 0.0f);
+    ASSERT_TRUE(nav->Build());
+    EXPECT_TRUE(a->isOnNavMesh());
+    EXPECT_TRUE(RunUntil(10.0f, [&] { return Arrived(a, {15, 0, 0}); }));
+}
+
+}  // namespace

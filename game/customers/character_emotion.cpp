@@ -71,7 +71,7 @@ void CharacterEmotion::RollProfile() {
     if (!isSales && vehType >= 0 && vehType <= 2) {
         vehTypeString = TypeWord(vehType);
         if (carWantImg && static_cast<size_t>(vehType) < carVehSprites.size())
-            carWantImg->sprite = carVehSprites[static_cast<size_t>(vehType)];
+            carWantImg->material.textures["icon"] = carVehSprites[static_cast<size_t>(vehType)];
     }
 }
 

@@ -36,7 +36,8 @@ class CharacterEmotion : public engine::Component {
     int vehType = 0;
     std::string vehTypeString;
     std::vector<std::string> carVehSprites;  // pictures by vehicle type
-    engine::Image* carWantImg = nullptr;
+    // The marker over the customer that shows the wanted type's picture (its material's "icon").
+    engine::MeshRenderer* carWantImg = nullptr;
     int npcAge = 0;
     int npcWealth = 0;
     int cashAmount = 0;

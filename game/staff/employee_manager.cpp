@@ -133,7 +133,19 @@ void EmployeeManager::RefreshUpgradeCaptions() {
 void EmployeeManager::SetListHeight(int kind) {
     engine::RectTransform* rt = kind == kSales ? saless_Rect : mechanics_Rect;
     if (rt) rt->sizeDelta.y = static_cast<float>(HiredCount(kind)) * kListRowHeight;
+    // Hired rows stack from the top in slot order; the open-position row follows them.
+    const auto& rows = kind == kSales ? salesObjects : mechanicObjects;
+    int shown = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i] || !IsHired(kind, static_cast<int>(i))) continue;
+        if (auto* r = rows[i]->GetComponent<engine::RectTransform>())
+            r->anchoredPosition.y = -kListRowHeight * static_cast<float>(shown);
+        ++shown;
+    }
     engine::GameObject* open = kind == kSales ? salesOpenRow : mechOpenRow;
+    if (open)
+        if (auto* r = open->GetComponent<engine::RectTransform>())
+            r->anchoredPosition.y = -kListRowHeight * static_cast<float>(shown);
     Show(open, FirstFreeSlot(kind) >= 0);
 }
 

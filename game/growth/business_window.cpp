@@ -1,0 +1,29 @@
+#include "game/growth/business_window.h"
+
+#include "engine/core/game_object.h"
+#include "game/core/festival_manager.h"
+
+namespace game {
+
+void OpenBusinessWindow(engine::GameObject* window, int bottomMenuIndex) {
+    if (window) window->SetActive(true);
+    if (FestivalManager* fm = FestivalManager::mThisManager) {
+        fm->SetWindowOpenClose(true);
+        if (bottomMenuIndex >= 0) fm->OpenBottomMenu(bottomMenuIndex);
+    } else {
+        FestivalManager::windowOpen = true;
+    }
+}
+
+void CloseBusinessWindow(engine::GameObject* window) {
+    if (window) window->SetActive(false);
+    if (FestivalManager* fm = FestivalManager::mThisManager) {
+        fm->SetWindowOpenClose(false);
+        fm->CloseBottomMenu();
+    } else {
+        FestivalManager::windowOpen = false;
+        FestivalManager::objectSelected = false;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,143 @@
+#include "game/growth/marketing_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/ui/ui.h"
+#include "game/core/player_manager.h"
+#include "game/core/save_manager.h"
+#include "game/growth/business_window.h"
+#include "game/sales/reports_manager.h"
+#include "game/ui/format.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace game {
+using namespace engine;
+
+namespace {
+StaticReset gReset([] { MarketingManager::marketMan = nullptr; });
+
+int32_t PlusOne(int32_t v) {
+    return v < std::numeric_limits<int32_t>::max() ? v + 1 : v;
+}
+}  // namespace
+
+void MarketingManager::Awake() {
+    marketMan = this;
+}
+
+void MarketingManager::OnDestroy() {
+    if (marketMan == this) marketMan = nullptr;
+}
+
+MarketingManager::Line* MarketingManager::LineOf(int type) {
+    switch (type) {
+        case 0:
+            return &coupe;
+        case 1:
+            return &sports;
+        case 2:
+            return &truck;
+        default:
+            return nullptr;
+    }
+}
+
+const MarketingManager::Line* MarketingManager::LineOf(int type) const {
+    return const_cast<MarketingManager*>(this)->LineOf(type);
+}
+
+int MarketingManager::PeopleMin(int type) const {
+    const Line* l = LineOf(type);
+    return l ? l->peopleMin : 0;
+}
+
+int32_t MarketingManager::MaxLevelFrom(int32_t level, int32_t cost) {
+    if (cost <= 0) return level;  // a price that never grows has no last level; count none past here
+    while (CanDouble(cost) && level < std::numeric_limits<int32_t>::max()) {
+        cost *= 2;
+        ++level;
+    }
+    return level;
+}
+
+void MarketingManager::LoadMarketing() {
+    Show(coupe);
+    Show(sports);
+    Show(truck);
+}
+
+void MarketingManager::UpgradeCoupe() {
+    Upgrade(coupe);
+}
+void MarketingManager::UpgradeeSports() {
+    Upgrade(sports);
+}
+void MarketingManager::UpgradeTruck() {
+    Upgrade(truck);
+}
+
+bool MarketingManager::Upgrade(Line& line) {
+    if (!CanDouble(line.cost)) return false;  // the last level: its price could not double
+    if (PlayerManager::mCurrentCash < line.cost) return false;
+    const int32_t paid = line.cost;
+    line.level = PlusOne(line.level);
+    line.peopleMin = PlusOne(line.peopleMin);
+    line.cost *= 2;
+    Show(line);
+    PlayerManager::UpdateMoneyAmount(-paid);
+    if (ReportsManager* rm = reportMan ? reportMan : ReportsManager::reportMan)
+        rm->AddToAdvertisementCosts(paid);
+    SaveManager::SaveDataToDisk();
+    return true;
+}
+
+void MarketingManager::Show(Line& line) {
+    const bool more = CanDouble(line.cost);
+    if (line.btnText) line.btnText->text = more ? "Upgrade " + FormatMoney(line.cost) : kMaxedCaption;
+    if (line.button) line.button->interactable = more;
+    if (line.lvlTxt) line.lvlTxt->text = FormatN0(line.level);
+    if (line.perMinTxt) line.perMinTxt->text = FormatN0(line.peopleMin) + "/min";
+    if (line.levelMeter) {
+        // The meter's range is the highest level this price can still reach.
+        line.levelMeter->maxValue =
+            std::max(1.0f, static_cast<float>(MaxLevelFrom(line.level, line.cost)) * kMeterPerLevel);
+        line.levelMeter->SetValueWithoutNotify(static_cast<float>(line.level) * kMeterPerLevel);
+    }
+}
+
+void MarketingManager::RestoreFrom(const GameData& d) {
+    coupe.level = d.coupeLvl;
+    sports.level = d.sportsLvl;
+    truck.level = d.trucksLvl;
+    coupe.peopleMin = d.coupePerMin;
+    sports.peopleMin = d.sportsPerMin;
+    truck.peopleMin = d.trucksPerMin;
+    coupe.cost = d.coupeCost;
+    sports.cost = d.sportsCost;
+    truck.cost = d.trucksCost;
+}
+
+void MarketingManager::StoreInto(GameData& d) const {
+    d.coupeLvl = coupe.level;
+    d.sportsLvl = sports.level;
+    d.trucksLvl = truck.level;
+    d.coupePerMin = coupe.peopleMin;
+    d.sportsPerMin = sports.peopleMin;
+    d.trucksPerMin = truck.peopleMin;
+    d.coupeCost = coupe.cost;
+    d.sportsCost = sports.cost;
+    d.trucksCost = truck.cost;
+}
+
+void MarketingManager::OpenScreen() {
+    OpenBusinessWindow(window, bottomMenuIndex);
+    LoadMarketing();
+}
+
+void MarketingManager::CloseScreen() {
+    CloseBusinessWindow(window);
+}
+
+}  // namespace game

@@ -1,0 +1,235 @@
+#include "game/sales/reports_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/ui/ui.h"
+#include "game/core/player_manager.h"
+#include "game/core/save_manager.h"
+#include "game/growth/business_window.h"
+#include "game/ui/format.h"
+#include "game/ui/ui_builder.h"
+#include "game/vehicles/vehicle_records.h"
+#include "game/vehicles/vehicle_statistics.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace game {
+using namespace engine;
+
+namespace {
+StaticReset gReset([] { ReportsManager::reportMan = nullptr; });
+}  // namespace
+
+int32_t ReportsManager::AddSaturated(int32_t a, long long b) {
+    const long long r = static_cast<long long>(a) + b;
+    return static_cast<int32_t>(
+        std::clamp<long long>(r, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+void ReportsManager::Awake() {
+    reportMan = this;
+}
+
+void ReportsManager::OnDestroy() {
+    if (reportMan == this) reportMan = nullptr;
+}
+
+bool ReportsManager::UpdateCarSold(const LotVehicle& veh, int costOfCar, int SoldFor, int Profit,
+                                   const VehicleStatistics& v) {
+    if (!reportMan) {
+        Log::Print("Sale of {} {} not booked: no reports manager", veh.brand, veh.model);
+        return false;
+    }
+    // The record's cost is what the dealership paid for this car; the caller passes the same value
+    // as costOfCar.
+    (void)costOfCar;
+    reportMan->RecordSale(veh.brand + " " + veh.model, v.price, SoldFor, Profit);
+    return true;
+}
+
+void ReportsManager::RecordSale(const std::string& carName, int costOfCar, int soldFor, int profit) {
+    CarSoldData rec;
+    rec.carName = carName;
+    rec.salePrice = soldFor;
+    rec.cost = costOfCar;
+    rec.profit = profit;
+    carsSoldToday.push_back(rec);
+    if (!carsSoldForever) carsSoldForever = MakeList<CarSoldData>();
+    carsSoldForever->push_back(rec);
+    AddRow(rec, RowKind::Forever);
+    salesProfits = AddSaturated(salesProfits, static_cast<long long>(soldFor) - costOfCar);
+    vehSalesTotal = AddSaturated(vehSalesTotal, soldFor);
+    if (PlayerManager* pm = playerMan ? playerMan : PlayerManager::playerMan)
+        pm->UpdateMoney(soldFor, true);
+    else
+        PlayerManager::UpdateMoneyAmount(soldFor);
+    SaveManager::SaveDataToDisk();
+    UpdateForeverReport();
+}
+
+void ReportsManager::UpdateForeverReport() {
+    if (report_CarProfit) report_CarProfit->text = FormatMoney(salesProfits);
+    if (report_ServiceRevenue) report_ServiceRevenue->text = FormatMoney(serviceRevenue);
+    if (report_VehSales) report_VehSales->text = FormatMoney(vehSalesTotal);
+    if (report_vehicleCosts) report_vehicleCosts->text = FormatMoney(vehicleCostsToday);
+    if (report_advertCosts) report_advertCosts->text = FormatMoney(advertCostsToday);
+}
+
+void ReportsManager::AddToServiceRevenue(int val) {
+    serviceRevenue = AddSaturated(serviceRevenue, val);
+    UpdateForeverReport();
+}
+
+void ReportsManager::AddToVehicleCosts(int cost) {
+    vehicleCostsToday = AddSaturated(vehicleCostsToday, cost);
+    UpdateForeverReport();
+}
+
+void ReportsManager::AddToAdvertisementCosts(int cost) {
+    advertCostsToday = AddSaturated(advertCostsToday, cost);
+    UpdateForeverReport();
+}
+
+void ReportsManager::LoadForeverReportStart() {
+    // Rebuilt from the list, so a second load never lists a sale twice.
+    for (CarSoldReport* r : foreverRows_) scene()->Destroy(r->gameObject());
+    foreverRows_.clear();
+    if (foreverList) foreverList->cellCount = 0;
+    if (!carsSoldForever) return;
+    for (const CarSoldData& rec : *carsSoldForever) AddRow(rec, RowKind::Forever);
+}
+
+void ReportsManager::InstantiateReports() {
+    DayPoint p;
+    p.day = dayHistory.empty() ? 1 : dayHistory.back().day + 1;
+    p.cash = PlayerManager::mCurrentCash;
+    for (const CarSoldData& rec : carsSoldToday) {
+        AddRow(rec, RowKind::Daily);
+        p.profit = AddSaturated(p.profit, rec.profit);
+    }
+    carsSoldToday.clear();
+    dayHistory.push_back(p);
+    if (dayHistory.size() > kChartDays) dayHistory.erase(dayHistory.begin());
+    vehicleCostsToday = 0;
+    advertCostsToday = 0;
+    UpdateForeverReport();
+    RefreshChart();
+}
+
+void ReportsManager::RestoreFrom(const GameData& d) {
+    carsSoldForever = d.carsSoldForeverReport ? d.carsSoldForeverReport : MakeList<CarSoldData>();
+    vehSalesTotal = d.vehSales;
+    salesProfits = d.vehProfit;
+    serviceRevenue = d.serviceRev;
+}
+
+void ReportsManager::StoreInto(GameData& d) const {
+    d.carsSoldForeverReport = carsSoldForever;
+    d.vehSales = vehSalesTotal;
+    d.vehProfit = salesProfits;
+    d.serviceRev = serviceRevenue;
+}
+
+void ReportsManager::AddRow(const CarSoldData& rec, RowKind kind) {
+    Transform* parent = kind == RowKind::Daily ? prefabParent : prefabParentForever;
+    auto& rows = kind == RowKind::Daily ? dailyRows_ : foreverRows_;
+    GameObject* go = scene()->Instantiate(recordCarPrefab, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), parent);
+    if (!go) return;  // the scene has no row template: the engine logged it
+    auto* row = go->GetComponent<CarSoldReport>();
+    if (!row) {
+        Log::Print("Report row template \"{}\" has no CarSoldReport", recordCarPrefab);
+        scene()->Destroy(go);
+        return;
+    }
+    // Rows stack downwards from the top of their container, one list cell each.
+    if (auto* rt = go->GetComponent<RectTransform>()) {
+        rt->anchorMin = rt->anchorMax = {0.5f, 1.0f};
+        rt->pivot = {0.5f, 1.0f};
+        rt->anchoredPosition = {0.0f, -rowHeight * static_cast<float>(rows.size())};
+    }
+    const int shownProfit = kind == RowKind::Forever
+                                ? AddSaturated(rec.salePrice, -static_cast<long long>(rec.cost))
+                                : rec.profit;
+    if (row->carName) row->carName->text = rec.carName;
+    if (row->carPrice) row->carPrice->text = "MSRP: " + FormatMoney(rec.cost);
+    if (row->soldPrice) row->soldPrice->text = "Sale Price: " + FormatMoney(rec.salePrice);
+    if (row->profit) {
+        row->profit->text = "Profit: " + FormatMoney(shownProfit);
+        row->profit->color = shownProfit < 0 ? ui::colour::kMoneyDown : ui::colour::kMoneyUp;
+    }
+    rows.push_back(row);
+    if (ScrollList* l = kind == RowKind::Daily ? dailyList : foreverList)
+        l->cellCount = static_cast<int>(rows.size());
+}
+
+void ReportsManager::RefreshChart() {
+    // Bars share one scale: the largest cash or profit magnitude of the shown days.
+    long long top = 1;
+    for (const DayPoint& p : dayHistory)
+        top = std::max(
+            {top, std::llabs(static_cast<long long>(p.cash)), std::llabs(static_cast<long long>(p.profit))});
+    const auto height = [&](int32_t v) {
+        return chartBarMaxHeight * static_cast<float>(std::llabs(static_cast<long long>(v))) /
+               static_cast<float>(top);
+    };
+    for (size_t i = 0; i < kChartDays; ++i) {
+        const bool has = i < dayHistory.size();
+        const DayPoint p = has ? dayHistory[i] : DayPoint{};
+        if (i < chartCashBars.size() && chartCashBars[i]) {
+            chartCashBars[i]->sizeDelta.y = has ? height(p.cash) : 0.0f;
+            if (auto* img = chartCashBars[i]->gameObject()->GetComponent<Image>())
+                img->color = p.cash < 0 ? ui::colour::kMoneyDown : ui::colour::kSecondary;
+        }
+        if (i < chartProfitBars.size() && chartProfitBars[i]) {
+            chartProfitBars[i]->sizeDelta.y = has ? height(p.profit) : 0.0f;
+            if (auto* img = chartProfitBars[i]->gameObject()->GetComponent<Image>())
+                img->color = p.profit < 0 ? ui::colour::kMoneyDown : ui::colour::kMoneyUp;
+        }
+        if (i < chartDayLabels.size() && chartDayLabels[i])
+            chartDayLabels[i]->text = has ? "Day " + std::to_string(p.day) : "";
+    }
+    if (chartCaption)
+        chartCaption->text = dayHistory.empty() ? "The chart fills in as the days end."
+                                                : "Last day: cash " + FormatMoney(dayHistory.back().cash) +
+                                                      ", profit " + FormatMoney(dayHistory.back().profit);
+}
+
+void ReportsManager::RegisterRowTemplate(Scene& scene, const std::string& name, float width, float height) {
+    scene.RegisterTemplate(name, [width, height](Scene& s) -> GameObject* {
+        GameObject* go = s.CreateGameObject("Report Row");
+        go->layer = 5;
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->sizeDelta = {width, height - 6.0f};
+        auto* bg = go->AddComponent<Image>();
+        bg->color = {1, 1, 1, 1};
+        bg->cornerRadius = 10.0f;
+        bg->raycastTarget = false;
+        auto* row = go->AddComponent<CarSoldReport>();
+        Transform* t = go->transform();
+        const float col = (width - 24.0f) / 4.0f;
+        const float h = height - 10.0f;
+        row->carName = ui::Label(t, "carName", "", ui::kLeft, {12, 0}, {col, h}, 22.0f, ui::colour::kInk,
+                                 TextAnchor::MiddleLeft, true);
+        row->carPrice = ui::Label(t, "carPrice", "", ui::kLeft, {12 + col, 0}, {col, h}, 20.0f,
+                                  ui::colour::kInkSoft, TextAnchor::MiddleLeft);
+        row->soldPrice = ui::Label(t, "soldPrice", "", ui::kLeft, {12 + 2 * col, 0}, {col, h}, 20.0f,
+                                   ui::colour::kInkSoft, TextAnchor::MiddleLeft);
+        row->profit = ui::Label(t, "profit", "", ui::kLeft, {12 + 3 * col, 0}, {col, h}, 20.0f,
+                                ui::colour::kMoneyUp, TextAnchor::MiddleLeft, true);
+        return go;
+    });
+}
+
+void ReportsManager::OpenScreen() {
+    OpenBusinessWindow(window, bottomMenuIndex);
+    UpdateForeverReport();
+}
+
+void ReportsManager::CloseScreen() {
+    CloseBusinessWindow(window);
+}
+
+}  // namespace game

@@ -1,0 +1,131 @@
+#pragma once
+// Books every car sale and keeps the dealership's running totals: a sale goes into today's list and
+// the all-time list, gets a row in the all-time report, is credited to the cash and saved. At each
+// day change today's sales become rows of the daily report. The screen also charts cash and profit
+// per day for the days played since the lot opened this session.
+#include "engine/core/component.h"
+#include "game/core/save_records.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class RectTransform;
+class Scene;
+class ScrollList;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class PlayerManager;
+class VehicleStatistics;
+struct LotVehicle;
+
+// The four texts of one report row.
+class CarSoldReport : public engine::Component {
+  public:
+    engine::Text* carName = nullptr;
+    engine::Text* carPrice = nullptr;
+    engine::Text* soldPrice = nullptr;
+    engine::Text* profit = nullptr;
+};
+
+class ReportsManager : public engine::Component {
+  public:
+    using CarSoldData = game::CarSoldData;
+
+    // One bar pair of the chart: the cash at the end of a day and that day's sales profit.
+    struct DayPoint {
+        int32_t day = 0;
+        int32_t cash = 0;
+        int32_t profit = 0;
+    };
+    static constexpr size_t kChartDays = 10;
+
+    static inline ReportsManager* reportMan = nullptr;
+
+    std::vector<CarSoldData> carsSoldToday;
+    // Shared with the game record (its "carsSoldForeverReport").
+    SharedList<CarSoldData> carsSoldForever = MakeList<CarSoldData>();
+    int32_t vehSalesTotal = 0;
+    int32_t salesProfits = 0;
+    int32_t serviceRevenue = 0;
+    // Spent today on vehicles and on marketing (not saved; shown on the daily page).
+    int32_t vehicleCostsToday = 0;
+    int32_t advertCostsToday = 0;
+
+    // Scene data.
+    std::string recordCarPrefab;                       // the row template
+    engine::Transform* prefabParent = nullptr;         // daily rows
+    engine::Transform* prefabParentForever = nullptr;  // all-time rows
+    engine::ScrollList* dailyList = nullptr;           // the lists whose cell counts follow the rows
+    engine::ScrollList* foreverList = nullptr;
+    float rowHeight = 72.0f;
+    engine::Text* report_VehSales = nullptr;
+    engine::Text* report_CarProfit = nullptr;
+    engine::Text* report_ServiceRevenue = nullptr;
+    engine::Text* report_advertCosts = nullptr;
+    engine::Text* report_vehicleCosts = nullptr;
+    PlayerManager* playerMan = nullptr;
+
+    // The chart: one point per finished day, newest last, at most kChartDays.
+    std::vector<DayPoint> dayHistory;
+    std::vector<engine::RectTransform*> chartCashBars;  // kChartDays each, filled by RefreshChart
+    std::vector<engine::RectTransform*> chartProfitBars;
+    std::vector<engine::Text*> chartDayLabels;
+    engine::Text* chartCaption = nullptr;
+    float chartBarMaxHeight = 200.0f;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // The screen (the scene builder sets it) and its bottom bar button.
+    engine::GameObject* window = nullptr;
+    int bottomMenuIndex = -1;
+    void OpenScreen();
+    void CloseScreen();
+
+    // Books one sale. The values are copied at once, so the car and the customer may go away right
+    // after the call. False (and nothing booked) when no reports manager is in the scene.
+    static bool UpdateCarSold(const LotVehicle& veh, int costOfCar, int SoldFor, int Profit,
+                              const VehicleStatistics& v);
+    // The same on this instance, from plain values.
+    void RecordSale(const std::string& carName, int costOfCar, int soldFor, int profit);
+
+    void UpdateForeverReport();
+    void AddToServiceRevenue(int val);
+    void AddToVehicleCosts(int cost);
+    void AddToAdvertisementCosts(int cost);
+    void LoadForeverReportStart();
+    void InstantiateReports();
+
+    // Save-record exchange (the save manager's load and save call these).
+    void RestoreFrom(const GameData& d);
+    void StoreInto(GameData& d) const;
+
+    void RefreshChart();
+
+    // Registers the report row template under `name` (a card with the four texts).
+    static void RegisterRowTemplate(engine::Scene& scene, const std::string& name, float width, float height);
+
+    // Rows shown now (for the tests and the inspector).
+    int dailyRowCount() const { return static_cast<int>(dailyRows_.size()); }
+    int foreverRowCount() const { return static_cast<int>(foreverRows_.size()); }
+    const std::vector<CarSoldReport*>& dailyRows() const { return dailyRows_; }
+    const std::vector<CarSoldReport*>& foreverRows() const { return foreverRows_; }
+
+    // Sums that stop at the ends of the 32-bit range instead of wrapping round.
+    static int32_t AddSaturated(int32_t a, long long b);
+
+  private:
+    enum class RowKind { Daily, Forever };
+    void AddRow(const CarSoldData& rec, RowKind kind);
+    std::vector<CarSoldReport*> dailyRows_;
+    std::vector<CarSoldReport*> foreverRows_;
+};
+
+}  // namespace game

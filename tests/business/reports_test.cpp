@@ -1,0 +1,183 @@
+#include "business_fixture.h"
+#include "game/vehicles/vehicle_records.h"
+#include "game/vehicles/vehicle_statistics.h"
+
+#include <limits>
+
+namespace biztest {
+namespace {
+
+using game::CarSoldData;
+using game::ReportsManager;
+
+class ReportsTest : public BusinessFixture {
+  protected:
+    ReportsManager* rm() { return screens.reports; }
+
+    // A lot car with a descriptive record, bought for `paid` and asking `asking`.
+    game::VehicleStatistics* MakeCar(const std::string& brand, const std::string& model, int paid,
+                                     int asking) {
+        engine::GameObject* go = scene->CreateGameObject("Car");
+        auto* v = go->AddComponent<game::VehicleStatistics>();
+        v->veh = std::make_shared<game::LotVehicle>();
+        v->veh->brand = brand;
+        v->veh->model = model;
+        v->price = paid;
+        v->salePrice = asking;
+        return v;
+    }
+    bool Sell(game::VehicleStatistics* v) {
+        return ReportsManager::UpdateCarSold(*v->veh, v->price, v->salePrice, v->salePrice - v->price, *v);
+    }
+    static std::string Texts(const game::CarSoldReport* r) {
+        return r->carName->text + " | " + r->carPrice->text + " | " + r->soldPrice->text + " | " +
+               r->profit->text;
+    }
+};
+
+TEST_F(ReportsTest, SaleAtALossIsBookedOnceEverywhere) {
+    game::PlayerManager::mCurrentCash = 1000;
+    ASSERT_TRUE(Sell(MakeCar("Calder", "Brisk", 20000, 18500)));
+
+    ASSERT_EQ(rm()->carsSoldToday.size(), 1u);
+    ASSERT_EQ(rm()->carsSoldForever->size(), 1u);
+    const CarSoldData& rec = rm()->carsSoldForever->front();
+    EXPECT_EQ(rec.carName, "Calder Brisk");
+    EXPECT_EQ(rec.salePrice, 18500);
+    EXPECT_EQ(rec.cost, 20000);
+    EXPECT_EQ(rec.profit, -1500);
+    EXPECT_EQ(rm()->salesProfits, -1500);
+    EXPECT_EQ(rm()->vehSalesTotal, 18500);
+    EXPECT_EQ(game::PlayerManager::mCurrentCash, 19500);
+    EXPECT_EQ(rm()->report_CarProfit->text, "$-1,500");
+    EXPECT_EQ(rm()->report_VehSales->text, "$18,500");
+    EXPECT_EQ(rm()->report_ServiceRevenue->text, "$0");
+
+    ASSERT_EQ(rm()->foreverRowCount(), 1);
+    EXPECT_EQ(rm()->dailyRowCount(), 0) << "today's sales reach the daily report at the day change";
+    EXPECT_EQ(Texts(rm()->foreverRows()[0]),
+              "Calder Brisk | MSRP: $20,000 | Sale Price: $18,500 | Profit: $-1,500");
+    EXPECT_EQ(rm()->foreverList->cellCount, 1);
+}
+
+TEST_F(ReportsTest, TheBookingKeepsItsValuesWhenTheCarGoesAway) {
+    game::VehicleStatistics* v = MakeCar("Hollis", "Arrow GT", 42000, 52900);
+    ASSERT_TRUE(Sell(v));
+    scene->Destroy(v->gameObject());
+    Frames(2);
+    ASSERT_EQ(rm()->carsSoldForever->size(), 1u);
+    EXPECT_EQ(rm()->carsSoldForever->front().carName, "Hollis Arrow GT");
+    EXPECT_EQ(rm()->carsSoldForever->front().salePrice, 52900);
+    EXPECT_EQ(Texts(rm()->foreverRows()[0]),
+              "Hollis Arrow GT | MSRP: $42,000 | Sale Price: $52,900 | Profit: $10,900");
+}
+
+TEST_F(ReportsTest, WithoutAReportsManagerNothingIsBookedOrPaid) {
+    game::VehicleStatistics* v = MakeCar("Tough", "XL", 19000, 23900);
+    scene->Destroy(rm());
+    Frames(1);
+    ASSERT_EQ(ReportsManager::reportMan, nullptr);
+    const int cash = game::PlayerManager::mCurrentCash;
+    EXPECT_FALSE(Sell(v));
+    EXPECT_EQ(game::PlayerManager::mCurrentCash, cash);
+}
+
+TEST_F(ReportsTest, LoadedSalesAreListedOldestFirstAndOnlyOnce) {
+    game::GameData d;
+    d.carsSoldForeverReport = game::MakeList<CarSoldData>(
+        {{"A One", 10000, 8000, 2000}, {"B Two", 20000, 21000, -1000}, {"C Three", 30000, 25000, 5000}});
+    d.vehSales = 60000;
+    d.vehProfit = 6000;
+    d.serviceRev = 1234;
+    rm()->RestoreFrom(d);
+    rm()->LoadForeverReportStart();
+    rm()->LoadForeverReportStart();  // a second load lists nothing twice
+    rm()->UpdateForeverReport();
+    ASSERT_EQ(rm()->foreverRowCount(), 3);
+    EXPECT_EQ(rm()->foreverRows()[0]->carName->text, "A One");
+    EXPECT_EQ(rm()->foreverRows()[1]->profit->text, "Profit: $-1,000");
+    EXPECT_EQ(rm()->foreverRows()[2]->carName->text, "C Three");
+    EXPECT_EQ(rm()->foreverList->cellCount, 3);
+    EXPECT_EQ(rm()->report_VehSales->text, "$60,000");
+    EXPECT_EQ(rm()->report_CarProfit->text, "$6,000");
+    EXPECT_EQ(rm()->report_ServiceRevenue->text, "$1,234");
+    // The manager and the record share one list, so the next save writes what the screen shows.
+    EXPECT_EQ(rm()->carsSoldForever, d.carsSoldForeverReport);
+    game::GameData back;
+    rm()->StoreInto(back);
+    EXPECT_EQ(back.carsSoldForeverReport, d.carsSoldForeverReport);
+    EXPECT_EQ(back.vehSales, 60000);
+    EXPECT_EQ(back.vehProfit, 6000);
+    EXPECT_EQ(back.serviceRev, 1234);
+}
+
+TEST_F(ReportsTest, ADayChangeMovesTodaysSalesIntoTheDailyReport) {
+    rm()->InstantiateReports();
+    EXPECT_EQ(rm()->dailyRowCount(), 0) << "a day with no sales adds no rows";
+    EXPECT_TRUE(rm()->carsSoldToday.empty());
+
+    rm()->RecordSale("Calder Vela", 16800, 21500, 4700);
+    // The daily row shows the profit the seller passed in; the all-time row works it out.
+    rm()->RecordSale("Tough XL", 19000, 23900, 4000);
+    rm()->AddToVehicleCosts(12500);
+    rm()->AddToAdvertisementCosts(500);
+    EXPECT_EQ(rm()->report_vehicleCosts->text, "$12,500");
+    const int cash = game::PlayerManager::mCurrentCash;
+    rm()->InstantiateReports();
+    EXPECT_TRUE(rm()->carsSoldToday.empty());
+    ASSERT_EQ(rm()->dailyRowCount(), 2);
+    EXPECT_EQ(rm()->dailyRows()[0]->carName->text, "Calder Vela");
+    EXPECT_EQ(rm()->dailyRows()[1]->profit->text, "Profit: $4,000");
+    EXPECT_EQ(rm()->foreverRows()[1]->profit->text, "Profit: $4,900");
+    EXPECT_EQ(rm()->report_vehicleCosts->text, "$0") << "today's spending starts over each day";
+
+    // The chart gained one day: the cash at its end and its profit.
+    ASSERT_EQ(rm()->dayHistory.size(), 2u);
+    EXPECT_EQ(rm()->dayHistory.back().cash, cash);
+    EXPECT_EQ(rm()->dayHistory.back().profit, 8700);
+    EXPECT_EQ(rm()->chartDayLabels[1]->text, "Day 2");
+    EXPECT_GT(rm()->chartProfitBars[1]->sizeDelta.y, 0.0f);
+    EXPECT_EQ(rm()->chartProfitBars[0]->sizeDelta.y, 0.0f);
+
+    rm()->InstantiateReports();
+    EXPECT_EQ(rm()->dailyRowCount(), 2) << "rows of earlier days stay";
+}
+
+TEST_F(ReportsTest, TheChartKeepsTheLastDaysOnly) {
+    for (int day = 0; day < 14; ++day) {
+        rm()->RecordSale("Calder Brisk", 12500, 15900, 3400);
+        rm()->InstantiateReports();
+    }
+    ASSERT_EQ(rm()->dayHistory.size(), ReportsManager::kChartDays);
+    EXPECT_EQ(rm()->dayHistory.front().day, 5);
+    EXPECT_EQ(rm()->chartDayLabels.back()->text, "Day 14");
+}
+
+TEST_F(ReportsTest, TotalsStopAtTheEndsOfTheirRange) {
+    rm()->vehSalesTotal = std::numeric_limits<int32_t>::max() - 100;
+    rm()->salesProfits = std::numeric_limits<int32_t>::min() + 100;
+    rm()->RecordSale("Hollis Comet RS", 90000, 1000, -89000);
+    EXPECT_EQ(rm()->vehSalesTotal, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(rm()->salesProfits, std::numeric_limits<int32_t>::min());
+    rm()->AddToServiceRevenue(500);
+    rm()->AddToServiceRevenue(250);
+    EXPECT_EQ(rm()->serviceRevenue, 750);
+    EXPECT_EQ(rm()->report_ServiceRevenue->text, "$750");
+}
+
+TEST_F(ReportsTest, ThePageButtonsSwitchThePages) {
+    screens.OpenReports();
+    Frames(1);
+    EXPECT_TRUE(game::FestivalManager::windowOpen);
+    Tap(screens.reportPageButtons[1]);
+    EXPECT_FALSE(screens.reportPages[0]->activeSelf());
+    EXPECT_TRUE(screens.reportPages[1]->activeSelf());
+    Tap(screens.reportPageButtons[2]);
+    EXPECT_TRUE(screens.reportPages[2]->activeSelf());
+    Tap(screens.reportsWindow.close);
+    EXPECT_FALSE(screens.reportsWindow.root->activeSelf());
+    EXPECT_FALSE(game::FestivalManager::windowOpen);
+}
+
+}  // namespace
+}  // namespace biztest

@@ -176,10 +176,10 @@ void BuildDevLot(Scene& s) {
             if (n % 3 != 2) Mesh(s, "Vehicle_Lot", mesh::kCar, (n % 3) * 100 + n % 5, p, 180.0f);
         }
 
-    Mesh(s, "Showroom", mesh::kBuilding, 0, {0, 0, 20}, 180);
-    Mesh(s, "MechanicShop", mesh::kBuilding, 1, {-28, 0, 19}, 180);
-    Mesh(s, "CarWash", mesh::kBuilding, 2, {24, 0, 19}, 180);
-    Mesh(s, "House", mesh::kBuilding, 3, {-50, 0, -50}, 20);
+    Mesh(s, "Showroom", mesh::kBuilding, 0, {0, 0, 20}, 180, {16, 6, 10});
+    Mesh(s, "MechanicShop", mesh::kBuilding, 1, {-28, 0, 19}, 180, {12, 5.5f, 9});
+    Mesh(s, "CarWash", mesh::kBuilding, 2, {24, 0, 19}, 180, {7, 4.5f, 10});
+    Mesh(s, "House", mesh::kBuilding, 3, {-50, 0, -50}, 20, {7.6f, 5.2f, 6.6f});
     Mesh(s, "Prop_MallSign", mesh::kSign, 0, {-30, 0, -27}, 180);
     Mesh(s, "Truck", mesh::kTruck, 0, {18, 0.01f, -34}, 90);
     for (float x : {-36.0f, 36.0f})

@@ -1,5 +1,7 @@
 #include "app/glyphs.h"
 
+#include "app/meshes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -97,8 +99,23 @@ void DrawCar(ImDrawList* dl, std::string_view name, ImVec2 mn, ImVec2 mx, const 
     auto P = [&](float x, float y) { return ImVec2(mn.x + x * w, mn.y + y * h); };
     const ImU32 glass = Col(0x9fd0ee, mul), tyre = Col(0x222326, mul), rim = Col(0xc9ccd2, mul);
     float wheelY = 0.78f, wheelR = 0.14f, wx0 = 0.24f, wx1 = 0.78f;
-    if (name.find("Truck") != std::string_view::npos) {
-        const ImU32 body = Col(0x3c8f4a, mul);
+    // "Car_<type>_<model>": the lot's own paint for that model; "Car_Sport" and the like: the type.
+    int type = name.find("Truck") != std::string_view::npos
+                   ? 2
+                   : (name.find("Sport") != std::string_view::npos ? 1 : 0);
+    uint32_t paint = type == 2 ? 0x3c8f4a : (type == 1 ? 0xd23a2e : 0x2d62b8);
+    if (name.size() > 4 && name[4] >= '0' && name[4] <= '9') {
+        const std::string rest(name.substr(4));
+        const int t = std::atoi(rest.c_str());
+        const auto us = rest.find('_');
+        const int m = us == std::string::npos ? 0 : std::atoi(rest.c_str() + us + 1);
+        type = std::clamp(t, 0, 2);
+        const glm::vec3 p = DefaultPaint("Car", type * 100 + m) * 255.0f;
+        paint =
+            static_cast<uint32_t>(p.r) << 16 | static_cast<uint32_t>(p.g) << 8 | static_cast<uint32_t>(p.b);
+    }
+    if (type == 2) {
+        const ImU32 body = Col(paint, mul);
         dl->AddRectFilled(P(0.04f, 0.48f), P(0.96f, 0.78f), body, h * 0.06f);
         const ImVec2 cab[] = {P(0.56f, 0.48f), P(0.60f, 0.16f), P(0.80f, 0.16f), P(0.90f, 0.48f)};
         dl->AddConvexPolyFilled(cab, 4, body);
@@ -108,8 +125,8 @@ void DrawCar(ImDrawList* dl, std::string_view name, ImVec2 mn, ImVec2 mx, const 
         wheelR = 0.16f;
         wx0 = 0.2f;
         wx1 = 0.8f;
-    } else if (name.find("Sport") != std::string_view::npos) {
-        const ImU32 body = Col(0xd23a2e, mul);
+    } else if (type == 1) {
+        const ImU32 body = Col(paint, mul);
         const ImVec2 b[] = {P(0.02f, 0.72f), P(0.02f, 0.55f), P(0.30f, 0.44f), P(0.98f, 0.58f),
                             P(0.98f, 0.72f)};
         dl->AddConvexPolyFilled(b, 5, body);
@@ -122,7 +139,7 @@ void DrawCar(ImDrawList* dl, std::string_view name, ImVec2 mn, ImVec2 mx, const 
         wheelY = 0.74f;
         wheelR = 0.13f;
     } else {
-        const ImU32 body = Col(0x2d62b8, mul);
+        const ImU32 body = Col(paint, mul);
         dl->AddRectFilled(P(0.03f, 0.45f), P(0.97f, 0.76f), body, h * 0.12f);
         const ImVec2 roof[] = {P(0.22f, 0.47f), P(0.34f, 0.18f), P(0.66f, 0.18f), P(0.80f, 0.47f)};
         dl->AddConvexPolyFilled(roof, 4, body);
@@ -150,7 +167,14 @@ void DrawStar(ImDrawList* dl, ImVec2 c, float r, ImU32 col) {
 
 }  // namespace
 
+static bool EndsWith(std::string_view s, std::string_view end) {
+    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
 GlyphKind GlyphFor(std::string_view s) {
+    if (s == "Tab" || s == "TabSelected" || EndsWith(s, "Panel") || EndsWith(s, "Button") ||
+        EndsWith(s, "Background"))
+        return GlyphKind::Panel;
     if (s.rfind("Face_", 0) == 0 || s.rfind("Mascot_", 0) == 0) return GlyphKind::Face;
     if (s.rfind("Car_", 0) == 0) return GlyphKind::Car;
     if (s == "Icon_Lock") return GlyphKind::Lock;
@@ -169,6 +193,17 @@ void DrawGlyph(ImDrawList* dl, std::string_view sprite, ImVec2 mn, ImVec2 mx, gl
     const GlyphKind kind = GlyphFor(sprite);
     if (kind == GlyphKind::Face) return DrawFace(dl, sprite, mn, mx, mul);
     if (kind == GlyphKind::Car) return DrawCar(dl, sprite, mn, mx, mul);
+    if (kind == GlyphKind::Panel) {
+        const float r = std::min(mx.x - mn.x, mx.y - mn.y) * 0.22f;
+        dl->AddRectFilled(mn, mx, Col(0xffffff, mul), std::min(r, 16.0f));
+        if (sprite == "TabSelected") {
+            const float h = std::max(3.0f, (mx.y - mn.y) * 0.07f);
+            dl->AddRectFilled({mn.x + (mx.x - mn.x) * 0.2f, mx.y - h * 2.0f},
+                              {mx.x - (mx.x - mn.x) * 0.2f, mx.y - h},
+                              Col(0xffffff, glm::vec4(1, 1, 1, mul.a * 0.8f)), h * 0.5f);
+        }
+        return;
+    }
     FitSquare(mn, mx);
     const float s = mx.x - mn.x;
     const ImVec2 c{(mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f};

@@ -1,7 +1,10 @@
 #pragma once
 // Pictures the scenes name by string, drawn as vector glyphs with ImGui's draw list:
 //   Face_<n> (and Mascot_<n>)       a face; n picks skin, hair and clothes
-//   Car_Coupe, Car_Sport, Car_Truck a side view of the vehicle type (other Car_ names: a coupe)
+//   Car_Coupe, Car_Sport, Car_Truck a side view of the vehicle type; Car_<type>_<model> the same with
+//                                   the model's paint (other Car_ names: a coupe)
+//   Tab, TabSelected, *Panel, *Button, *Background: a rounded panel in the image colour (the
+//                                   selected tab with a light bar along its foot)
 //   Icon_Lock, Icon_Money, Icon_Help, Icon_Happy, Icon_Wrench, Icon_Star, Icon_Pause, Icon_Play
 // Any other name gets a neutral badge, never a missing-picture box.
 #include <imgui.h>
@@ -12,7 +15,7 @@
 
 namespace app {
 
-enum class GlyphKind { Face, Car, Lock, Money, Help, Happy, Wrench, Star, Pause, Play, Neutral };
+enum class GlyphKind { Face, Car, Lock, Money, Help, Happy, Wrench, Star, Pause, Play, Panel, Neutral };
 
 // Which glyph a picture name draws.
 GlyphKind GlyphFor(std::string_view sprite);

@@ -294,6 +294,12 @@ void BuildBuilding(MeshBuilder& b, int variant) {
             b.Box({0, 5.2f, 5.1f}, {16.2f, 1.0f, 0.3f}, Hex(0x2f6fb3), 0.0f);
             b.Box({0, 6.1f, 0}, {16.4f, 0.2f, 10.4f}, Hex(0x8d9096), 0.0f);
             b.Box({0, 1.3f, 5.1f}, {2.2f, 2.6f, 0.12f}, Hex(0x2b3a48), 0.0f);  // door
+            // Glass and a sign band at the back too, so it looks like a showroom from any side.
+            b.Box({0, 2.2f, -5.02f}, {13.0f, 3.6f, 0.1f}, Hex(0x7fb6d8), 0.0f);
+            for (float x = -6.5f; x <= 6.6f; x += 2.6f)
+                b.Box({x, 2.2f, -5.08f}, {0.12f, 3.6f, 0.08f}, kDark, 0.0f);
+            b.Box({0, 5.2f, -5.1f}, {16.2f, 1.0f, 0.3f}, Hex(0x2f6fb3), 0.0f);
+            b.Box({0, 1.3f, -5.1f}, {2.2f, 2.6f, 0.12f}, Hex(0x2b3a48), 0.0f);
             break;
         }
         case 1: {  // mechanic shop: two roll-up doors
@@ -501,12 +507,27 @@ MeshData BuildMesh(const std::string& kind, int variant) {
         m.knownKind = false;
     }
     b.Finish();
-    if (!m.vertices.empty()) {
+    auto bounds = [&m] {
+        if (m.vertices.empty()) return;
         m.boundsMin = m.boundsMax = m.vertices[0].position;
         for (const auto& v : m.vertices) {
             m.boundsMin = glm::min(m.boundsMin, v.position);
             m.boundsMax = glm::max(m.boundsMax, v.position);
         }
+    };
+    bounds();
+    if (kind == "Building") {
+        // Buildings come one unit across and one high, standing on y = 0: the scene scales them to
+        // the footprint and height it wants, like a box.
+        const glm::vec3 size = glm::max(m.boundsMax - m.boundsMin, glm::vec3(1e-3f));
+        const glm::vec3 base{(m.boundsMin.x + m.boundsMax.x) * 0.5f, m.boundsMin.y,
+                             (m.boundsMin.z + m.boundsMax.z) * 0.5f};
+        for (auto& v : m.vertices) {
+            v.position = (v.position - base) / size;
+            // Normals under a non-uniform scale: divide by the scale, then normalise.
+            v.normal = glm::normalize(v.normal * size);
+        }
+        bounds();
     }
     return m;
 }

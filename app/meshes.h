@@ -8,7 +8,8 @@
 //   Road                 one unit wide along z, lane lines and dashes; scaled by the scene
 //   TileOutline          one unit square frame; variant 0 plain, 1 free (green), 2 blocked (red),
 //                        3 selected (yellow, thick)
-//   Building             0 showroom (16 x 6 x 10), 1 mechanic shop, 2 car wash, 3 house
+//   Building             0 showroom, 1 mechanic shop, 2 car wash, 3 house: one unit across and one
+//                        high, standing on y = 0 (the scene scales it to its footprint and height)
 //   Lamp, Tree, Sign     lot furniture; Sign is the lot's sign on two posts
 //   Truck                the delivery truck with a car-carrying bed (about 12 m long)
 //   Car                  variant = vehicle type * 100 + model: 0 coupe, 1 sports car, 2 pickup truck;

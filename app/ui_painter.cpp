@@ -156,7 +156,20 @@ std::vector<TextLine> LayoutText(ImFont* font, float size, const std::string& te
         const char* lineEnd = nl;
         if (wrapWidth > 0.0f) {
             const char* wrap = font->CalcWordWrapPositionA(scale, s, nl, wrapWidth);
-            if (wrap == s && s < nl) wrap = s + 1;  // a glyph wider than the box still goes somewhere
+            // Words are never cut: one wider than the box runs over its edges on a line of its own.
+            if (wrap < nl && wrap > s && wrap[-1] != ' ' && *wrap != ' ') {
+                const char* back = wrap;
+                while (back > s && back[-1] != ' ') --back;
+                if (back > s) {
+                    wrap = back;
+                } else {
+                    while (wrap < nl && *wrap != ' ') ++wrap;
+                }
+            }
+            if (wrap == s && s < nl) {
+                while (wrap < nl && *wrap != ' ') ++wrap;
+                if (wrap == s) ++wrap;
+            }
             lineEnd = std::min(wrap, nl);
         }
         const char* trimmed = lineEnd;

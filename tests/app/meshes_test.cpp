@@ -78,6 +78,17 @@ TEST(Meshes, VehicleTypesDifferInShapeAndModelsInDetail) {
     EXPECT_GE(paints.size(), 6u) << "models get different paint when the material is left white";
 }
 
+TEST(Meshes, BuildingsComeInAUnitBoxStandingOnTheGround) {
+    for (int v = 0; v < 4; ++v) {
+        const app::MeshData m = app::BuildMesh("Building", v);
+        EXPECT_NEAR(m.boundsMin.y, 0.0f, 1e-4f) << v;
+        EXPECT_NEAR(m.boundsMax.y, 1.0f, 1e-4f) << v;
+        EXPECT_NEAR(m.boundsMax.x - m.boundsMin.x, 1.0f, 1e-4f) << v;
+        EXPECT_NEAR(m.boundsMax.z - m.boundsMin.z, 1.0f, 1e-4f) << v;
+        EXPECT_NEAR(m.boundsMin.x + m.boundsMax.x, 0.0f, 1e-4f) << v;
+    }
+}
+
 TEST(Meshes, PeopleHaveFourSwingingLimbs) {
     const app::MeshData m = app::BuildMesh("Person", 0);
     std::set<app::Swing> swings;

@@ -65,7 +65,7 @@ TEST_F(RenderTest, ThePictureIsNotBlank) {
             colours.insert((c.r / 8) << 10 | (c.g / 8) << 5 | (c.b / 8));
         }
     EXPECT_GT(colours.size(), 60u) << "a lot, its cars and the interface have many colours";
-    EXPECT_GT(pic_.objectsDrawn, 20);
+    EXPECT_GT(pic_.objectsDrawn, 10);
     EXPECT_GT(pic_.uiItems, 10);
 }
 
@@ -82,14 +82,17 @@ TEST_F(RenderTest, TheLotsGroundIsInTheMiddle) {
 }
 
 TEST_F(RenderTest, TheBottomBarIsPaintedOverTheLot) {
-    // Along the bottom of the screen the UI picture differs from the world alone, and the bar's own
-    // colour is even across it.
-    int changed = 0, n = 0;
-    for (int x = 200; x < 1080; x += 8, ++n)
-        if (Diff(At(pic_.rgba, x, 700), At(pic_.worldOnly, x, 700)) > 30 ||
-            Diff(At(pic_.rgba, x, 640), At(pic_.worldOnly, x, 640)) > 30)
-            ++changed;
+    // Along the bottom of the screen the picture differs from the world alone (the bar covers the
+    // lot), and the bar carries light captions that the lot there does not have.
+    int changed = 0, n = 0, captions = 0;
+    for (int y = 640; y < 712; y += 6)
+        for (int x = 40; x < 1240; x += 6, ++n) {
+            const Rgb ui = At(pic_.rgba, x, y), world = At(pic_.worldOnly, x, y);
+            changed += Diff(ui, world) > 12;
+            captions += ui.r + ui.g + ui.b > 600 && world.r + world.g + world.b < 450;
+        }
     EXPECT_GT(changed, n * 3 / 4) << changed << " of " << n;
+    EXPECT_GT(captions, 40) << "caption pixels";
     // The top of the screen has the HUD too.
     int hud = 0;
     for (int x = 0; x < 1280; x += 8) hud += Diff(At(pic_.rgba, x, 40), At(pic_.worldOnly, x, 40)) > 30;

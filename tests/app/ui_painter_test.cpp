@@ -153,7 +153,8 @@ TEST_F(PainterTest, LinesWrapAtWordsAndBreaks) {
     ImFont* f = fonts_.Pick(20, false);
     // Lines point into the text, so it lives as long as they are read.
     const std::string profile = "Wants a Coupe\nWealth: High",
-                      prompt = "Great, you matched! Let's negotiate!", wide = "WWWWWWWWWW";
+                      prompt = "Great, you matched! Let's negotiate!", wide = "WWWWWWWWWW",
+                      longWords = "Marketing and Mechanic";
     auto lines = app::LayoutText(f, 20, profile, 0.0f);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(std::string(lines[0].begin, lines[0].end), "Wants a Coupe");
@@ -168,9 +169,14 @@ TEST_F(PainterTest, LinesWrapAtWordsAndBreaks) {
     for (const auto& l : lines) joined += std::string(l.begin, l.end) + " ";
     EXPECT_EQ(joined, "Great, you matched! Let's negotiate! ");
     EXPECT_TRUE(app::LayoutText(f, 20, "", 100.0f).empty());
-    // A word wider than the box still shows, one piece per line.
+    // A word wider than the box is never cut: it runs over on a line of its own.
     lines = app::LayoutText(f, 20, wide, 12.0f);
-    EXPECT_GE(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(std::string(lines[0].begin, lines[0].end), wide);
+    lines = app::LayoutText(f, 20, longWords, 60.0f);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(std::string(lines[0].begin, lines[0].end), "Marketing");
+    EXPECT_EQ(std::string(lines[2].begin, lines[2].end), "Mechanic");
 }
 
 TEST_F(PainterTest, EveryNamedPictureDrawsItsGlyphAndUnknownNamesANeutralOne) {

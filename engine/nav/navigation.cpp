@@ -113,14 +113,19 @@ struct NavMeshSystem::Impl {
         mesh = nullptr;
     }
     // Brings pending obstacle changes into the mesh (the tile cache rebuilds one tile per call).
+    // Only when obstacles changed: an update walks every obstacle slot of the cache.
     void Flush() {
-        if (!cache || !mesh) return;
+        if (!cache || !mesh || !obstaclesChanged) return;
         for (int i = 0; i < 256; ++i) {
             bool upToDate = false;
             cache->update(0.0f, mesh, &upToDate);
-            if (upToDate) break;
+            if (upToDate) {
+                obstaclesChanged = false;
+                break;
+            }
         }
     }
+    bool obstaclesChanged = false;
     // Nearest mesh point, searching wider and wider boxes up to maxDist.
     bool Nearest(const glm::vec3& p, float maxDist, dtPolyRef& ref, glm::vec3& out) const {
         if (!query) return false;
@@ -538,6 +543,7 @@ void NavMeshSystem::PlaceObstacle(NavMeshObstacle* o) {
             const float oz = -h[2] + ph[2] * static_cast<float>(2 * k + 1);
             const glm::vec3 pc = glm::vec3(centre[0], centre[1], centre[2]) + ax * ox + az * oz;
             dtObstacleRef ref = 0;
+            impl_->obstaclesChanged = true;
             dtStatus st = impl_->cache->addBoxObstacle(&pc.x, ph, yaw, &ref);
             if (dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) {
                 impl_->Flush();  // the request queue is full: apply what waits, then ask again
@@ -555,6 +561,7 @@ void NavMeshSystem::PlaceObstacle(NavMeshObstacle* o) {
 void NavMeshSystem::UnplaceObstacle(NavMeshObstacle* o) {
     if (impl_->cache)
         for (dtObstacleRef ref : o->refs_) {
+            impl_->obstaclesChanged = true;
             dtStatus st = impl_->cache->removeObstacle(ref);
             if (dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) {
                 impl_->Flush();

@@ -1,0 +1,134 @@
+// Cost of one ray cast against 500 box colliders on a 100 x 100 lot: through our physics layer
+// (layer mask, trigger and enabled filtering, hit record) and through a bare Bullet rayTest with
+// ClosestRayResultCallback on the very same Bullet world. Prints both and our overhead.
+
+#include <benchmark/benchmark.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/physics.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kColliders = 500;
+constexpr int kRays = 1024;
+
+struct Lot {
+    Scene scene{"RayBench"};
+    PhysicsWorld* world = nullptr;
+    std::vector<Ray> rays;
+
+    Lot() {
+        world = scene.AddSystem<PhysicsWorld>();
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> pos(-50.0f, 50.0f), size(0.5f, 4.5f), turn(0.0f, 6.283f);
+        for (int i = 0; i < kColliders; ++i) {
+            GameObject* go = scene.CreateGameObject("Box" + std::to_string(i));
+            go->layer = i % 8;
+            go->transform()->SetPositionAndRotation({pos(rng), size(rng) * 0.5f, pos(rng)},
+                                                    glm::angleAxis(turn(rng), glm::vec3(0, 1, 0)));
+            go->AddComponent<BoxCollider>()->size = {size(rng), size(rng), size(rng)};
+        }
+        // Taps from a camera high over the lot's corner, down to points on the ground.
+        const glm::vec3 eye(-60.0f, 40.0f, -60.0f);
+        for (int i = 0; i < kRays; ++i) {
+            const glm::vec3 target(pos(rng), 0.0f, pos(rng));
+            rays.push_back(Ray{eye, glm::normalize(target - eye)});
+        }
+        world->SyncTransforms();
+    }
+};
+
+Lot& TheLot() {
+    static Lot lot;
+    return lot;
+}
+
+// Both sides cast the same block of rays in turn, each block timed on its own, so a busy machine
+// weighs on both alike. range(0) = 1 casts ours against half the layers (the bare side has no mask).
+void BM_Ray(benchmark::State& state) {
+    Lot& lot = TheLot();
+    const uint32_t mask =
+        state.range(0) ? (LayerBit(0) | LayerBit(1) | LayerBit(2) | LayerBit(3)) : kAllLayers;
+    btDiscreteDynamicsWorld* bw = lot.world->bulletWorld();
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBlock = 64;
+    double oursNs = 0.0, bareNs = 0.0;
+    size_t oursHits = 0, bareHits = 0, block = 0;
+    RaycastHit hit;
+    for (auto _ : state) {
+        const size_t first = (block * kBlock) & (kRays - 1);
+        for (int side = 0; side < 2; ++side) {
+            const bool ours = (side == 0) == (block % 2 == 0);
+            const auto t0 = Clock::now();
+            for (size_t k = first; k < first + kBlock; ++k) {
+                const Ray& r = lot.rays[k];
+                if (ours) {
+                    oursHits += lot.world->Raycast(r, hit, INFINITY, mask) ? 1 : 0;
+                    benchmark::DoNotOptimize(hit);
+                } else {
+                    const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
+                    const glm::vec3 end = r.origin + r.direction * 1.0e5f;
+                    const btVector3 to(end.x, end.y, end.z);
+                    btCollisionWorld::ClosestRayResultCallback cb(from, to);
+                    bw->rayTest(from, to, cb);
+                    bareHits += cb.hasHit() ? 1 : 0;
+                    benchmark::DoNotOptimize(cb.m_hitPointWorld);
+                }
+            }
+            const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+            (ours ? oursNs : bareNs) += ns;
+        }
+        ++block;
+    }
+    const double rays = static_cast<double>(state.iterations()) * kBlock;
+    state.counters["ours_us"] = oursNs / rays / 1e3;
+    state.counters["bare_us"] = bareNs / rays / 1e3;
+    state.counters["ours_hits"] = static_cast<double>(oursHits) / rays;
+    state.counters["bare_hits"] = static_cast<double>(bareHits) / rays;
+}
+
+BENCHMARK(BM_Ray)->Arg(0)->Arg(1)->ArgName("half_layers")->MinTime(2.0);
+
+// Collects the figures of each run for the closing comparison.
+class Collector : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, std::map<std::string, double>> runs;
+    void ReportRuns(const std::vector<Run>& rs) override {
+        for (const Run& r : rs)
+            for (auto& [k, c] : r.counters) runs[r.run_name.args][k] = c.value;
+        ConsoleReporter::ReportRuns(rs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Collector rep;
+    benchmark::RunSpecifiedBenchmarks(&rep);
+    auto& all = rep.runs["half_layers:0"];
+    auto& half = rep.runs["half_layers:1"];
+    if (all["bare_us"] > 0 && half["bare_us"] > 0) {
+        std::printf("\nOne ray cast against %d colliders (us)   ours   bare Bullet rayTest   overhead\n",
+                    kColliders);
+        std::printf("  all layers                             %6.3f   %6.3f                %+6.1f %%\n",
+                    all["ours_us"], all["bare_us"],
+                    100.0 * (all["ours_us"] - all["bare_us"]) / all["bare_us"]);
+        std::printf("  half the layers (ours only masks)      %6.3f   %6.3f\n", half["ours_us"],
+                    half["bare_us"]);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

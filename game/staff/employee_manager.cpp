@@ -69,15 +69,18 @@ bool EmployeeManager::IsHired(int kind, int slot) const {
 }
 
 int EmployeeManager::HiredCount(int kind) const {
-    const auto& l = kind == kSales ? employeeHired : employeeMechHired;
-    return l ? static_cast<int>(std::count(l->begin(), l->end(), true)) : 0;
+    const size_t slots = kind == kSales ? salesPersons.size() : mechanicPersons.size();
+    int n = 0;
+    for (size_t i = 0; i < slots; ++i) n += IsHired(kind, static_cast<int>(i)) ? 1 : 0;
+    return n;
 }
 
+// The slots are the roster's. A hired-flag list shorter than the roster (a new game saves three
+// flags) counts the missing flags as not hired, and grows when such a slot is filled.
 int EmployeeManager::FirstFreeSlot(int kind) const {
-    const auto& l = kind == kSales ? employeeHired : employeeMechHired;
-    if (!l) return -1;
-    for (size_t i = 0; i < l->size(); ++i)
-        if (!(*l)[i]) return static_cast<int>(i);
+    const size_t slots = kind == kSales ? salesPersons.size() : mechanicPersons.size();
+    for (size_t i = 0; i < slots; ++i)
+        if (!IsHired(kind, static_cast<int>(i))) return static_cast<int>(i);
     return -1;
 }
 
@@ -92,15 +95,12 @@ int EmployeeManager::NextHirePrice(int kind) const {
     return (kind == kSales ? curSalesEmplNumberHired : curMechEmplNumberHired) * 100;
 }
 
-// Every list holds one entry per slot of the roster, whatever an older or shorter save gave us.
+// Every stats list holds one entry per slot of the roster, whatever an older or shorter save gave us.
 void EmployeeManager::PadLists() {
     if (!employeeHired) employeeHired = MakeList<bool>();
     if (!employeeMechHired) employeeMechHired = MakeList<bool>();
     if (!empsStats_Sales) empsStats_Sales = MakeList<empStatClass_Sales>();
     if (!empsStats_Mechanics) empsStats_Mechanics = MakeList<empStatClass_Mechanics>();
-    if (employeeHired->size() < salesPersons.size()) employeeHired->resize(salesPersons.size(), false);
-    if (employeeMechHired->size() < mechanicPersons.size())
-        employeeMechHired->resize(mechanicPersons.size(), false);
     for (size_t i = empsStats_Sales->size(); i < salesPersons.size(); ++i) {
         const auto& p = salesPersons[i];
         empsStats_Sales->push_back({1.0f, p.atta, p.attb, p.attc, p.empSalary});
@@ -110,6 +110,30 @@ void EmployeeManager::PadLists() {
         empsStats_Mechanics->push_back({1, static_cast<float>(p.atta), static_cast<float>(p.attb),
                                         static_cast<float>(p.attc), p.empSalary});
     }
+}
+
+void EmployeeManager::TakeSaved(GameData& d, const SharedList<empStatClass_Sales>& sales,
+                                const SharedList<empStatClass_Mechanics>& mechs, bool savedGame) {
+    if (!d.hired_Sales) d.hired_Sales = MakeList<bool>();
+    if (!d.hired_Mech) d.hired_Mech = MakeList<bool>();
+    employeeHired = d.hired_Sales;
+    employeeMechHired = d.hired_Mech;
+    if (sales) empsStats_Sales = sales;
+    if (mechs) empsStats_Mechanics = mechs;
+    if (savedGame) {
+        curShowroomLevel = d.showroomLvl;
+        curPerformanceLevel = d.performanceLvl;
+    }
+    PadLists();  // in place: the records see the padded lists
+}
+
+void EmployeeManager::StoreInto(GameData& d, EmployeeData& e) const {
+    d.hired_Sales = employeeHired;
+    d.hired_Mech = employeeMechHired;
+    d.showroomLvl = curShowroomLevel;
+    d.performanceLvl = curPerformanceLevel;
+    e.empSalesStats = empsStats_Sales;
+    e.empMechanicsStats = empsStats_Mechanics;
 }
 
 void EmployeeManager::LoadEmployeeManager() {
@@ -151,13 +175,14 @@ void EmployeeManager::SetListHeight(int kind) {
 
 void EmployeeManager::LoadEmployees() {
     PadLists();
-    for (size_t i = 0; i < employeeHired->size(); ++i) {
-        if (!(*employeeHired)[i]) continue;
+    for (size_t i = 0; i < salesPersons.size(); ++i) {
+        if (!IsHired(kSales, static_cast<int>(i))) continue;
         NPCManager::SpawnSales(1, static_cast<int>(i));
         if (i < salesObjects.size()) Show(salesObjects[i], true);
     }
-    for (size_t i = 0; i < employeeMechHired->size(); ++i)
-        if ((*employeeMechHired)[i] && i < mechanicObjects.size()) Show(mechanicObjects[i], true);
+    for (size_t i = 0; i < mechanicPersons.size(); ++i)
+        if (IsHired(kMechanic, static_cast<int>(i)) && i < mechanicObjects.size())
+            Show(mechanicObjects[i], true);
     SetListHeight(kSales);
     SetListHeight(kMechanic);
     UpdateEmployeeStats();
@@ -197,6 +222,7 @@ int EmployeeManager::HireNew(int kind) {
     const int slot = FirstFreeSlot(kind);
     if (slot < 0) return -1;
     auto& hired = kind == kSales ? employeeHired : employeeMechHired;
+    if (hired->size() <= static_cast<size_t>(slot)) hired->resize(static_cast<size_t>(slot) + 1, false);
     (*hired)[static_cast<size_t>(slot)] = true;
     const auto& objs = kind == kSales ? salesObjects : mechanicObjects;
     if (static_cast<size_t>(slot) < objs.size()) Show(objs[static_cast<size_t>(slot)], true);
@@ -223,7 +249,9 @@ void EmployeeManager::HireMechanicNew() {
 
 void EmployeeManager::HireMechanic(int emp) {
     auto& hired = curEmyType == kSales ? employeeHired : employeeMechHired;
-    if (!At(hired, emp) || (*hired)[static_cast<size_t>(emp)]) return;
+    const size_t slots = curEmyType == kSales ? salesPersons.size() : mechanicPersons.size();
+    if (emp < 0 || static_cast<size_t>(emp) >= slots || IsHired(curEmyType, emp)) return;
+    if (hired->size() <= static_cast<size_t>(emp)) hired->resize(static_cast<size_t>(emp) + 1, false);
     (*hired)[static_cast<size_t>(emp)] = true;
     if (curEmyType == kSales) {
         if (static_cast<size_t>(emp) < salesPersons.size()) SetInteractable(salesPersons[emp].hireBtn, false);

@@ -138,6 +138,12 @@ class EmployeeManager : public engine::Component {
     void Update() override;
     void OnDestroy() override;
 
+    // Save-record exchange. The load hands over the saved lists (the manager keeps the very lists the
+    // records hold) and, for a saved game, the two dealership levels; the save puts them back.
+    void TakeSaved(GameData& d, const SharedList<empStatClass_Sales>& sales,
+                   const SharedList<empStatClass_Mechanics>& mechs, bool savedGame);
+    void StoreInto(GameData& d, EmployeeData& e) const;
+
     // Called by the load.
     void LoadEmployeeManager();
     void LoadEmployees();

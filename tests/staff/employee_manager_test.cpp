@@ -22,8 +22,7 @@ TEST_F(Staff, HireFireHireCaptionsPricesAndFigures) {
     Load();
     EXPECT_EQ(em->hireSalesText->text, "Hire $100");
     EXPECT_EQ(em->hireMechText->text, "Hire $100");
-    EXPECT_EQ(em->employeeHired->size(), staff.salespeople.size())
-        << "the short new-game flags grow to the roster";
+    EXPECT_EQ(em->employeeHired->size(), 3u) << "a new game's three flags stay as they are until needed";
 
     // First hire through the staff screen, the way a player does it.
     em->OpenStaffScreen();
@@ -68,6 +67,8 @@ TEST_F(Staff, HiringNeverChecksCashAndStopsWhenEverySlotIsTaken) {
     EXPECT_EQ(game::PlayerManager::mCurrentCash, -50);
     const size_t slots = em->mechanicPersons.size();
     for (size_t i = 1; i < slots; ++i) em->HireMechanicNew();
+    EXPECT_EQ(em->employeeMechHired->size(), slots) << "the three new-game flags grew to every slot";
+    EXPECT_EQ(em->HiredCount(game::EmployeeManager::kMechanic), static_cast<int>(slots));
     const int cash = game::PlayerManager::mCurrentCash;
     const std::string caption = em->hireMechText->text;
     em->HireMechanicNew();

@@ -5,6 +5,7 @@
 #include "engine/render/mesh_kinds.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/core/player_manager.h"
 #include "game/core/save_manager.h"
 #include "game/growth/marketing_manager.h"
 #include "game/growth/research_manager.h"
@@ -530,6 +531,51 @@ BusinessScreens BuildBusiness(Scene& scene, GameObject* manager, Transform* canv
     vd->WriteFirmTexts();
     vd->UpdateFirmButtons();
     vd->UpdatePointsText();
+    return out;
+}
+
+BusinessScreens BuildTownBusiness(Scene& scene, const TownData& town, GameObject* manager) {
+    return BuildTownBusiness(scene, town, LoadBusinessData(DataFolder() + "/business.json"), manager);
+}
+
+BusinessScreens BuildTownBusiness(Scene& scene, const TownData& town, const BusinessData& biz,
+                                  GameObject* manager) {
+    CheckBusinessAgainstTown(biz, town, "town.json", "business.json");
+    // Lot vehicle templates, one per catalogue model in catalogue order.
+    ModelTemplates models;
+    SaveManager* save = manager->GetComponent<SaveManager>();
+    size_t index = 0;
+    for (const auto& type : town.vehicleTypes) {
+        models.lotTemplates.emplace_back();
+        for (size_t n = 0; n < type.models.size(); ++n, ++index)
+            if (save && index < save->vehPrefabs.size())
+                models.lotTemplates.back().push_back(save->vehPrefabs[index]);
+    }
+    GameObject* canvas = ui::MakeCanvas(scene, "BusinessCanvas", 10);
+    BusinessScreens out = BuildBusiness(scene, manager, canvas->transform(), town, models, biz);
+    out.reports->playerMan = manager->GetComponent<PlayerManager>();
+    out.marketing->playerMan = out.reports->playerMan;
+    out.designer->playerMan = out.reports->playerMan;
+
+    // The bottom bar's buttons of these screens.
+    const auto bind = [&](const char* tab, std::function<void()> open) {
+        GameObject* go = scene.FindAny(std::string("Tab ") + tab);
+        Button* b = go ? go->GetComponent<Button>() : nullptr;
+        if (!b) {
+            Log::Print("The bottom bar has no \"{}\" button", tab);
+            return;
+        }
+        b->interactable = true;
+        b->onClick.AddListener(std::move(open));
+    };
+    ReportsManager* rm = out.reports;
+    MarketingManager* mm = out.marketing;
+    ResearchManager* rs = out.research;
+    VehicleDesigner* vd = out.designer;
+    bind("Reports", [rm] { rm->OpenScreen(); });
+    bind("Marketing", [mm] { mm->OpenScreen(); });
+    bind("Research", [rs] { rs->OpenScreen(); });
+    bind("Designer", [vd] { vd->OpenScreen(); });
     return out;
 }
 

@@ -89,6 +89,14 @@ struct ModelTemplates {
 BusinessScreens BuildBusiness(engine::Scene& scene, engine::GameObject* manager, engine::Transform* canvas,
                               const TownData& town, const ModelTemplates& models, const BusinessData& biz);
 
+// The lot's call: reads data/business.json from the data folder, checks it against the lot's data,
+// adds the managers to the manager object, builds the screens on their own canvas and binds the
+// bottom bar's Marketing, Designer, Reports and Research buttons. The lot vehicle templates are the
+// save manager's (one per catalogue model, in catalogue order). Throws DataFileError.
+BusinessScreens BuildTownBusiness(engine::Scene& scene, const TownData& town, engine::GameObject* manager);
+BusinessScreens BuildTownBusiness(engine::Scene& scene, const TownData& town, const BusinessData& biz,
+                                  engine::GameObject* manager);
+
 // Names of the templates this registers.
 std::string ShowroomTemplateName(int type, int model);
 inline constexpr const char* kReportRowTemplate = "Report Row";

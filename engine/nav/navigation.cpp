@@ -670,6 +670,10 @@ bool NavMeshAgent::SetDestination(glm::vec3 target) {
         ResetPath();
         return false;
     }
+    // Asked again for the goal it is already walking to (walkers often ask every frame): keep going.
+    if (hasTarget_ && glm::length(tp - destination_) < 1e-3f &&
+        (arrived_ || stopped_ || ag->targetState != DT_CROWDAGENT_TARGET_FAILED))
+        return true;
     // Reachable from here? A path that stops short means the goal lies on ground we cannot get to.
     dtPolyRef path[kMaxPathPolys];
     int n = 0;

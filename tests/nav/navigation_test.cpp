@@ -129,6 +129,18 @@ TEST_F(NavTest, PathStateWhileWalkingAndOnArrival) {
     EXPECT_NEAR(a->destination().x, 10.0f, 0.01f);
 }
 
+TEST_F(NavTest, AskingForTheSameGoalEveryFrameStillArrives) {
+    ASSERT_TRUE(nav->Build());
+    NavMeshAgent* a = Agent("Walker", {-10, 0, 0});
+    const glm::vec3 goal(10, 0, 3);
+    EXPECT_TRUE(RunUntil(
+        15.0f, [&] { return Arrived(a, goal, 0.1f); }, [&] { EXPECT_TRUE(a->SetDestination(goal)); }));
+    // Once there, asking again leaves it standing there.
+    RunUntil(0.5f, nullptr, [&] { a->SetDestination(goal); });
+    EXPECT_LT(Flat(a->transform()->position(), goal), 0.1f);
+    EXPECT_LT(glm::length(a->velocity()), 0.2f);
+}
+
 TEST_F(NavTest, StopsWhereItStandsAndResumes) {
     ASSERT_TRUE(nav->Build());
     NavMeshAgent* a = Agent("Walker", {-10, 0, 0});

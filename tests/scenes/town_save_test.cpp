@@ -1,0 +1,252 @@
+// The save files through the real scene: a full round trip of the game record, files that cannot be
+// read, short lists, bad template numbers, quitting, and starting over.
+#include "tests/scenes/town_fixture.h"
+
+#include "game/time/time_scale.h"
+#include "game/vehicles/vehicle_database.h"
+
+namespace game::testing {
+namespace {
+using json = nlohmann::json;
+
+// A game record with a distinct value in every member.
+json FullGameRecord() {
+    json firms = json::array();
+    firms.push_back(
+        {{"price", 25000}, {"typeSpecialty", "Coupe"}, {"carType", 0}, {"maxCars", 2}, {"curCar", 1}});
+    firms.push_back(
+        {{"price", 60000}, {"typeSpecialty", "Sports"}, {"carType", 1}, {"maxCars", 2}, {"curCar", 0}});
+    firms.push_back(
+        {{"price", 40000}, {"typeSpecialty", "Truck"}, {"carType", 2}, {"maxCars", 2}, {"curCar", 2}});
+    json sold = json::array();
+    sold.push_back({{"carName", "Calder Brisk"}, {"salePrice", 15900}, {"cost", 12500}, {"profit", 3400}});
+    sold.push_back({{"carName", "Tough XL"}, {"salePrice", 23900}, {"cost", 19000}, {"profit", 4900}});
+    return json{{"curDay", 6},
+                {"curCash", 123456},
+                {"curLevel", 4},
+                {"xp", 1500.5},
+                {"curXPFill", 312.25},
+                {"curXpNumFillAmt", 312.25},
+                {"mascotNumber", 1},
+                {"mascotName", "Pip"},
+                {"curDayTime", {{"hour", 7}, {"minute", 30}, {"second", 0}}},
+                {"adValues", {0, 0, 0, 0}},
+                {"didTutorial", true},
+                {"Locked_Concession", nullptr},
+                {"boughtVendors", nullptr},
+                {"hired_Mech", {true, false, false}},
+                {"hired_Sales", {true, true, false}},
+                {"firms", firms},
+                {"carsSoldForeverReport", sold},
+                {"coupeLvl", 3},
+                {"sportsLvl", 2},
+                {"trucksLvl", 1},
+                {"coupePerMin", 3},
+                {"sportsPerMin", 2},
+                {"trucksPerMin", 1},
+                {"coupeCost", 400},
+                {"sportsCost", 200},
+                {"trucksCost", 100},
+                {"showroomLvl", 2},
+                {"performanceLvl", 3},
+                {"shopLvl", 2},
+                {"trainingLvl", 1},
+                {"parkingLotLvl", 5},
+                {"parkingCost", 800},
+                {"unlockedMechanic", true},
+                {"unlockedCarWash", true},
+                {"vehSales", 39800},
+                {"serviceRev", 750},
+                {"vehProfit", 8300}};
+}
+
+TEST_F(TownTest, EveryGameRecordValueRoundTrips) {
+    const json written = FullGameRecord();
+    WriteFile(SaveManager::kGameFile, written.dump());
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Town"));
+    DayNightCycle::timeGoing = false;  // the clock stands at the saved time
+    Frame();
+    // The live values took the saved ones.
+    EXPECT_EQ(PlayerManager::mCurrentCash, 123456);
+    EXPECT_EQ(TextOf("HUD/MoneyPanel/mMoneyText"), "$123,456");
+    EXPECT_EQ(FestivalManager::currentFestivalDay, 6);
+    EXPECT_EQ(Xp()->curLevel, 4);
+    EXPECT_FLOAT_EQ(Xp()->curLevelXpMax, 796.0f);
+    EXPECT_EQ(TextOf("HUD/MoneyPanel/lvlText"), "Lvl: 4");
+    EXPECT_EQ(TextOf("HUD/MoneyPanel/xpTextAmt"), "312/796");
+    EXPECT_EQ(Save()->masName, "Pip");
+    EXPECT_EQ(Lot()->curLotLevel, 5);
+    EXPECT_EQ(Lot()->curCost, 800);
+    EXPECT_TRUE(Save()->didTut);
+    EXPECT_EQ(Cycle()->gameStart, TimeStamp(7, 30, 0));
+    EXPECT_TRUE(Save()->mechanicButton->interactable);
+
+    SaveManager::SaveDataToDisk();
+    const json back = ReadJson(SaveManager::kGameFile);
+    for (auto it = written.begin(); it != written.end(); ++it)
+        EXPECT_EQ(back[it.key()], it.value()) << it.key();
+    // Exactly the record's members, in the record's order.
+    std::vector<std::string> wantKeys, gotKeys;
+    for (auto it = written.begin(); it != written.end(); ++it) wantKeys.push_back(it.key());
+    const auto ordered = nlohmann::ordered_json::parse(*engine::Storage::ReadAll(SaveManager::kGameFile));
+    for (auto it = ordered.begin(); it != ordered.end(); ++it) gotKeys.push_back(it.key());
+    std::sort(wantKeys.begin(), wantKeys.end());
+    std::vector<std::string> sortedGot = gotKeys;
+    std::sort(sortedGot.begin(), sortedGot.end());
+    EXPECT_EQ(sortedGot, wantKeys);
+    EXPECT_EQ(gotKeys.front(), "curDay");
+    EXPECT_EQ(gotKeys.back(), "vehProfit");
+}
+
+TEST_F(TownTest, AnUnreadableGameFileIsSetAsideAndReportedOnce) {
+    // A lot with one car, then a broken game file.
+    StartTown();
+    DeliverAndPlace(0, 0);
+    engine::SceneManager::Shutdown(false);
+    WriteFile(SaveManager::kGameFile, "{\"curCash\": 99999, \"curDay\": ");
+    engine::Log::ClearCaptured();
+    StartTown();
+    EXPECT_TRUE(FileExists("QuorbaneGame_GameSave.json.corrupt"));
+    EXPECT_FALSE(FileExists(SaveManager::kGameFile));
+    EXPECT_TRUE(LogHas("QuorbaneGame_GameSave.json is unreadable"));
+    // That part starts new; the lot still loads.
+    EXPECT_EQ(PlayerManager::mCurrentCash, 40000);
+    EXPECT_EQ(Fest()->vehOnLot.size(), 1u);
+    ASSERT_TRUE(Save()->noticeObj->activeSelf());
+    EXPECT_NE(Save()->noticeText->text.find("game"), std::string::npos);
+    EXPECT_NE(Save()->noticeText->text.find(".corrupt"), std::string::npos);
+    TapButton("HUD/SaveNotice/NoticeOk");
+    EXPECT_FALSE(Save()->noticeObj->activeSelf());
+    // The next save writes a fresh file and leaves the set-aside one alone.
+    SaveManager::SaveDataToDisk();
+    EXPECT_EQ(ReadJson(SaveManager::kGameFile)["curCash"], 40000);
+    EXPECT_EQ(*engine::Storage::ReadAll("QuorbaneGame_GameSave.json.corrupt"),
+              "{\"curCash\": 99999, \"curDay\": ");
+    // A second start finds nothing to report.
+    StartTown();
+    EXPECT_FALSE(Save()->noticeObj->activeSelf());
+}
+
+TEST_F(TownTest, UnreadableTileAndStaffFilesStartThoseParts) {
+    WriteFile(SaveManager::kGameFile, FullGameRecord().dump());
+    WriteFile(SaveManager::kTileFile, "[]");
+    WriteFile(SaveManager::kEmployeeFile, std::string("\x00\x01", 2));
+    StartTown();
+    EXPECT_EQ(PlayerManager::mCurrentCash, 123456);  // the game file still loads
+    EXPECT_TRUE(FileExists("QuorbaneGame_TileSave.json.corrupt"));
+    EXPECT_TRUE(FileExists("QuorbaneGame_EmployeeSave.json.corrupt"));
+    EXPECT_TRUE(Fest()->vehOnLot.empty());
+    for (size_t i = 0; i < Save()->tilePropScripts.size(); ++i)
+        ASSERT_TRUE(Save()->tileDat.tileProps[i]) << i;
+    ASSERT_TRUE(Save()->empsStats_Sales);
+    EXPECT_EQ(Save()->empsStats_Sales->size(), 5u);
+}
+
+TEST_F(TownTest, ShortListsArePaddedAndBadTemplateNumbersSkipped) {
+    json tiles;
+    tiles["tileProps"] = json::array();
+    tiles["tileProps"].push_back({{"tileObjectUsed", true}, {"currentObjectOn", 99}});
+    tiles["tileProps"].push_back({{"tileObjectUsed", true}, {"currentObjectOn", -3}});
+    WriteFile(SaveManager::kTileFile, tiles.dump());
+    json staff;
+    staff["empSalesStats"] =
+        json::array({{{"level", 2.0}, {"a", 0.5}, {"b", 0.5}, {"c", 0.5}, {"salary", 300}}});
+    staff["empMechanicsStats"] = nullptr;
+    WriteFile(SaveManager::kEmployeeFile, staff.dump());
+    StartTown();
+    EXPECT_TRUE(LogHas("no vehicle template 99"));
+    EXPECT_TRUE(LogHas("no vehicle template -3"));
+    EXPECT_FALSE(Tile(0)->tileUsed);
+    EXPECT_FALSE(Tile(1)->tileUsed);
+    EXPECT_TRUE(Fest()->vehOnLot.empty());
+    for (size_t i = 0; i < Save()->tilePropScripts.size(); ++i) {
+        ASSERT_TRUE(Save()->tileDat.tileProps[i]) << i;
+        EXPECT_EQ(Tile(i)->properties.get(), Save()->tileDat.tileProps[i].get());
+    }
+    SaveManager::SaveDataToDisk();
+    const json savedStaff = ReadJson(SaveManager::kEmployeeFile);
+    ASSERT_EQ(savedStaff["empSalesStats"].size(), 5u);
+    EXPECT_EQ(savedStaff["empSalesStats"][0]["salary"], 300);  // the saved entry stays
+    EXPECT_EQ(savedStaff["empMechanicsStats"].size(), 5u);
+    EXPECT_EQ(ReadJson(SaveManager::kTileFile)["tileProps"].size(), 59u);
+    EXPECT_TRUE(ReadJson(SaveManager::kTileFile)["tileProps"][58].is_null());
+}
+
+TEST_F(TownTest, OutOfRangeSavedValuesAreBroughtBackIntoTheGame) {
+    json g = FullGameRecord();
+    g["parkingLotLvl"] = 400;
+    g["parkingCost"] = 0;
+    g["curLevel"] = -2;
+    g["curDayTime"] = {{"hour", 31}, {"minute", 0}, {"second", 0}};
+    WriteFile(SaveManager::kGameFile, g.dump());
+    StartTown();
+    EXPECT_EQ(Lot()->curLotLevel, ParkingLot::kMaxLevel);
+    EXPECT_EQ(Lot()->curCost, ParkingLot::kFirstCost);
+    EXPECT_EQ(Xp()->curLevel, 1);
+    EXPECT_EQ(Cycle()->gameStart, TimeStamp(7, 30, 0));
+}
+
+TEST_F(TownTest, QuittingSavesTheGame) {
+    StartTown();
+    PlayerManager::UpdateMoneyAmount(-500);
+    engine::SceneManager::Shutdown(true);
+    ASSERT_TRUE(FileExists(SaveManager::kGameFile));
+    EXPECT_EQ(ReadJson(SaveManager::kGameFile)["curCash"], 39500);
+}
+
+TEST_F(TownTest, UnlocksNeedTheFullPrice) {
+    StartTown();
+    PlayerManager::mCurrentCash = 99999;
+    Save()->UnlockMechanic();
+    EXPECT_FALSE(SaveManager::saveDat.unlockedMechanic);
+    EXPECT_EQ(PlayerManager::mCurrentCash, 99999);
+    PlayerManager::mCurrentCash = 100000;
+    Save()->ShowMechanicUnlock();
+    TapButton("WindowCanvas/unlockMechScreen/Unlock");
+    EXPECT_TRUE(SaveManager::saveDat.unlockedMechanic);
+    EXPECT_EQ(PlayerManager::mCurrentCash, 0);
+    EXPECT_FALSE(Save()->unlockMechScreen->activeSelf());
+    PlayerManager::mCurrentCash = 100000;
+    Save()->UnlockCarWash();
+    EXPECT_TRUE(SaveManager::saveDat.unlockedCarWash);
+    EXPECT_EQ(PlayerManager::mCurrentCash, 0);
+}
+
+TEST_F(TownTest, StartingOverDeletesTheFilesAndResetsEverything) {
+    StartTown();
+    DeliverAndPlace(0, 0);
+    PlayerManager::mCurrentCash = 250000;
+    Save()->UnlockMechanic();
+    Save()->UnlockCarWash();
+    Lot()->curLotLevel = 9;
+    SaveManager::SaveDataToDisk();
+    ASSERT_TRUE(FileExists(SaveManager::kGameFile));
+
+    TapButton("HUD/bottomBtns/Tab Menu");
+    ASSERT_TRUE(Cycle()->pauseMenu->activeSelf());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f);
+    TapButton("WindowCanvas/pauseMenu/NewGame");
+    TapButton("WindowCanvas/pauseMenu/ConfirmNewGame/Yes");  // deletes, reloads at the frame's end
+    Frame();
+    EXPECT_FALSE(FileExists(SaveManager::kGameFile));
+    EXPECT_FALSE(FileExists(SaveManager::kTileFile));
+    EXPECT_FALSE(FileExists(SaveManager::kEmployeeFile));
+    EXPECT_EQ(PlayerManager::mCurrentCash, 40000);
+    EXPECT_FALSE(SaveManager::saveDat.unlockedMechanic);
+    EXPECT_FALSE(SaveManager::saveDat.unlockedCarWash);
+    EXPECT_EQ(FestivalManager::currentFestivalDay, 1);
+    EXPECT_EQ(Lot()->curLotLevel, 2);
+    EXPECT_EQ(Lot()->curCost, 100);
+    EXPECT_TRUE(Fest()->vehOnLot.empty());
+    EXPECT_FALSE(Tile(0)->tileUsed);
+    EXPECT_EQ(VehicleDatabase::curVehiclesOnLot, 0);
+    EXPECT_FALSE(FestivalManager::objectSelected);
+    EXPECT_FALSE(FestivalManager::windowOpen);
+    EXPECT_FALSE(GridTiles::selectingParkingTiles);
+    EXPECT_FALSE(Cycle()->paused);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.2f);
+    EXPECT_FALSE(Save()->mechanicButton->interactable);
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -305,6 +305,12 @@ void NPCWander::SalesStep() {
         if (dist <= kArriveDistance && currentSpeed <= kArriveSpeed) Vanish();
         return;
     }
+    if (inTalk) {
+        // The customer went away in the middle of the talk: nothing left to talk about.
+        const NPCWander* t = curNPCToHelp.Get();
+        if (!t || t->gone_) SendSalesNPCBack();
+        return;
+    }
     if (!doingSales) return;
     NPCWander* c = curNPCToHelp.Get();
     if (!c || c->leftDealership || c->gone_) {

@@ -117,7 +117,7 @@ class NPCWander : public engine::Component {
     // Cancels every timed step of this person: routines and delayed calls alike.
     void CancelTimedSteps();
     bool gone() const { return gone_; }
-    bool atCar() const { return waitingAndLooking; }
+    bool atCar() const { return waitingAndLooking && !leftDealership; }
 
     // Salesperson.
     void DoSalesWork(glm::vec3 goToPos, NPCWander* wand, int number);

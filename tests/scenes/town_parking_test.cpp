@@ -1,0 +1,110 @@
+// The parking lot level: the sign opens its window, upgrades cost double each time, and the level
+// decides which parking tiles are open.
+#include "tests/scenes/town_fixture.h"
+
+#include "engine/render/render.h"
+
+namespace game::testing {
+namespace {
+
+class ParkingTest : public TownTest {
+  protected:
+    static void TapSign() {
+        TapWorld(Scene().Find("Prop_MallSign")->transform()->position() + glm::vec3(0, 2.5f, 0));
+    }
+};
+
+TEST_F(ParkingTest, TheSignOpensTheParkingWindowWithItsCaptions) {
+    StartTown();
+    TapSign();
+    ASSERT_TRUE(Lot()->parkingWindow->activeSelf());
+    EXPECT_EQ(Lot()->parkLotLvlTxt->text, "2");
+    EXPECT_EQ(Lot()->parkLotSpacesTxt->text, "Lot Spaces: 3");
+    EXPECT_EQ(Lot()->lotBtnText->text, "Upgrade \r\n$100");
+    TapButton("WindowCanvas/parkingWindow/Card/Close");
+    EXPECT_FALSE(Lot()->parkingWindow->activeSelf());
+}
+
+TEST_F(ParkingTest, UpgradingRaisesTheLevelAndDoublesThePrice) {
+    StartTown();
+    TapSign();
+    TapButton("WindowCanvas/parkingWindow/UpgradeLot");
+    EXPECT_EQ(Lot()->curLotLevel, 3);
+    EXPECT_EQ(Lot()->curCost, 200);
+    EXPECT_EQ(PlayerManager::mCurrentCash, 39900);
+    EXPECT_EQ(TextOf("HUD/MoneyPanel/mMoneyText"), "$39,900");
+    EXPECT_EQ(Lot()->parkLotLvlTxt->text, "3");
+    EXPECT_EQ(Lot()->parkLotSpacesTxt->text, "Lot Spaces: 4");
+    EXPECT_EQ(Lot()->lotBtnText->text, "Upgrade \r\n$200");
+    EXPECT_TRUE(Lot()->parkingLotSpaces[3]->GetComponent<engine::MeshRenderer>()->enabled());
+    EXPECT_FALSE(Lot()->parkingLotSpaces[4]->GetComponent<engine::MeshRenderer>()->enabled());
+    const auto saved = ReadJson(SaveManager::kGameFile);
+    EXPECT_EQ(saved["parkingLotLvl"], 3);
+    EXPECT_EQ(saved["parkingCost"], 200);
+
+    // After a restart the window shows the saved level and price, and the markers stand.
+    StartTown();
+    EXPECT_EQ(Lot()->parkLotLvlTxt->text, "3");
+    EXPECT_EQ(Lot()->lotBtnText->text, "Upgrade \r\n$200");
+    EXPECT_TRUE(Lot()->parkingLotSpaces[3]->GetComponent<engine::MeshRenderer>()->enabled());
+}
+
+TEST_F(ParkingTest, UpgradesNeedTheCashAndStopAtSeventeen) {
+    StartTown();
+    PlayerManager::mCurrentCash = 99;
+    Lot()->UpgradeLot();
+    EXPECT_EQ(Lot()->curLotLevel, 2);
+    EXPECT_EQ(PlayerManager::mCurrentCash, 99);
+    PlayerManager::mCurrentCash = 100;  // exactly the price
+    Lot()->UpgradeLot();
+    EXPECT_EQ(Lot()->curLotLevel, 3);
+    EXPECT_EQ(PlayerManager::mCurrentCash, 0);
+    PlayerManager::mCurrentCash = 100000000;
+    for (int i = 0; i < 30; ++i) Lot()->UpgradeLot();
+    EXPECT_EQ(Lot()->curLotLevel, 17);
+    EXPECT_EQ(Lot()->curCost, 100 << 15);
+    const int cash = PlayerManager::mCurrentCash;
+    Lot()->UpgradeLot();
+    EXPECT_EQ(PlayerManager::mCurrentCash, cash);
+}
+
+TEST_F(ParkingTest, TheLevelDecidesWhichTilesAreOpen) {
+    StartTown();
+    DeliverAndPlace(0, 0);
+    DeliverAndPlace(0, 1);
+    EXPECT_FALSE(Grid()->CheckSpotAvailability());
+    engine::GameObject* car = Scene().Instantiate(Save()->vehPrefabs[0], {30, 0, -20}, glm::quat(1, 0, 0, 0));
+    Frame();
+    Grid()->ShowTiles(car);
+    for (size_t i = 0; i < Grid()->meshRenderers.size(); ++i)
+        EXPECT_FALSE(Grid()->meshRenderers[i]->enabled()) << i;
+    Grid()->DeselectTile();
+    GridTiles::selectingParkingTiles = false;
+    Lot()->UpgradeLot();
+    EXPECT_TRUE(Grid()->CheckSpotAvailability());
+    Grid()->ShowTiles(car);
+    EXPECT_TRUE(Grid()->meshRenderers[2]->enabled());
+    EXPECT_FALSE(Grid()->meshRenderers[3]->enabled());
+    TapWorld(Tile(2)->transform()->position());
+    TapButton("PlacementCanvas/tileSelectedPrompt/Confirm");
+    EXPECT_TRUE(Tile(2)->tileUsed);
+}
+
+TEST_F(ParkingTest, TapsOnTheLotWaitWhileAWindowIsOpen) {
+    StartTown();
+    engine::GameObject* car = DeliverAndPlace(0, 0);
+    TapSign();
+    ASSERT_TRUE(Lot()->parkingWindow->activeSelf());
+    TapWorld(car->transform()->position() + glm::vec3(0, 1, 0));
+    EXPECT_FALSE(Fest()->vehStatPopupObject->activeSelf());
+    Lot()->CloseWindow();
+    FestivalManager::windowOpen = true;
+    TapWorld(car->transform()->position() + glm::vec3(0, 1, 0));
+    EXPECT_FALSE(Fest()->vehStatPopupObject->activeSelf());
+    FestivalManager::windowOpen = false;
+    TapWorld(car->transform()->position() + glm::vec3(0, 1, 0));
+    EXPECT_TRUE(Fest()->vehStatPopupObject->activeSelf());
+}
+
+}  // namespace
+}  // namespace game::testing

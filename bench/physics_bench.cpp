@@ -1,11 +1,13 @@
 // Cost of one ray cast against 500 box colliders on a 100 x 100 lot: through our physics layer
-// (layer mask, trigger and enabled filtering, hit record) and through a bare Bullet rayTest with
-// ClosestRayResultCallback on the very same Bullet world. Prints both and our overhead.
+// (Bullet's broadphase, exact shape tests, layer mask, trigger and enabled filtering, hit record)
+// and through a bare Bullet rayTest with ClosestRayResultCallback on the very same Bullet world and
+// the same stretch of ray. Prints both and our overhead.
 
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -47,7 +49,25 @@ struct Lot {
             rays.push_back(Ray{eye, glm::normalize(target - eye)});
         }
         world->SyncTransforms();
+        // The bare side casts the same stretch of each ray that ours does: the part inside the
+        // world's bounds (ours cuts it there itself, and that is counted in our time).
+        btVector3 bmin, bmax;
+        world->bulletWorld()->getBroadphase()->getBroadphaseAabb(bmin, bmax);
+        const glm::vec3 lo(bmin.x() - 1, bmin.y() - 1, bmin.z() - 1),
+            hi(bmax.x() + 1, bmax.y() + 1, bmax.z() + 1);
+        for (const Ray& r : rays) {
+            float t0 = 0.0f, t1 = 1.0e5f;
+            for (int a = 0; a < 3; ++a) {
+                float ta = (lo[a] - r.origin[a]) / r.direction[a],
+                      tb = (hi[a] - r.origin[a]) / r.direction[a];
+                if (ta > tb) std::swap(ta, tb);
+                t0 = std::max(t0, ta);
+                t1 = std::min(t1, tb);
+            }
+            segments.emplace_back(r.GetPoint(t0), r.GetPoint(std::max(t0, t1)));
+        }
     }
+    std::vector<std::pair<glm::vec3, glm::vec3>> segments;
 };
 
 Lot& TheLot() {
@@ -73,14 +93,13 @@ void BM_Ray(benchmark::State& state) {
             const bool ours = (side == 0) == (block % 2 == 0);
             const auto t0 = Clock::now();
             for (size_t k = first; k < first + kBlock; ++k) {
-                const Ray& r = lot.rays[k];
                 if (ours) {
+                    const Ray& r = lot.rays[k];
                     oursHits += lot.world->Raycast(r, hit, INFINITY, mask) ? 1 : 0;
                     benchmark::DoNotOptimize(hit);
                 } else {
-                    const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
-                    const glm::vec3 end = r.origin + r.direction * 1.0e5f;
-                    const btVector3 to(end.x, end.y, end.z);
+                    const auto& [a, b] = lot.segments[k];
+                    const btVector3 from(a.x, a.y, a.z), to(b.x, b.y, b.z);
                     btCollisionWorld::ClosestRayResultCallback cb(from, to);
                     bw->rayTest(from, to, cb);
                     bareHits += cb.hasHit() ? 1 : 0;

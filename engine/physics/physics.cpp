@@ -601,48 +601,106 @@ bool PhysicsWorld::PassesFilter(const Collider* c, uint32_t mask, bool hitTrigge
 
 namespace {
 
-struct ClosestFiltered : btCollisionWorld::ClosestRayResultCallback {
-    const PhysicsWorld* w;
-    std::function<bool(const Collider*)> pass;
-    Collider* hitCollider = nullptr;
-    ClosestFiltered(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
-    bool needsCollision(btBroadphaseProxy* p) const override {
-        auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
-        if (o->getUserIndex() == kColliderTag) return pass(static_cast<Collider*>(o->getUserPointer()));
-        return o->getUserIndex() == kBodyTag;  // children are filtered one by one below
+// Exact ray tests against our three shapes, in the shape's own frame (o origin, d unit direction).
+// A ray that starts inside a shape does not hit it. Each gives the entry distance and the outward
+// normal there.
+bool RayBox(const glm::vec3& o, const glm::vec3& d, const glm::vec3& h, float& t, glm::vec3& n) {
+    float tn = -INFINITY, tf = INFINITY;
+    int axis = -1;
+    for (int a = 0; a < 3; ++a) {
+        if (std::abs(d[a]) < 1e-12f) {
+            if (o[a] < -h[a] || o[a] > h[a]) return false;
+            continue;
+        }
+        float t1 = (-h[a] - o[a]) / d[a], t2 = (h[a] - o[a]) / d[a];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > tn) {
+            tn = t1;
+            axis = a;
+        }
+        tf = std::min(tf, t2);
+        if (tn > tf) return false;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = ColliderOf(r.m_collisionObject, child);
-        if (!pass(c)) return m_closestHitFraction;
-        hitCollider = c;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-    }
-};
+    if (axis < 0 || tn <= 0.0f) return false;
+    t = tn;
+    n = glm::vec3(0.0f);
+    n[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
+    return true;
+}
 
-struct AllFiltered : btCollisionWorld::RayResultCallback {
-    std::function<bool(const Collider*)> pass;
-    struct Hit {
-        Collider* c;
-        float fraction;
-        btVector3 normal;
-    };
-    std::vector<Hit> hits;
-    bool needsCollision(btBroadphaseProxy* p) const override {
-        auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
-        if (o->getUserIndex() == kColliderTag) return pass(static_cast<Collider*>(o->getUserPointer()));
-        return o->getUserIndex() == kBodyTag;
+bool RaySphere(const glm::vec3& o, const glm::vec3& d, float r, float& t, glm::vec3& n) {
+    const float b = glm::dot(o, d), c = glm::dot(o, o) - r * r;
+    if (c <= 0.0f) return false;  // starts inside
+    const float disc = b * b - c;
+    if (disc < 0.0f) return false;
+    t = -b - std::sqrt(disc);
+    if (t < 0.0f) return false;
+    n = (o + d * t) / r;
+    return true;
+}
+
+bool RayCapsule(const glm::vec3& o, const glm::vec3& d, int axis, float r, float halfCyl, float& t,
+                glm::vec3& n) {
+    glm::vec3 tip(0.0f);
+    tip[axis] = halfCyl;
+    {  // starts inside?
+        glm::vec3 q = o;
+        q[axis] = std::clamp(o[axis], -halfCyl, halfCyl);
+        if (glm::dot(o - q, o - q) <= r * r) return false;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = ColliderOf(r.m_collisionObject, child);
-        if (!pass(c)) return m_closestHitFraction;
-        m_collisionObject = r.m_collisionObject;
-        const btVector3 n = normalInWorld
-                                ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        hits.push_back({c, static_cast<float>(r.m_hitFraction), n});
-        return m_closestHitFraction;  // keep going: every hit counts
+    bool found = false;
+    glm::vec3 op = o, dp = d;
+    op[axis] = 0.0f;
+    dp[axis] = 0.0f;
+    const float a = glm::dot(dp, dp);
+    if (a > 1e-12f) {
+        const float b = glm::dot(op, dp), c = glm::dot(op, op) - r * r;
+        const float disc = b * b - a * c;
+        if (disc >= 0.0f) {
+            const float tc = (-b - std::sqrt(disc)) / a;
+            const float along = o[axis] + d[axis] * tc;
+            if (tc >= 0.0f && along >= -halfCyl && along <= halfCyl) {
+                t = tc;
+                n = (op + dp * tc) / r;
+                found = true;
+            }
+        }
+    }
+    for (float side : {-1.0f, 1.0f}) {
+        float ts;
+        glm::vec3 ns;
+        if (RaySphere(o - tip * side, d, r, ts, ns) && ns[axis] * side >= 0.0f && (!found || ts < t)) {
+            t = ts;
+            n = ns;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// Walks Bullet's broadphase along the ray and tests each candidate collider exactly.
+struct ExactRay : btBroadphaseRayCallback {
+    std::function<bool(const Collider*)> pass;
+    std::function<void(Collider*, float, const glm::vec3&)> onHit;  // distance along the clipped ray
+    std::function<bool(Collider*, const btTransform&, float&, glm::vec3&)> test;
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kColliderTag) {
+            auto* c = static_cast<Collider*>(o->getUserPointer());
+            float t;
+            glm::vec3 n;
+            if (pass(c) && test(c, o->getWorldTransform(), t, n)) onHit(c, t, n);
+        } else if (o->getUserIndex() == kBodyTag) {
+            auto* cs = static_cast<const btCompoundShape*>(o->getCollisionShape());
+            for (int i = 0; i < cs->getNumChildShapes(); ++i) {
+                auto* c = static_cast<Collider*>(cs->getChildShape(i)->getUserPointer());
+                float t;
+                glm::vec3 n;
+                if (c && pass(c) && test(c, o->getWorldTransform() * cs->getChildTransform(i), t, n))
+                    onHit(c, t, n);
+            }
+        }
+        return true;
     }
 };
 
@@ -670,58 +728,124 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
-                           bool hitTriggers) {
-    hit = RaycastHit{};
+bool PhysicsWorld::ClipRay(const Ray& ray, float maxDistance, glm::vec3& dir, float& t0, float& t1) {
     const float len = std::min(std::isnan(maxDistance) ? 0.0f : maxDistance, kLongestRay);
     const float dl = glm::length(ray.direction);
-    if (!(len > 0.0f) || !(dl > 0.0f) || !std::isfinite(dl)) return false;
+    if (!(len > 0.0f) || !(dl > 0.0f) || !std::isfinite(dl) || !std::isfinite(glm::length(ray.origin)))
+        return false;
+    if (colliders_.empty() && bodies_.empty()) return false;
     EnsureQueriesCurrent();
-    const glm::vec3 dir = ray.direction / dl;
-    const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * len);
-    ClosestFiltered cb(from, to);
+    dir = ray.direction / dl;
+    // Bullet's ray tests lose precision on very long rays (an "unlimited" ray finds hits far past
+    // anything there), so the ray is cut to the part that crosses the bounds of everything in the
+    // world.
+    btVector3 bmin, bmax;
+    impl_->broadphase.getBroadphaseAabb(bmin, bmax);
+    const glm::vec3 lo = ToGlm(bmin) - glm::vec3(1.0f), hi = ToGlm(bmax) + glm::vec3(1.0f);
+    t0 = 0.0f;
+    t1 = len;
+    for (int a = 0; a < 3; ++a) {
+        if (std::abs(dir[a]) < 1e-12f) {
+            if (ray.origin[a] < lo[a] || ray.origin[a] > hi[a]) return false;
+            continue;
+        }
+        float ta = (lo[a] - ray.origin[a]) / dir[a], tb = (hi[a] - ray.origin[a]) / dir[a];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return t1 > t0;
+}
+
+bool PhysicsWorld::RayVsCollider(const Collider* c, const glm::vec3& pos, const glm::quat& rot,
+                                 const glm::vec3& o, const glm::vec3& d, float& t, glm::vec3& n) {
+    const glm::quat inv = glm::inverse(rot);
+    const glm::vec3 lo = inv * (o - pos), ld = inv * d;
+    const glm::vec3& p = c->shapeParams_;
+    bool hit = false;
+    switch (c->kind()) {
+        case Collider::Kind::Box:
+            hit = RayBox(lo, ld, p, t, n);
+            break;
+        case Collider::Kind::Sphere:
+            hit = RaySphere(lo, ld, p.x, t, n);
+            break;
+        case Collider::Kind::Capsule:
+            hit = RayCapsule(lo, ld, static_cast<int>(p.z), p.x, p.y, t, n);
+            break;
+    }
+    if (hit) n = rot * n;
+    return hit;
+}
+
+template <typename OnHit>
+void PhysicsWorld::CastExact(const glm::vec3& o, const glm::vec3& d, float t0, float t1, uint32_t layerMask,
+                             bool hitTriggers, OnHit&& onHit) {
+    const glm::vec3 from = o + d * t0, to = o + d * t1;
+    ExactRay cb;
+    for (int i = 0; i < 3; ++i) {
+        cb.m_rayDirectionInverse[i] = d[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / d[i];
+        cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0f;
+    }
+    cb.m_lambda_max = t1 - t0;
     cb.pass = [this, layerMask, hitTriggers](const Collider* c) {
         return PassesFilter(c, layerMask, hitTriggers);
     };
-    impl_->world.rayTest(from, to, cb);
-    if (!cb.hasHit() || !cb.hitCollider) return false;
-    Collider* c = cb.hitCollider;
-    hit.collider = c;
-    hit.gameObject = c->gameObject();
-    hit.transform = c->transform();
-    hit.rigidbody = c->body_;
-    hit.distance = static_cast<float>(cb.m_closestHitFraction) * len;
-    hit.point = ray.origin + dir * hit.distance;
-    hit.normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
+    cb.test = [&](Collider* c, const btTransform& tr, float& t, glm::vec3& n) {
+        // Tested from the ray's true origin: a ray that starts inside a collider never hits it.
+        return RayVsCollider(c, ToGlm(tr.getOrigin()), ToGlm(tr.getRotation()), o, d, t, n) && t <= t1;
+    };
+    cb.onHit = [&](Collider* c, float t, const glm::vec3& n) { onHit(c, t, n); };
+    impl_->broadphase.rayTest(ToBt(from), ToBt(to), cb);
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                           bool hitTriggers) {
+    hit = RaycastHit{};
+    glm::vec3 dir;
+    float t0 = 0.0f, t1 = 0.0f;
+    if (!ClipRay(ray, maxDistance, dir, t0, t1)) return false;
+    Collider* best = nullptr;
+    float bestT = INFINITY;
+    glm::vec3 bestN(0.0f);
+    CastExact(ray.origin, dir, t0, t1, layerMask, hitTriggers, [&](Collider* c, float t, const glm::vec3& n) {
+        if (t < bestT) {
+            bestT = t;
+            best = c;
+            bestN = n;
+        }
+    });
+    if (!best) return false;
+    hit.collider = best;
+    hit.gameObject = best->gameObject();
+    hit.transform = best->transform();
+    hit.rigidbody = best->body_;
+    hit.distance = bestT;
+    hit.point = ray.origin + dir * bestT;
+    hit.normal = bestN;
     return true;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
                                                  bool hitTriggers) {
     std::vector<RaycastHit> out;
-    const float len = std::min(std::isnan(maxDistance) ? 0.0f : maxDistance, kLongestRay);
-    const float dl = glm::length(ray.direction);
-    if (!(len > 0.0f) || !(dl > 0.0f) || !std::isfinite(dl)) return out;
-    EnsureQueriesCurrent();
-    const glm::vec3 dir = ray.direction / dl;
-    const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * len);
-    AllFiltered cb;
-    cb.pass = [this, layerMask, hitTriggers](const Collider* c) {
-        return PassesFilter(c, layerMask, hitTriggers);
-    };
-    impl_->world.rayTest(from, to, cb);
-    std::sort(cb.hits.begin(), cb.hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
-    for (auto& h : cb.hits) {
+    glm::vec3 dir;
+    float t0 = 0.0f, t1 = 0.0f;
+    if (!ClipRay(ray, maxDistance, dir, t0, t1)) return out;
+    CastExact(ray.origin, dir, t0, t1, layerMask, hitTriggers, [&](Collider* c, float t, const glm::vec3& n) {
         RaycastHit r;
-        r.collider = h.c;
-        r.gameObject = h.c->gameObject();
-        r.transform = h.c->transform();
-        r.rigidbody = h.c->body_;
-        r.distance = h.fraction * len;
-        r.point = ray.origin + dir * r.distance;
-        r.normal = glm::normalize(ToGlm(h.normal));
+        r.collider = c;
+        r.gameObject = c->gameObject();
+        r.transform = c->transform();
+        r.rigidbody = c->body_;
+        r.distance = t;
+        r.point = ray.origin + dir * t;
+        r.normal = n;
         out.push_back(r);
-    }
+    });
+    std::sort(out.begin(), out.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return out;
 }
 

@@ -241,6 +241,12 @@ class PhysicsWorld : public SceneSystem {
     void UpdateContacts();
     bool PassesFilter(const Collider* c, uint32_t mask, bool hitTriggers) const;
     void EnsureQueriesCurrent();
+    bool ClipRay(const Ray& ray, float maxDistance, glm::vec3& dir, float& t0, float& t1);
+    template <typename OnHit>
+    void CastExact(const glm::vec3& o, const glm::vec3& d, float t0, float t1, uint32_t layerMask,
+                   bool hitTriggers, OnHit&& onHit);
+    static bool RayVsCollider(const Collider* c, const glm::vec3& pos, const glm::quat& rot,
+                              const glm::vec3& o, const glm::vec3& d, float& t, glm::vec3& n);
 
     std::unique_ptr<Impl> impl_;
     std::vector<Collider*> colliders_;

@@ -220,6 +220,82 @@ TEST_F(RaycastTest, BadRaysMissQuietly) {
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
 }
 
+TEST_F(RaycastTest, ARayStartingInsideAColliderPassesOutOfIt) {
+    RaycastHit hit;
+    ASSERT_TRUE(world->Raycast(Ray{{0, 0, 5}, {0, 0, 1}}, hit));  // from the near box's centre
+    EXPECT_EQ(hit.gameObject, far);
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+}
+
+// Long rays over a lot full of turned boxes of all sizes agree with a brute-force slab test of every
+// box: no hit is missed, none is invented far away, and distances and normals are exact.
+TEST(RaycastAccuracy, LongRaysAgreeWithABruteForceCheck) {
+    Scene scene("Accuracy");
+    auto* world = scene.AddSystem<PhysicsWorld>();
+    struct Box {
+        glm::vec3 c;
+        glm::quat q;
+        glm::vec3 h;
+    };
+    std::vector<Box> boxes;
+    uint32_t seed = 12345;
+    auto rnd = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 200; ++i) {
+        const glm::vec3 size(rnd(0.3f, 4), rnd(0.3f, 4), rnd(0.3f, 4));
+        const Box b{{rnd(-50, 50), rnd(0, 3), rnd(-50, 50)},
+                    glm::angleAxis(rnd(0, 6.28f), glm::vec3(0, 1, 0)),
+                    size * 0.5f};
+        GameObject* go = scene.CreateGameObject("B");
+        go->transform()->SetPositionAndRotation(b.c, b.q);
+        go->AddComponent<BoxCollider>()->size = size;
+        boxes.push_back(b);
+    }
+    auto truth = [&](const Ray& r, glm::vec3& normal) {
+        float best = INFINITY;
+        for (const Box& b : boxes) {
+            const glm::quat iq = glm::inverse(b.q);
+            const glm::vec3 o = iq * (r.origin - b.c), d = iq * r.direction;
+            float t0 = 0.0f, t1 = INFINITY;
+            int axis = -1;
+            for (int a = 0; a < 3; ++a) {
+                float ta = (-b.h[a] - o[a]) / d[a], tb = (b.h[a] - o[a]) / d[a];
+                if (ta > tb) std::swap(ta, tb);
+                if (ta > t0) {
+                    t0 = ta;
+                    axis = a;
+                }
+                t1 = std::min(t1, tb);
+            }
+            if (axis >= 0 && t0 <= t1 && t0 < best) {
+                best = t0;
+                normal = glm::vec3(0.0f);
+                normal[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+                normal = b.q * normal;
+            }
+        }
+        return best;
+    };
+    const glm::vec3 eyes[] = {{-60, 40, -60}, {0, 80, 0}, {70, 2, 10}};
+    int hits = 0;
+    for (const glm::vec3& eye : eyes)
+        for (int i = 0; i < 300; ++i) {
+            const Ray r{eye, glm::normalize(glm::vec3(rnd(-50, 50), rnd(0, 1), rnd(-50, 50)) - eye)};
+            glm::vec3 n;
+            const float want = truth(r, n);
+            RaycastHit hit;
+            const bool got = world->Raycast(r, hit);
+            ASSERT_EQ(got, std::isfinite(want)) << "ray " << i << " from " << eye.x << "," << eye.y;
+            if (!got) continue;
+            ++hits;
+            EXPECT_NEAR(hit.distance, want, 1e-3f);
+            EXPECT_NEAR(glm::dot(hit.normal, n), 1.0f, 1e-4f);
+        }
+    EXPECT_GT(hits, 100);  // the check saw plenty of hits
+}
+
 TEST(PhysicsActiveScene, QueriesGoToTheActiveScene) {
     SceneManager::ClearRegistry();
     SceneManager::Register("RayScene", [](Scene& s) {

@@ -9,11 +9,16 @@
 
 namespace engine {
 
-void MeshDeformer::Awake() {
+// The points are taken when the object first runs (its box has its size by then), or at the first
+// dent or repair if that comes sooner.
+void MeshDeformer::Awake() {}
+void MeshDeformer::Start() {
     Capture();
 }
 
 void MeshDeformer::Capture() {
+    if (captured_) return;
+    captured_ = true;
     if (vertices.empty()) {
         glm::vec3 size(1.0f), mid(0.0f);
         if (auto* box = gameObject()->GetComponent<BoxCollider>()) {
@@ -44,6 +49,7 @@ float MeshDeformer::MaxDisplacement() const {
 }
 
 void MeshDeformer::Repair() {
+    Capture();
     vertices = original_;
     if (auto* r = gameObject()->GetComponent<MeshRenderer>()) {
         r->dentDepth = 0.0f;
@@ -52,6 +58,7 @@ void MeshDeformer::Repair() {
 }
 
 void MeshDeformer::Dent(const glm::vec3& worldPoint, const glm::vec3& worldPush, float impactSpeed) {
+    Capture();
     if (original_.size() != vertices.size()) original_ = vertices;  // the game replaced the vertex list
     const float depth = std::min(maxDentDepth, depthPerSpeed * impactSpeed);
     if (!(depth > 0.0f)) return;

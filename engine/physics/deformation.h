@@ -26,8 +26,8 @@ class MeshDeformer : public Component {
     float depthPerSpeed = 0.02f;  // dent depth per m/s of impact
     float maxDentDepth = 0.4f;
 
-    // The mesh points in the object's own coordinates. Left empty, they are made at Awake from the
-    // object's BoxCollider (a 6x6 grid on each face of its box) or a unit cube.
+    // The mesh points in the object's own coordinates. Left empty, they are made when the object
+    // first runs from its BoxCollider (a 6x6 grid on each face of its box) or a unit cube.
     std::vector<glm::vec3> vertices;
     const std::vector<glm::vec3>& originalVertices() const { return original_; }
     // Largest distance any vertex has moved from its original place.
@@ -38,11 +38,13 @@ class MeshDeformer : public Component {
     void Dent(const glm::vec3& worldPoint, const glm::vec3& worldPushDirection, float impactSpeed);
 
     void Awake() override;
+    void Start() override;
     void OnCollisionEnter(const Collision& c) override;
 
   private:
     void Capture();
     std::vector<glm::vec3> original_;
+    bool captured_ = false;
 };
 
 }  // namespace engine

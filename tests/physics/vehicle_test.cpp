@@ -175,8 +175,10 @@ class DentTest : public PhysicsScene {
 };
 
 TEST_F(DentTest, FirstHardContactReportsOnceAndDentsTheMesh) {
-    ASSERT_FALSE(dent->vertices.empty());  // made from the box
     dent->doDamage = true;
+    scene.Tick(0.02f);
+    ASSERT_FALSE(dent->vertices.empty());  // made from the box
+    EXPECT_NEAR(dent->vertices.front().x, -0.5f, 1e-6f);
     Run(2.5f);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NEAR(reports[0], std::sqrt(2.0f * 9.81f * 5.0f), 0.8f);

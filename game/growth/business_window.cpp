@@ -1,6 +1,8 @@
 #include "game/growth/business_window.h"
 
 #include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui.h"
 #include "game/core/festival_manager.h"
 
 namespace game {
@@ -24,6 +26,11 @@ void CloseBusinessWindow(engine::GameObject* window) {
         FestivalManager::windowOpen = false;
         FestivalManager::objectSelected = false;
     }
+}
+
+void EscapeClosesWindow::Update() {
+    if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+    if (closeControl && closeControl->IsInteractable()) closeControl->onClick.Invoke();
 }
 
 }  // namespace game

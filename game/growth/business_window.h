@@ -2,9 +2,12 @@
 // Opening and closing the windows of the business screens (reports, marketing, research, designer):
 // a window covers the lot, so the coordinator's window-open flag follows it, and the bottom bar's
 // highlight marks the open one.
+#include "engine/core/component.h"
+
 namespace engine {
+class Button;
 class GameObject;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -12,5 +15,13 @@ namespace game {
 void OpenBusinessWindow(engine::GameObject* window, int bottomMenuIndex);
 // Hides the window and releases the lot and the bottom bar.
 void CloseBusinessWindow(engine::GameObject* window);
+
+// On a window's root: Escape (desktop) presses the window's close control, so a window that may not
+// close now (its control greyed) stays open.
+class EscapeClosesWindow : public engine::Component {
+  public:
+    engine::Button* closeControl = nullptr;
+    void Update() override;
+};
 
 }  // namespace game

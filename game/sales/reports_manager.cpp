@@ -13,6 +13,7 @@
 #include "game/vehicles/vehicle_statistics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -31,6 +32,42 @@ int32_t ReportsManager::AddSaturated(int32_t a, long long b) {
 
 void ReportsManager::Awake() {
     reportMan = this;
+}
+
+void ReportsManager::LateUpdate() {
+    ShowRowsInView(dailyRows_, dailyList, dailyShown_);
+    ShowRowsInView(foreverRows_, foreverList, foreverShown_);
+}
+
+void ReportsManager::ShowRowsInView(std::vector<CarSoldReport*>& rows, ScrollList* list, Shown& shown) {
+    if (!list || rows.empty() || rowHeight <= 0.0f) return;
+    // Only an open report needs its rows; a closed one keeps its range until it opens.
+    if (!list->gameObject()->activeInHierarchy()) return;
+    const float offset = list->content ? list->content->anchoredPosition.y : 0.0f;
+    const int count = static_cast<int>(rows.size());
+    const int first = std::clamp(static_cast<int>(std::floor(offset / rowHeight)) - 1, 0, count - 1);
+    const int last = std::min(count - 1, first + RowsInView(list));
+    if (first == shown.first && last == shown.last) return;
+    for (int i = 0; i < count; ++i) {
+        const bool want = i >= first && i <= last;
+        const bool was = i >= shown.first && i <= shown.last;
+        if (want != was) rows[static_cast<size_t>(i)]->gameObject()->SetActive(want);
+    }
+    shown = {first, last};
+}
+
+int ReportsManager::RowsInView(const ScrollList* list) const {
+    auto* view = list->gameObject()->GetComponent<RectTransform>();
+    const float h = view ? view->sizeDelta.y : 0.0f;
+    // The rows the view holds, one more that is partly in it, and one either side for the scroll.
+    return static_cast<int>(std::ceil(h / std::max(1.0f, rowHeight))) + 2;
+}
+
+int ReportsManager::activeRowCount() const {
+    int n = 0;
+    for (const auto* rows : {&dailyRows_, &foreverRows_})
+        for (const CarSoldReport* r : *rows) n += r->gameObject()->activeSelf() ? 1 : 0;
+    return n;
 }
 
 void ReportsManager::OnDestroy() {
@@ -97,6 +134,7 @@ void ReportsManager::LoadForeverReportStart() {
     // Rebuilt from the list, so a second load never lists a sale twice.
     for (CarSoldReport* r : foreverRows_) scene()->Destroy(r->gameObject());
     foreverRows_.clear();
+    foreverShown_ = {};
     if (foreverList) foreverList->cellCount = 0;
     if (!carsSoldForever) return;
     for (const CarSoldData& rec : *carsSoldForever) AddRow(rec, RowKind::Forever);
@@ -161,8 +199,17 @@ void ReportsManager::AddRow(const CarSoldData& rec, RowKind kind) {
         row->profit->color = shownProfit < 0 ? ui::colour::kMoneyDown : ui::colour::kMoneyUp;
     }
     rows.push_back(row);
-    if (ScrollList* l = kind == RowKind::Daily ? dailyList : foreverList)
+    if (ScrollList* l = kind == RowKind::Daily ? dailyList : foreverList) {
         l->cellCount = static_cast<int>(rows.size());
+        // Rows of a long report are active only near the list's view; a new row far below waits
+        // until the list scrolls to it.
+        Shown& shown = kind == RowKind::Daily ? dailyShown_ : foreverShown_;
+        const int i = static_cast<int>(rows.size()) - 1;
+        if (i >= shown.first && i <= shown.first + RowsInView(l))
+            shown.last = std::max(shown.last, i);
+        else
+            go->SetActive(false);
+    }
 }
 
 void ReportsManager::RefreshChart() {

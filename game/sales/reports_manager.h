@@ -81,6 +81,7 @@ class ReportsManager : public engine::Component {
     float chartBarMaxHeight = 200.0f;
 
     void Awake() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     // The screen (the scene builder sets it) and its bottom bar button.
@@ -121,8 +122,17 @@ class ReportsManager : public engine::Component {
     // Sums that stop at the ends of the 32-bit range instead of wrapping round.
     static int32_t AddSaturated(int32_t a, long long b);
 
+    // Rows drawn now: a long report keeps only the rows in and next to its list's view active.
+    int activeRowCount() const;
+
   private:
     enum class RowKind { Daily, Forever };
+    struct Shown {
+        int first = 0, last = -1;  // rows active now
+    };
+    int RowsInView(const engine::ScrollList* list) const;
+    void ShowRowsInView(std::vector<CarSoldReport*>& rows, engine::ScrollList* list, Shown& shown);
+    Shown dailyShown_, foreverShown_;
     void AddRow(const CarSoldData& rec, RowKind kind);
     std::vector<CarSoldReport*> dailyRows_;
     std::vector<CarSoldReport*> foreverRows_;

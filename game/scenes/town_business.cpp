@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 #include "game/core/player_manager.h"
 #include "game/core/save_manager.h"
+#include "game/growth/business_window.h"
 #include "game/growth/marketing_manager.h"
 #include "game/growth/research_manager.h"
 #include "game/sales/reports_manager.h"
@@ -528,6 +529,9 @@ BusinessScreens BuildBusiness(Scene& scene, GameObject* manager, Transform* canv
     BuildMarketing(out, out.marketing, canvas, biz);
     BuildResearch(out, out.research, canvas, biz);
     BuildDesigner(out, vd, canvas, biz);
+    for (const ui::Window* w :
+         {&out.reportsWindow, &out.marketingWindow, &out.researchWindow, &out.designerWindow})
+        w->root->AddComponent<EscapeClosesWindow>()->closeControl = w->close;
     vd->WriteFirmTexts();
     vd->UpdateFirmButtons();
     vd->UpdatePointsText();

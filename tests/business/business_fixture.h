@@ -101,6 +101,13 @@ class BusinessFixture : public ::testing::Test {
         Frames(3);
     }
 
+    void PressEscape() {
+        engine::InputScript script;
+        script.KeyPress(0, engine::Key::Escape);
+        engine::InputScript::Start(script);
+        Frames(3);
+    }
+
     std::filesystem::path dir;
     game::TownData town;
     game::BusinessData biz;

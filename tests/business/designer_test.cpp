@@ -283,22 +283,28 @@ TEST_F(DesignerTest, APlayerDesignsAModelThroughTheScreen) {
     ASSERT_TRUE(vd()->doingProgress);
     Tap(screens.designerWindow.close);
     EXPECT_TRUE(screens.designerWindow.root->activeSelf()) << "closing waits for the design";
+    PressEscape();
+    EXPECT_TRUE(screens.designerWindow.root->activeSelf()) << "Escape waits too";
     RunSeconds(10.5f);
     EXPECT_EQ(owned().size(), 1u);
-    Tap(screens.designerWindow.close);
+    PressEscape();
     EXPECT_FALSE(screens.designerWindow.root->activeSelf());
     EXPECT_FALSE(game::FestivalManager::windowOpen);
 }
 
-// The data of a new game lets a new player reach a first sale: some firm's first design, and then
-// buying that model, fit in the starting cash.
-TEST_F(DesignerTest, TheFirstDesignIsAffordableFromTheStartingCash) {
+// The data of a new game lets a new player reach a first sale from the starting cash: some firm's
+// first design, buying that model, marketing for its type (a new game brings no customers) and the
+// first salesperson (the first hire costs $100).
+TEST_F(DesignerTest, TheFirstSaleIsAffordableFromTheStartingCash) {
     constexpr int kStartCash = 40000;
+    constexpr int kFirstHire = 100;
     bool affordable = false;
     for (const EngineeringFirms& f : town.engineeringFirms) {
         const auto& first =
             town.vehicleTypes[static_cast<size_t>(f.carType)].models[static_cast<size_t>(f.curCar)];
-        if (f.price + first.price <= kStartCash && first.salePrice > first.price) affordable = true;
+        const int marketing = biz.marketing[static_cast<size_t>(f.carType)].cost;
+        if (f.price + first.price + marketing + kFirstHire <= kStartCash && first.salePrice > first.price)
+            affordable = true;
     }
     EXPECT_TRUE(affordable);
 }

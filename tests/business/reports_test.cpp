@@ -165,6 +165,35 @@ TEST_F(ReportsTest, TotalsStopAtTheEndsOfTheirRange) {
     EXPECT_EQ(rm()->report_ServiceRevenue->text, "$750");
 }
 
+// A long report draws only the rows in and next to its view, whatever the number of sales.
+TEST_F(ReportsTest, ALongReportDrawsTheRowsInView) {
+    auto sales = game::MakeList<CarSoldData>();
+    for (int i = 0; i < 300; ++i) sales->push_back({"Car " + std::to_string(i), 15900, 12500, 3400});
+    game::GameData d;
+    d.carsSoldForeverReport = sales;
+    rm()->RestoreFrom(d);
+    rm()->LoadForeverReportStart();
+    ASSERT_EQ(rm()->foreverRowCount(), 300);
+    EXPECT_LT(rm()->activeRowCount(), 20);
+    screens.OpenReports();
+    Frames(2);
+    EXPECT_TRUE(rm()->foreverRows()[0]->gameObject()->activeSelf());
+    EXPECT_FALSE(rm()->foreverRows()[200]->gameObject()->activeSelf());
+    rm()->foreverList->ScrollTo(200, true);
+    Frames(2);
+    EXPECT_TRUE(rm()->foreverRows()[200]->gameObject()->activeSelf());
+    EXPECT_TRUE(rm()->foreverRows()[203]->gameObject()->activeSelf());
+    EXPECT_FALSE(rm()->foreverRows()[0]->gameObject()->activeSelf());
+    EXPECT_LT(rm()->activeRowCount(), 20);
+    // A sale made now joins at the end and shows when the list reaches it.
+    rm()->RecordSale("Newest Car", 12500, 15900, 3400);
+    EXPECT_FALSE(rm()->foreverRows().back()->gameObject()->activeSelf());
+    rm()->foreverList->ScrollTo(300, true);
+    Frames(2);
+    EXPECT_TRUE(rm()->foreverRows().back()->gameObject()->activeSelf());
+    EXPECT_EQ(rm()->foreverRows().back()->carName->text, "Newest Car");
+}
+
 TEST_F(ReportsTest, ThePageButtonsSwitchThePages) {
     screens.OpenReports();
     Frames(1);

@@ -643,8 +643,8 @@ bool RayCapsule(const glm::vec3& o, const glm::vec3& d, int axis, float r, float
                 glm::vec3& n) {
     glm::vec3 tip(0.0f);
     tip[axis] = halfCyl;
-    {  // starts inside?
-        glm::vec3 q = o;
+    {                       // starts inside?
+        glm::vec3 q(0.0f);  // nearest point of the capsule's axis
         q[axis] = std::clamp(o[axis], -halfCyl, halfCyl);
         if (glm::dot(o - q, o - q) <= r * r) return false;
     }

@@ -141,6 +141,36 @@ TEST_F(NavTest, AskingForTheSameGoalEveryFrameStillArrives) {
     EXPECT_LT(glm::length(a->velocity()), 0.2f);
 }
 
+TEST_F(NavTest, ACrowdCrossingItselfGetsThroughWithoutPilingUp) {
+    ASSERT_TRUE(nav->Build());
+    // Two files of ten walk towards each other and swap sides.
+    std::vector<NavMeshAgent*> agents;
+    std::vector<glm::vec3> goals;
+    for (int i = 0; i < 10; ++i)
+        for (float side : {-1.0f, 1.0f}) {
+            const float z = -6.75f + 1.5f * static_cast<float>(i);
+            agents.push_back(Agent("Walker", {12.0f * side, 0, z}));
+            goals.push_back({-12.0f * side, 0, z});
+            ASSERT_TRUE(agents.back()->SetDestination(goals.back()));
+        }
+    float closest = 1e9f;
+    const bool all = RunUntil(
+        40.0f,
+        [&] {
+            for (size_t i = 0; i < agents.size(); ++i)
+                if (Flat(agents[i]->transform()->position(), goals[i]) > 0.6f) return false;
+            return true;
+        },
+        [&] {
+            for (size_t i = 0; i < agents.size(); ++i)
+                for (size_t j = i + 1; j < agents.size(); ++j)
+                    closest = std::min(closest, Flat(agents[i]->transform()->position(),
+                                                     agents[j]->transform()->position()));
+        });
+    EXPECT_TRUE(all);
+    EXPECT_GT(closest, 0.4f);  // they brush past, never walk through each other (radius 0.4 each)
+}
+
 TEST_F(NavTest, StopsWhereItStandsAndResumes) {
     ASSERT_TRUE(nav->Build());
     NavMeshAgent* a = Agent("Walker", {-10, 0, 0});

@@ -150,6 +150,15 @@ TEST_F(RaycastTest, SpheresAndCapsules) {
     ASSERT_TRUE(world->Raycast(Ray{{-5, 10, 0}, {0, -1, 0}}, hit));
     EXPECT_EQ(hit.gameObject, pill);
     EXPECT_NEAR(hit.distance, 8.0f, 2e-3f);
+    // From the side, the round wall of the standing capsule.
+    ASSERT_TRUE(world->Raycast(Ray{{0, 1.2f, 0}, {-1, 0, 0}}, hit));
+    EXPECT_EQ(hit.gameObject, pill);
+    EXPECT_NEAR(hit.distance, 4.5f, 2e-3f);
+    EXPECT_NEAR(hit.normal.x, 1.0f, 1e-4f);
+    // Above the cylinder part, the cap curves away: at 1.8 up the cap is sqrt(0.25 - 0.09) = 0.4 wide.
+    ASSERT_TRUE(world->Raycast(Ray{{0, 1.8f, 0}, {-1, 0, 0}}, hit));
+    EXPECT_NEAR(hit.distance, 4.6f, 2e-3f);
+    EXPECT_FALSE(world->Raycast(Ray{{0, 2.1f, 0}, {-1, 0, 0}}, hit));
     // Lying along x the capsule is 4 long: its end is 2 from the centre.
     cap->direction = 0;
     scene.Tick(0.02f);
@@ -294,6 +303,88 @@ TEST(RaycastAccuracy, LongRaysAgreeWithABruteForceCheck) {
             EXPECT_NEAR(glm::dot(hit.normal, n), 1.0f, 1e-4f);
         }
     EXPECT_GT(hits, 100);  // the check saw plenty of hits
+}
+
+// Spheres and capsules of every axis, turned and scaled, against a check that walks along each ray in
+// small steps and asks whether the point is inside.
+TEST(RaycastAccuracy, RoundShapesAgreeWithSteppingAlongTheRay) {
+    Scene scene("Round");
+    auto* world = scene.AddSystem<PhysicsWorld>();
+    struct Shape {
+        glm::vec3 a, b;  // the axis segment in world space (a == b for a sphere)
+        float r;
+    };
+    std::vector<Shape> shapes;
+    uint32_t seed = 99;
+    auto rnd = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 40; ++i) {
+        GameObject* go = scene.CreateGameObject("S");
+        const glm::vec3 c(rnd(-15, 15), rnd(-2, 2), rnd(-15, 15));
+        const glm::quat q =
+            glm::angleAxis(rnd(0, 6.28f), glm::normalize(glm::vec3(rnd(-1, 1), 1, rnd(-1, 1))));
+        const float scale = rnd(0.5f, 2.0f);
+        go->transform()->SetPositionAndRotation(c, q);
+        go->transform()->SetLocalScale(glm::vec3(scale));
+        if (i % 4 == 0) {
+            auto* s = go->AddComponent<SphereCollider>();
+            s->radius = rnd(0.2f, 1.5f);
+            shapes.push_back({c, c, s->radius * scale});
+        } else {
+            auto* cap = go->AddComponent<CapsuleCollider>();
+            cap->radius = rnd(0.2f, 1.0f);
+            cap->height = rnd(2.0f * cap->radius, 5.0f);
+            cap->direction = i % 3;
+            glm::vec3 axis(0.0f);
+            axis[cap->direction] = 1.0f;
+            const float half = (cap->height * 0.5f - cap->radius) * scale;
+            shapes.push_back({c - q * axis * half, c + q * axis * half, cap->radius * scale});
+        }
+    }
+    auto inside = [](const Shape& s, const glm::vec3& p) {
+        const glm::vec3 ab = s.b - s.a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0 ? std::clamp(glm::dot(p - s.a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        return glm::length(p - (s.a + ab * t)) <= s.r;
+    };
+    constexpr float kStep = 0.004f;
+    auto truth = [&](const Ray& r) {
+        float best = INFINITY;
+        for (const Shape& s : shapes) {
+            // Only where the ray passes the shape's bounding sphere.
+            const glm::vec3 mid = (s.a + s.b) * 0.5f;
+            const float br = glm::length(s.b - s.a) * 0.5f + s.r;
+            const float along = glm::dot(mid - r.origin, r.direction);
+            const float miss2 = glm::dot(mid - r.origin, mid - r.origin) - along * along;
+            if (miss2 > br * br) continue;
+            const float half = std::sqrt(br * br - miss2);
+            for (float t = std::max(0.0f, along - half); t <= along + half; t += kStep)
+                if (inside(s, r.GetPoint(t))) {
+                    best = std::min(best, t);
+                    break;
+                }
+        }
+        return best;
+    };
+    int hits = 0;
+    for (int i = 0; i < 300; ++i) {
+        const glm::vec3 eye(rnd(-30, 30), 20.0f, -30.0f);
+        const Ray r{eye, glm::normalize(glm::vec3(rnd(-15, 15), rnd(-2, 2), rnd(-15, 15)) - eye)};
+        const float want = truth(r);
+        RaycastHit hit;
+        const bool got = world->Raycast(r, hit);
+        if (got && std::isfinite(want)) {
+            ++hits;
+            EXPECT_NEAR(hit.distance, want, 2.0f * kStep) << "ray " << i;
+            // The normal points out of the shape at the hit point.
+            EXPECT_GT(glm::dot(hit.normal, -r.direction), 0.0f);
+        } else if (got != std::isfinite(want)) {
+            ADD_FAILURE() << "ray " << i << (got ? " hit nothing the check found" : " missed a shape");
+        }
+    }
+    EXPECT_GT(hits, 60);  // the check saw plenty of hits
 }
 
 TEST(PhysicsActiveScene, QueriesGoToTheActiveScene) {

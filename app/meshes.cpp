@@ -184,10 +184,18 @@ void BuildGround(MeshBuilder& b, int variant) {
             b.FlatQuad({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.0f, kAsphalt, 1.0f);
             break;
         default: {
-            constexpr float in = 0.42f, kerb = 0.43f;
-            b.FlatQuad({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.0f, kGrass, 0.0f);
-            b.FlatQuad({-kerb, -kerb}, {kerb, kerb}, 0.004f, kConcrete, 0.0f);
-            b.FlatQuad({-in, -in}, {in, in}, 0.008f, kAsphalt, 1.0f);
+            // Rings of grass and kerb around the asphalt, side by side (no overdraw: the ground fills
+            // most of the screen and every layer of it costs a full-screen pass on software GL).
+            constexpr float in = 0.42f, kerb = 0.43f, out = 0.5f;
+            auto frame = [&](float r0, float r1, glm::vec3 c) {
+                b.FlatQuad({-r1, -r1}, {r1, -r0}, 0.0f, c, 0.0f);
+                b.FlatQuad({-r1, r0}, {r1, r1}, 0.0f, c, 0.0f);
+                b.FlatQuad({-r1, -r0}, {-r0, r0}, 0.0f, c, 0.0f);
+                b.FlatQuad({r0, -r0}, {r1, r0}, 0.0f, c, 0.0f);
+            };
+            frame(kerb, out, kGrass);
+            frame(in, kerb, kConcrete);
+            b.FlatQuad({-in, -in}, {in, in}, 0.0f, kAsphalt, 1.0f);
         }
     }
 }

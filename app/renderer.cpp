@@ -18,6 +18,9 @@ using namespace app::gl;
 
 namespace {
 
+// Light and fog are worked out per vertex (the meshes are flat-shaded, so light is the same across
+// a face); the fragment shader only looks up the shadow. Few varyings and little per-pixel work
+// keep software GL fast: the ground alone covers most of the screen.
 const char* kMainVS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -27,29 +30,7 @@ uniform mat4 uNormalMat;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec4 uDent;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vWorld;
-out vec4 vLight;
-void main() {
-    vec3 p = aPos;
-    if (uDent.w > 0.0) p -= aNormal * uDent.w * max(0.0, 1.0 - distance(p, uDent.xyz) / 1.2);
-    vec4 w = uModel * vec4(p, 1.0);
-    vWorld = w.xyz;
-    vNormal = mat3(uNormalMat) * aNormal;
-    vColor = aColor;
-    vLight = uLightViewProj * w;
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kMainFS = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vWorld;
-in vec4 vLight;
 uniform vec3 uTint;
-uniform float uAlpha;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -57,35 +38,41 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform int uFogOn;
 uniform vec3 uCamPos;
+out vec3 vLit;     // colour in the shade, fog included
+out vec3 vSunlit;  // what the sun adds where it is not shadowed
+out vec3 vLight;   // position in the shadow map
+void main() {
+    vec3 p = aPos;
+    if (uDent.w > 0.0) p -= aNormal * uDent.w * max(0.0, 1.0 - distance(p, uDent.xyz) / 1.2);
+    vec4 w = uModel * vec4(p, 1.0);
+    vec3 n = normalize(mat3(uNormalMat) * aNormal);
+    vec3 base = mix(aColor.rgb, aColor.rgb * uTint, aColor.a);
+    float f = uFogOn == 1 ? clamp((distance(w.xyz, uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
+    vLit = base * uAmbient * (0.8 + 0.2 * n.y) * (1.0 - f) + uFogColor * f;
+    vSunlit = base * uSunColor * max(dot(n, -uSunDir), 0.0) * (1.0 - f);
+    vec4 l = uLightViewProj * w;
+    vLight = l.xyz / l.w * 0.5 + 0.5;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMainFS = R"(#version 330 core
+in vec3 vLit;
+in vec3 vSunlit;
+in vec3 vLight;
+uniform float uAlpha;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowOn;
-uniform float uTexel;
 out vec4 fragColor;
 void main() {
-    vec3 base = mix(vColor.rgb, vColor.rgb * uTint, vColor.a);
-    vec3 n = normalize(vNormal);
-    float ndl = max(dot(n, -uSunDir), 0.0);
     float lit = 1.0;
-    if (uShadowOn == 1 && ndl > 0.0) {
-        vec3 s = vLight.xyz / vLight.w * 0.5 + 0.5;
-        if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0) {
-            float bias = 0.0015;
-            lit = 0.0;
-            lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * uTexel, s.z - bias));
-            lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, -0.5) * uTexel, s.z - bias));
-            lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, 0.5) * uTexel, s.z - bias));
-            lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, 0.5) * uTexel, s.z - bias));
-            lit *= 0.25;
-        }
-    }
-    float hemi = 0.8 + 0.2 * n.y;
-    vec3 col = base * (uAmbient * hemi + uSunColor * ndl * lit);
-    if (uFogOn == 1) {
-        float d = distance(vWorld, uCamPos);
-        float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        col = mix(col, uFogColor, f);
-    }
-    fragColor = vec4(col, uAlpha);
+    // One filtered compare: the sampler blends four depth tests. Outside the map: sunlit.
+    if (uShadowOn == 1 && all(lessThan(abs(vLight.xy - 0.5), vec2(0.5))) && vLight.z < 1.0)
+        lit = texture(uShadowMap, vec3(vLight.xy, vLight.z - 0.0015));
+    vec3 c = vLit + vSunlit * lit;
+    // Strong sun plus ambient would wash the lot out at noon: bright colours are eased, not clipped.
+    c = min(c, vec3(1.0)) + max(c - 1.0, vec3(0.0)) * 0.3;
+    fragColor = vec4(c, uAlpha);
 }
 )";
 
@@ -100,28 +87,29 @@ const char* kShadowFS = R"(#version 330 core
 void main() {}
 )";
 
-// A full-screen triangle; the sky colour follows the height of the view ray.
+// A full-screen triangle; the sky colour follows the height of the view ray. The ray is found per
+// vertex and interpolated, so each pixel costs a normalise and a mix.
 const char* kSkyVS = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vDir;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = b.xyz / b.w - a.xyz / a.w;
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFS = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
-    vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(d.y, 0.0, 1.0), 0.6)) : mix(uHorizon, uGround, clamp(-d.y * 4.0, 0.0, 1.0));
+    float y = normalize(vDir).y;
+    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, sqrt(y)) : mix(uHorizon, uGround, min(-y * 4.0, 1.0));
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -240,7 +228,7 @@ bool Renderer::Init(std::string& error) {
     auto U = [&](const char* n) { return glGetUniformLocation(program_, n); };
     u_ = {U("uModel"),  U("uNormalMat"), U("uViewProj"), U("uLightViewProj"), U("uTint"), U("uAlpha"),
           U("uSunDir"), U("uSunColor"),  U("uAmbient"),  U("uFogColor"),      U("uFog"),  U("uFogOn"),
-          U("uCamPos"), U("uShadowMap"), U("uShadowOn"), U("uDent"),          U("uTexel")};
+          U("uCamPos"), U("uShadowMap"), U("uShadowOn"), U("uDent")};
     su_ = {glGetUniformLocation(shadowProgram_, "uModel"),
            glGetUniformLocation(shadowProgram_, "uLightViewProj")};
     sky_ = {glGetUniformLocation(skyProgram_, "uInvViewProj"), glGetUniformLocation(skyProgram_, "uTop"),
@@ -363,12 +351,12 @@ void Renderer::DrawSky(const engine::Camera& cam, const glm::vec3& top, const gl
     glUniform3fv(sky_.horizon, 1, glm::value_ptr(horizon));
     const glm::vec3 ground = horizon * 0.75f;
     glUniform3fv(sky_.ground, 1, glm::value_ptr(ground));
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
@@ -447,8 +435,6 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
     const glm::vec3 fogColor = engine::RenderSettings::fogColor;
     const glm::vec3 horizon =
         engine::RenderSettings::fog ? glm::mix(sky, fogColor, 0.7f) : glm::mix(sky, glm::vec3(1.0f), 0.35f);
-    DrawSky(*cam, sky * 0.85f, horizon);
-
     glUseProgram(program_);
     const glm::mat4 vp = proj * view;
     glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
@@ -462,7 +448,6 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
     glUniform1i(u_.fogOn, engine::RenderSettings::fog ? 1 : 0);
     glUniform3fv(u_.camPos, 1, glm::value_ptr(camPos));
     glUniform1i(u_.shadowOn, useShadows ? 1 : 0);
-    glUniform1f(u_.texel, 1.0f / static_cast<float>(std::max(1, shadowSize)));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, useShadows ? shadowTex_ : 0);
     glUniform1i(u_.shadowMap, 0);
@@ -476,6 +461,9 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
     std::vector<DrawItem> opaque, clear;
     for (auto& d : items) (d.color.a < 0.999f ? clear : opaque).push_back(d);
     DrawItems(opaque, false, u_.model, u_.normal);
+    // The sky goes behind everything: drawn after the opaque world, only where nothing is.
+    DrawSky(*cam, sky * 0.85f, horizon);
+    glUseProgram(program_);
     if (!clear.empty()) {
         std::sort(clear.begin(), clear.end(), [&](const DrawItem& a, const DrawItem& b) {
             return glm::distance(glm::vec3(a.model[3]), camPos) >

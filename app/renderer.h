@@ -41,7 +41,7 @@ class Renderer {
     void DrawWorld(engine::Scene* scene, int width, int height);
 
     bool shadows = true;
-    int shadowSize = 2048;
+    int shadowSize = 1024;
     struct Stats {
         int objects = 0;
         int drawCalls = 0;
@@ -64,7 +64,7 @@ class Renderer {
     int shadowTexSize_ = 0;
     struct {
         GLint model, normal, viewProj, lightViewProj, tint, alpha, sunDir, sunColor, ambient, fogColor, fog,
-            fogOn, camPos, shadowMap, shadowOn, dent, texel;
+            fogOn, camPos, shadowMap, shadowOn, dent;
     } u_{};
     struct {
         GLint model, lightViewProj;

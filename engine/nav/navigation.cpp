@@ -398,6 +398,7 @@ bool NavMeshSystem::Build() {
 }
 
 bool NavMeshSystem::SamplePosition(glm::vec3 p, glm::vec3& out, float maxDist) const {
+    impl_->Flush();  // obstacles switched this frame count already
     dtPolyRef ref = 0;
     glm::vec3 q;
     if (!(maxDist > 0.0f) || !impl_->Nearest(p, maxDist, ref, q)) return false;
@@ -408,6 +409,7 @@ bool NavMeshSystem::SamplePosition(glm::vec3 p, glm::vec3& out, float maxDist) c
 
 float NavMeshSystem::CalculatePath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>* corners) const {
     if (corners) corners->clear();
+    impl_->Flush();
     dtPolyRef a = 0, b = 0;
     glm::vec3 pa, pb;
     if (!impl_->Nearest(from, 4.0f, a, pa) || !impl_->Nearest(to, 4.0f, b, pb)) return -1.0f;
@@ -469,6 +471,7 @@ void NavMeshSystem::SyncAgentParams(NavMeshAgent* a, bool force) {
 void NavMeshSystem::PlaceAgent(NavMeshAgent* a, const glm::vec3& where) {
     UnplaceAgent(a);
     if (!built_) return;
+    impl_->Flush();  // an obstacle lifted this frame no longer pushes the agent aside
     dtPolyRef ref = 0;
     glm::vec3 p;
     if (!impl_->Nearest(where, 1e4f, ref, p)) return;
@@ -662,6 +665,7 @@ bool NavMeshAgent::SetDestination(glm::vec3 target) {
     NavMeshSystem* s = system_;
     if (!s || crowdIndex_ < 0 || !s->impl_->crowd) return false;
     auto& impl = *s->impl_;
+    impl.Flush();
     const dtCrowdAgent* ag = impl.crowd->getAgent(crowdIndex_);
     dtPolyRef tref = 0, sref = ag->corridor.getFirstPoly();
     glm::vec3 tp;

@@ -8,7 +8,8 @@
 // warps the agent there. A disabled agent (or one on an inactive object) neither moves nor blocks
 // others; enabling it again puts it on the nearest point of the mesh. A destination off the mesh
 // resolves to the nearest point on it; a destination that cannot be reached from where the agent
-// stands leaves it standing without a path.
+// stands leaves it standing without a path. Obstacles switched on, off or moved reach the mesh at
+// the next navigation step, or sooner when an agent or a query needs the mesh.
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
 

@@ -216,11 +216,16 @@ TEST_F(NavTest, ObstacleSwitchedOnMidRouteIsWalkedAround) {
     EXPECT_TRUE(arrived);
     EXPECT_FALSE(inside);
     EXPECT_GT(nav->CalculatePath({-15, 0, 0}, goal), 2.0f * std::sqrt(225.0f + 144.0f) - 1.0f);
-    // Switched off, the way is straight again.
+    // Switched off, the way is straight again at once.
     car->SetEnabled(false);
     EXPECT_FALSE(car->isCarved());
-    scene.Tick(kFrame);
     EXPECT_NEAR(nav->CalculatePath({-15, 0, 0}, goal), 30.0f, 0.5f);
+    // An agent switched on where the obstacle stood a moment ago stays where it is put.
+    car->SetEnabled(true);
+    scene.Tick(kFrame);
+    car->SetEnabled(false);
+    NavMeshAgent* driver = Agent("Driver", {0, 0, 5});
+    EXPECT_LT(Flat(driver->transform()->position(), {0, 0, 5}), 0.05f);
 }
 
 TEST_F(NavTest, ObstacleFollowsItsObjectAndItsTurn) {

@@ -100,3 +100,48 @@ TEST_F(RenderTest, TheBottomBarIsPaintedOverTheLot) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lot of a saved game with two rows of cars: the saved cars stand on the lot, in their paint.
+TEST(BusyLotRenderTest, SavedCarsStandOnTheLot) {
+    std::string error;
+    app::Options probe;
+    probe.dataDir =
+        (std::filesystem::temp_directory_path() / ("forecourt_busy_" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(probe.dataDir);
+    std::filesystem::copy(std::string(FORECOURT_SOURCE_DIR) + "/tests/app/busy_lot", probe.dataDir);
+    ASSERT_TRUE(app::PrepareGame(probe, error)) << error;
+    if (!engine::SceneManager::IsRegistered("Town"))
+        GTEST_SKIP() << "the saved lot belongs to the Town scene";
+    probe.scene = "Town";
+    probe.frames = 30;
+    app::Picture busy, fresh;
+    const bool ok = app::RenderPicture(probe, busy, error);
+    if (!ok && error.find("cannot draw offscreen") != std::string::npos &&
+        !std::getenv("FORECOURT_REQUIRE_GL"))
+        GTEST_SKIP() << error;
+    ASSERT_TRUE(ok) << error;
+    // The same scene as a new game, for comparison.
+    std::filesystem::remove_all(probe.dataDir);
+    ASSERT_TRUE(app::PrepareGame(probe, error)) << error;
+    ASSERT_TRUE(app::RenderPicture(probe, fresh, error)) << error;
+    std::filesystem::remove_all(probe.dataDir);
+
+    EXPECT_GE(busy.objectsDrawn, fresh.objectsDrawn + 20) << "twenty and more saved cars are drawn";
+    // Strongly coloured paint in the middle of the screen, where the parking rows are.
+    auto paintPixels = [](const app::Picture& p) {
+        int n = 0;
+        for (int y = 260; y < 480; y += 2)
+            for (int x = 400; x < 880; x += 2) {
+                const size_t i =
+                    (static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4;
+                const int r = p.rgba[i], g = p.rgba[i + 1], b = p.rgba[i + 2];
+                n += std::max({r, g, b}) - std::min({r, g, b}) > 80;
+            }
+        return n;
+    };
+    EXPECT_GT(paintPixels(busy), paintPixels(fresh) + 300);
+}
+
+}  // namespace

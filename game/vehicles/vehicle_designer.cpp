@@ -171,9 +171,16 @@ void VehicleDesigner::CompleteDesign() {
     progress = 1.0f;
     if (progressBarSlider) progressBarSlider->SetValueWithoutNotify(1.0f);
     EngineeringFirms& f = engFirms[static_cast<size_t>(firmSelected)];
+    doingProgress = false;
+    if (closeBtn) closeBtn->interactable = true;
+    // A model that cannot be made (its templates are missing) is not delivered and not charged.
+    if (!AddOwnedModel(typeSelected, vehNumber, kDesignedCost)) {
+        Log::Print("Design {} of firm {} was not delivered", vehNumber, firmSelected);
+        BackToFirms();
+        return;
+    }
     if (inProgressText) inProgressText->text = "Wow, nice choices! Here's your vehicle!";
     if (carPreviewPicture) carPreviewPicture->SetActive(true);
-    AddOwnedModel(typeSelected, vehNumber, kDesignedCost);
     if (vehPreview && typeSelected >= 0 && static_cast<size_t>(typeSelected) < vehPrefabs.size()) {
         const auto& sprites = vehPrefabs[static_cast<size_t>(typeSelected)].sprites;
         if (vehNumber >= 0 && static_cast<size_t>(vehNumber) < sprites.size())
@@ -184,10 +191,8 @@ void VehicleDesigner::CompleteDesign() {
     lastDesignType = typeSelected;
     lastDesignNumber = vehNumber;
     ++f.curCar;
-    doingProgress = false;
     UpdateFirmButtons();
     SaveManager::SaveDataToDisk();
-    if (closeBtn) closeBtn->interactable = true;
     if (testDrBtn) testDrBtn->interactable = onTestDrive.listenerCount() > 0;
     if (ownedModels) ownedModels->onChanged.Invoke();
 }

@@ -178,6 +178,19 @@ TEST_F(DesignerTest, ACompletedDesignJoinsTheCatalogueAndChargesTheFirm) {
     EXPECT_EQ(vd()->vehNumber, 1);
 }
 
+TEST_F(DesignerTest, AModelThatCannotBeMadeIsNeitherDeliveredNorCharged) {
+    const int type = vd()->engFirms[0].carType;
+    vd()->vehPrefabs[static_cast<size_t>(type)].lotPrefabs[0] = "No Such Template";
+    game::PlayerManager::mCurrentCash = 40000;
+    Design(0);
+    EXPECT_FALSE(vd()->doingProgress);
+    EXPECT_EQ(owned().size(), 0u);
+    EXPECT_EQ(game::PlayerManager::mCurrentCash, 40000);
+    EXPECT_EQ(vd()->engFirms[0].curCar, 0);
+    EXPECT_TRUE(vd()->closeBtn->interactable);
+    EXPECT_TRUE(vd()->firmListPanel->activeSelf());
+}
+
 TEST_F(DesignerTest, TheFeeIsChargedEvenBelowZero) {
     game::PlayerManager::mCurrentCash = 1000;
     Design(1);

@@ -325,3 +325,100 @@ TEST_F(LotCustomers, SpawnRequestsAreDelayedAndCanBeCancelled) {
 }
 
 }  // namespace
+
+namespace {
+
+class LotTaps : public LotFixture {};
+
+TEST_F(LotTaps, TappingACustomerShowsItsProfileAndItsMarkerAssignsASalesperson) {
+    StartWithCars({0});
+    game::NPCWander* c = SpawnCustomer(0);
+    engine::Weak<game::NPCWander> ref(c);
+    ASSERT_TRUE(Run(200.0f, [&] { return ref.Get() && ref->atCar(); }));
+    auto* events = game::RandomEvents::randScript;
+    engine::GameObject* marker = ref->npcIssScript->exclamationAlert;
+    ASSERT_TRUE(marker->activeSelf());
+
+    // Nobody on staff: the marker says so.
+    TapWorld(marker->transform()->position());
+    EXPECT_TRUE(events->alertObj->activeSelf());
+    EXPECT_EQ(events->alertText->text, "All of your salespeople are working!");
+    EXPECT_FALSE(ref->npcHelped);
+
+    // The body opens the info panel.
+    TapWorld(ref->transform()->position() + glm::vec3(0.0f, 1.0f, 0.0f));
+    auto* info = game::PersonInfo::mInst;
+    ASSERT_TRUE(info->gameObject()->activeSelf());
+    EXPECT_EQ(info->wantsAText->text, "Wants a Coupe");
+    EXPECT_EQ(info->ageText->text, "Age: " + std::to_string(ref->charEmoScript->npcAge));
+    EXPECT_TRUE(game::FestivalManager::objectSelected);
+    TapControl(info->transform()->Find("Close")->gameObject()->GetComponent<engine::Button>());
+    EXPECT_FALSE(info->gameObject()->activeSelf());
+    EXPECT_FALSE(game::FestivalManager::objectSelected);
+
+    // Someone is hired while the customer still waits: the marker opens the assignment window.
+    auto sales = Hire(1);
+    TapWorld(marker->transform()->position());
+    ASSERT_TRUE(events->employeeSalesWindow->activeSelf());
+    EXPECT_TRUE(ref->npcHelped) << "held while the player chooses";
+    TapControl(events->employeeSalesBtnItem[0]);
+    EXPECT_FALSE(events->employeeSalesWindow->activeSelf());
+    EXPECT_FALSE(game::FestivalManager::windowOpen);
+    EXPECT_TRUE(sales[0]->doingSales);
+    EXPECT_EQ(sales[0]->curNPCToHelp.Get(), ref.Get());
+    EXPECT_EQ(events->alertText->text, Staff()->salesPersons[0].name + " walking over!");
+}
+
+TEST_F(LotTaps, TheStaffTabOpensTheStaffScreenAndHiresAtTheCaptionsPrice) {
+    StartWithCars({0});
+    engine::GameObject* tab = nullptr;
+    for (auto* t : Fest()->btmTabTexts)
+        if (t && t->text == "Staff") tab = t->transform()->parent()->gameObject();
+    ASSERT_NE(tab, nullptr);
+    TapControl(tab->GetComponent<engine::Button>());
+    ASSERT_TRUE(Staff()->staffWindow->activeSelf());
+    EXPECT_TRUE(game::FestivalManager::windowOpen);
+    EXPECT_EQ(Staff()->hireSalesText->text, "Hire $100");
+    const int cash = game::PlayerManager::mCurrentCash;
+    TapControl(Staff()->hireButton->GetComponent<engine::Button>());
+    EXPECT_EQ(game::PlayerManager::mCurrentCash, cash - 100);
+    EXPECT_EQ(Staff()->hireSalesText->text, "Hire $200");
+    EXPECT_EQ(scene()->FindGameObjectsWithTag("NPC_Sales").size(), 1u);
+    // The hire reaches the save files at the next save, with the roster's stats.
+    game::SaveManager::SaveDataToDisk();
+    const auto text = engine::Storage::ReadAll(game::SaveManager::kGameFile);
+    ASSERT_TRUE(text.has_value());
+    game::GameData back;
+    ASSERT_TRUE(game::savejson::Read(*text, back).ok);
+    ASSERT_TRUE(back.hired_Sales);
+    EXPECT_TRUE((*back.hired_Sales)[0]);
+    const auto staffText = engine::Storage::ReadAll(game::SaveManager::kEmployeeFile);
+    ASSERT_TRUE(staffText.has_value());
+    game::EmployeeData emp;
+    ASSERT_TRUE(game::savejson::Read(*staffText, emp).ok);
+    ASSERT_TRUE(emp.empSalesStats);
+    EXPECT_EQ(emp.empSalesStats->size(), Staff()->salesPersons.size());
+    EXPECT_EQ((*emp.empSalesStats)[0].salary, Staff()->salesPersons[0].empSalary);
+    // Closing the screen frees the lot again.
+    engine::GameObject* close = Staff()->staffWindow->transform()->Find("Card")->Find("Close")->gameObject();
+    TapControl(close->GetComponent<engine::Button>());
+    EXPECT_FALSE(Staff()->staffWindow->activeSelf());
+    EXPECT_FALSE(game::FestivalManager::windowOpen);
+}
+
+TEST_F(LotTaps, ARestartBringsBackTheHiredSalespeopleInTheirSlots) {
+    StartWithCars({0});
+    Hire(3);
+    Staff()->UpdateCurSalespersonEmployee(1);
+    Staff()->FireSalesEmployee();  // saves
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Town"));
+    Frame();
+    Frame();
+    EXPECT_NE(Npc()->SalesAt(0), nullptr);
+    EXPECT_EQ(Npc()->SalesAt(1), nullptr);
+    EXPECT_NE(Npc()->SalesAt(2), nullptr);
+    EXPECT_EQ(Staff()->hireSalesText->text, "Hire $200") << "the next hire fills slot 1";
+    EXPECT_EQ(scene()->FindGameObjectsWithTag("NPC_Sales").size(), 2u);
+}
+
+}  // namespace

@@ -28,6 +28,7 @@
 #include "game/scenes/town_data.h"
 #include "game/staff/employee_manager.h"
 #include "game/time/day_night_cycle.h"
+#include "game/ui/ui_builder.h"
 #include "game/vehicles/vehicle_statistics.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +126,22 @@ class LotFixture : public ::testing::Test {
         return false;
     }
 
+    // A press and release at a screen point, as a finger gives it.
+    static void TapScreen(glm::vec2 p) {
+        engine::Input::SetPointerPosition(p);
+        engine::Input::SetButton(0, true);
+        Frame();
+        engine::Input::SetButton(0, false);
+        Frame();
+    }
+    static void TapWorld(glm::vec3 world) {
+        const glm::vec3 p = engine::Camera::main()->WorldToScreenPoint(world);
+        TapScreen({p.x, p.y});
+    }
+    static void TapControl(const engine::Component* c) { TapScreen(game::ui::ScreenCentre(c)); }
+
     static game::FestivalManager* Fest() { return game::FestivalManager::mThisManager; }
+    static engine::Scene* scene() { return engine::SceneManager::ActiveScene(); }
     static game::NPCManager* Npc() { return game::NPCManager::npcMan; }
     static game::EmployeeManager* Staff() { return game::EmployeeManager::Instance; }
 

@@ -26,7 +26,7 @@ using engine::GameObject;
 using engine::Scene;
 
 class Profiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::SceneManager::ResetStatics();  // no manager of an earlier scene is left published
         engine::Time::ResetClocks();
@@ -76,7 +76,8 @@ TEST_F(Profiles, RolledValuesStayInTheirRangesAndAgree) {
         EXPECT_LE(e->npcLikelyToBuy, 1.0f);
         EXPECT_GE(e->personalityTrait, 0);
         EXPECT_LE(e->personalityTrait, 3);
-        const auto& names = e->mGenderSel == game::CharacterEmotion::Gender::Male ? e->maleNames : e->femaleNames;
+        const auto& names =
+            e->mGenderSel == game::CharacterEmotion::Gender::Male ? e->maleNames : e->femaleNames;
         EXPECT_NE(std::find(names.begin(), names.end(), e->npcName), names.end()) << e->npcName;
         EXPECT_EQ(e->sexVal, e->mGenderSel == game::CharacterEmotion::Gender::Male ? "Male" : "Female");
         genders.insert(e->sexVal);
@@ -85,7 +86,8 @@ TEST_F(Profiles, RolledValuesStayInTheirRangesAndAgree) {
         for (auto* b : e->npcSelection) shown += b->activeSelf() ? 1 : 0;
         EXPECT_EQ(shown, 1);
         EXPECT_TRUE(e->npcSelection[static_cast<size_t>(e->curCharacterNumber)]->activeSelf());
-        EXPECT_EQ(e->wandScript->charRenderer->material.name, "SeeThrough") << "see-through until the entrance";
+        EXPECT_EQ(e->wandScript->charRenderer->material.name, "SeeThrough")
+            << "see-through until the entrance";
         // The type's word and picture agree with the vehicle type table.
         const char* expectWord[] = {"Coupe", "Sport", "Truck"};
         EXPECT_EQ(e->vehTypeString, expectWord[i % 3]);
@@ -140,7 +142,9 @@ TEST_F(Profiles, HappinessRises) {
 TEST_F(Profiles, TheInfoPanelShowsTheProfileAndFollowsItsGauges) {
     GameObject* panel = scene.CreateGameObject("PersonInfo");
     auto* info = panel->AddComponent<game::PersonInfo>();
-    auto mk = [&](const char* n) { return scene.CreateGameObject(n, panel->transform())->AddComponent<engine::Text>(); };
+    auto mk = [&](const char* n) {
+        return scene.CreateGameObject(n, panel->transform())->AddComponent<engine::Text>();
+    };
     info->wantsAText = mk("w");
     info->wealthText = mk("we");
     info->ageText = mk("a");
@@ -173,7 +177,7 @@ TEST_F(Profiles, TheInfoPanelShowsTheProfileAndFollowsItsGauges) {
 }
 
 class Alerts : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::SceneManager::ResetStatics();
         engine::Time::ResetClocks();

@@ -108,15 +108,22 @@ void MarketingManager::Show(Line& line) {
 }
 
 void MarketingManager::RestoreFrom(const GameData& d) {
-    coupe.level = d.coupeLvl;
-    sports.level = d.sportsLvl;
-    truck.level = d.trucksLvl;
-    coupe.peopleMin = d.coupePerMin;
-    sports.peopleMin = d.sportsPerMin;
-    truck.peopleMin = d.trucksPerMin;
-    coupe.cost = d.coupeCost;
-    sports.cost = d.sportsCost;
-    truck.cost = d.trucksCost;
+    const int32_t levels[3] = {d.coupeLvl, d.sportsLvl, d.trucksLvl};
+    const int32_t rates[3] = {d.coupePerMin, d.sportsPerMin, d.trucksPerMin};
+    const int32_t costs[3] = {d.coupeCost, d.sportsCost, d.trucksCost};
+    static constexpr const char* kNames[3] = {"coupe", "sports", "truck"};
+    for (int t = 0; t < 3; ++t) {
+        Line& l = *LineOf(t);
+        // A price that is not above 0 would never grow (a file without it reads 0): keep the
+        // lot's starting price and level for that type instead.
+        if (costs[t] <= 0) {
+            Log::Print("Saved {} marketing price {} is not above 0; using {}", kNames[t], costs[t], l.cost);
+            continue;
+        }
+        l.level = std::max<int32_t>(1, levels[t]);
+        l.peopleMin = std::max<int32_t>(0, rates[t]);
+        l.cost = costs[t];
+    }
 }
 
 void MarketingManager::StoreInto(GameData& d) const {

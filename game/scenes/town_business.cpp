@@ -409,8 +409,9 @@ void BuildDesigner(BusinessScreens& out, VehicleDesigner* vd, Transform* canvas,
                   TextAnchor::MiddleLeft);
         out.removeButtons.push_back(ui::MakeButton(r, "Remove", "-", ui::kLeft, {240, 0}, {72, 64},
                                                    ui::Style::Secondary, [vd, cat] { vd->RemovePt(cat); }));
-        vd->vehSliders.push_back(ReadOnlySlider(r, "Slider", ui::kLeft, {332, 0}, {bw - 520, 24}, 1.0f));
-        out.addButtons.push_back(ui::MakeButton(r, "Add", "+", ui::kRight, {-96, 0}, {72, 64},
+        vd->vehSliders.push_back(
+            ReadOnlySlider(r, "Slider", ui::kLeft, {332, 0}, {bw - 332 - 72 - 40, 24}, 1.0f));
+        out.addButtons.push_back(ui::MakeButton(r, "Add", "+", ui::kRight, {0, 0}, {72, 64},
                                                 ui::Style::Secondary, [vd, cat] { vd->AddPt(cat); }));
     }
     out.backButton = ui::MakeButton(pt, "Back", biz.back, ui::kBottomLeft, {0, 0}, {200, 64},

@@ -156,5 +156,21 @@ TEST_F(MarketingTest, TheSavedValuesRoundTrip) {
     EXPECT_EQ(back.trucksCost, 1600);
 }
 
+TEST_F(MarketingTest, ASavedPriceThatCannotGrowKeepsTheStartingValues) {
+    game::GameData d;  // a file without the marketing members reads 0 for all nine
+    d.sportsLvl = 3, d.sportsPerMin = 2, d.sportsCost = 3200;
+    d.trucksLvl = -4, d.trucksPerMin = -1, d.trucksCost = -50;
+    mm()->RestoreFrom(d);
+    EXPECT_EQ(mm()->curCoupeCost, biz.marketing[0].cost);
+    EXPECT_EQ(mm()->curCoupeLevel, biz.marketing[0].level);
+    EXPECT_EQ(mm()->curCoupePeopleMin, biz.marketing[0].perMinute);
+    EXPECT_EQ(mm()->curSportsCost, 3200);
+    EXPECT_EQ(mm()->curSportsPeopleMin, 2);
+    EXPECT_EQ(mm()->curTruckCost, biz.marketing[2].cost);
+    game::PlayerManager::mCurrentCash = 100000;
+    mm()->UpgradeCoupe();
+    EXPECT_EQ(mm()->curCoupeCost, 2 * biz.marketing[0].cost) << "the price still doubles";
+}
+
 }  // namespace
 }  // namespace biztest

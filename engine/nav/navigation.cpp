@@ -611,7 +611,10 @@ void NavMeshSystem::FrameStep(float dt) {
         // Arrived: stand still at the goal.
         if (a->hasTarget_ && !a->stopped_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             const float left = a->remainingDistance();
-            if (left <= std::max(a->stoppingDistance, kArriveDistance)) {
+            // Also there when it has come to rest just short of the end (walls keep the crowd a
+            // hair away from a goal pressed against them).
+            const bool resting = left <= 0.5f * a->radius && dtVlen(ag->vel) < 0.05f;
+            if (left <= std::max(a->stoppingDistance, kArriveDistance) || resting) {
                 a->arrived_ = true;
                 a->arrivedDistance_ = left;
                 crowd->resetMoveTarget(a->crowdIndex_);
@@ -746,11 +749,12 @@ float NavMeshAgent::remainingDistance() const {
     if (!hasTarget_ || !system_ || crowdIndex_ < 0 || !system_->impl_->crowd) return 0.0f;
     const dtCrowdAgent* ag = system_->impl_->crowd->getAgent(crowdIndex_);
     const glm::vec3 pos = V(ag->npos);
-    if (arrived_) return glm::length(destination_ - pos);
+    if (arrived_) return arrivedDistance_;
     if (stopped_) return stoppedDistance_;
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0)
         return glm::length(destination_ - pos);
-    // Along the corners the crowd steers by, then straight on to the goal.
+    // Along the corners the crowd steers by, then straight on to the end of the path (the goal, or
+    // the nearest point to it that can be reached when something blocks the way now).
     float d = 0.0f;
     glm::vec3 prev = pos;
     for (int i = 0; i < ag->ncorners; ++i) {
@@ -758,7 +762,8 @@ float NavMeshAgent::remainingDistance() const {
         d += glm::length(c - prev);
         prev = c;
     }
-    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) d += glm::length(destination_ - prev);
+    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
+        d += glm::length(V(ag->corridor.getTarget()) - prev);
     return d;
 }
 

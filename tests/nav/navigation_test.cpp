@@ -332,6 +332,27 @@ TEST_F(NavTest, OffMeshGoalsResolveAndUnreachableOnesLeaveItStanding) {
     (void)other;
 }
 
+TEST_F(NavTest, WalledInOnTheWayItStopsAtTheNearestPointAndSaysSo) {
+    ASSERT_TRUE(nav->Build());
+    NavMeshAgent* a = Agent("Walker", {-15, 0, 0});
+    const glm::vec3 goal(15, 0, 0);
+    ASSERT_TRUE(a->SetDestination(goal));
+    RunUntil(0.5f, nullptr);
+    // A wall right across the lot.
+    GameObject* wall = scene.CreateGameObject("Wall");
+    wall->transform()->SetPosition({0, 0.5f, 0});
+    wall->AddComponent<NavMeshObstacle>()->size = {1, 1, 40};
+    ASSERT_TRUE(RunUntil(20.0f, [&] { return !a->hasPath(); }));
+    // Stands at the wall's near side with nothing left to walk, as a walker's arrival test expects.
+    EXPECT_LT(a->transform()->position().x, -0.5f);
+    EXPECT_GT(a->transform()->position().x, -2.5f);
+    EXPECT_LT(a->remainingDistance(), 0.25f);
+    EXPECT_LT(glm::length(a->velocity()), 1e-3f);
+    EXPECT_NEAR(a->destination().x, 15.0f, 0.01f);
+    // And a new goal beyond it is refused.
+    EXPECT_FALSE(a->SetDestination(goal + glm::vec3(0, 0, 1)));
+}
+
 TEST_F(NavTest, NothingMovesAtTimeScaleZero) {
     ASSERT_TRUE(nav->Build());
     NavMeshAgent* a = Agent("Walker", {-10, 0, 0});

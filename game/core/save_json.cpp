@@ -62,6 +62,14 @@ void AppendString(std::string& s, const std::string& v) {
     const auto* p = reinterpret_cast<const unsigned char*>(v.data());
     const size_t len = v.size();
     for (size_t i = 0; i < len;) {
+        // Plain printable ASCII goes over in one piece.
+        size_t run = i;
+        while (run < len && p[run] >= 0x20 && p[run] < 0x80 && p[run] != '"' && p[run] != '\\') ++run;
+        if (run > i) {
+            s.append(v, i, run - i);
+            i = run;
+            continue;
+        }
         const unsigned char c = p[i];
         if (c == '"' || c == '\\') {
             s += '\\';

@@ -122,7 +122,8 @@ class SaveManager : public engine::Component {
     void RestoreTile(size_t i);
     void Step(std::string_view name) { lastLoadSteps.emplace_back(name); }
 
-    std::string buffer_;  // reused for every write
+    std::string buffer_;                           // reused for every write
+    std::string lastGame_, lastTile_, lastStaff_;  // the texts last written this session
     // A file that could not be set aside is never written over this session.
     bool blockGame_ = false, blockTile_ = false, blockStaff_ = false;
 };

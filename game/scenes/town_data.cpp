@@ -149,6 +149,15 @@ TownData ParseTownData(const std::string& text, const std::string& fileName) {
     if (d.groundMax.x <= d.groundMin.x || d.groundMax.z <= d.groundMin.z || d.groundMax.y < d.groundMin.y)
         c.Fail("ground.max", "must lie above and beyond ground.min");
 
+    const json& nav = c.Get(root, "", "navigation");
+    d.walkableMin = c.Vec3(nav, "navigation", "walkableMin");
+    d.walkableMax = c.Vec3(nav, "navigation", "walkableMax");
+    if (d.walkableMax.x <= d.walkableMin.x || d.walkableMax.z <= d.walkableMin.z ||
+        d.walkableMax.y < d.walkableMin.y)
+        c.Fail("navigation.walkableMax", "must lie above and beyond navigation.walkableMin");
+    d.navCellSize = c.Positive(nav, "navigation", "cellSize");
+    if (d.navCellSize > 1.0f) c.Fail("navigation.cellSize", "must be at most 1");
+
     const json& sizes = c.Get(root, "", "tileSizes");
     d.parkingTileSize = c.Vec2(sizes, "tileSizes", "parking");
     d.propTileSize = c.Vec2(sizes, "tileSizes", "prop");

@@ -44,6 +44,8 @@ struct TownData {
     glm::vec3 sunOffset{0.0f};
     float sunIntensity = 1.0f;
     glm::vec3 groundMin{0.0f}, groundMax{0.0f};
+    glm::vec3 walkableMin{0.0f}, walkableMax{0.0f};  // where people and cars find their way
+    float navCellSize = 0.3f;
     int startLotLevel = 1;
     glm::vec2 parkingTileSize{0.0f}, propTileSize{0.0f};
     std::vector<Tile> tiles;  // parking tiles first, in the order lot levels open them

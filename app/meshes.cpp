@@ -296,14 +296,14 @@ void BuildBuilding(MeshBuilder& b, int variant) {
     switch (Wrap(variant, 4)) {
         case 0: {  // showroom: glass front, flat roof with a sign band
             b.Box({0, 3.0f, 0}, {16.0f, 6.0f, 10.0f}, Hex(0xeceae4), 1.0f);
-            b.Box({0, 2.2f, 5.02f}, {13.0f, 3.6f, 0.1f}, Hex(0x7fb6d8), 0.0f);
+            b.Box({0, 2.2f, 5.02f}, {13.0f, 3.6f, 0.1f}, Hex(0x5d93b8), 0.0f);
             for (float x = -6.5f; x <= 6.6f; x += 2.6f)
                 b.Box({x, 2.2f, 5.08f}, {0.12f, 3.6f, 0.08f}, kDark, 0.0f);
             b.Box({0, 5.2f, 5.1f}, {16.2f, 1.0f, 0.3f}, Hex(0x2f6fb3), 0.0f);
             b.Box({0, 6.1f, 0}, {16.4f, 0.2f, 10.4f}, Hex(0x8d9096), 0.0f);
             b.Box({0, 1.3f, 5.1f}, {2.2f, 2.6f, 0.12f}, Hex(0x2b3a48), 0.0f);  // door
             // Glass and a sign band at the back too, so it looks like a showroom from any side.
-            b.Box({0, 2.2f, -5.02f}, {13.0f, 3.6f, 0.1f}, Hex(0x7fb6d8), 0.0f);
+            b.Box({0, 2.2f, -5.02f}, {13.0f, 3.6f, 0.1f}, Hex(0x5d93b8), 0.0f);
             for (float x = -6.5f; x <= 6.6f; x += 2.6f)
                 b.Box({x, 2.2f, -5.08f}, {0.12f, 3.6f, 0.08f}, kDark, 0.0f);
             b.Box({0, 5.2f, -5.1f}, {16.2f, 1.0f, 0.3f}, Hex(0x2f6fb3), 0.0f);

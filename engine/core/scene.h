@@ -58,6 +58,11 @@ public:
     // Templates: builder functions registered by the scene builder.
     void RegisterTemplate(const std::string& name, TemplateBuilder builder);
     bool HasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
+    // The builder registered under a name (empty when none), so a later builder can extend it.
+    TemplateBuilder GetTemplate(const std::string& name) const {
+        auto it = templates_.find(name);
+        return it == templates_.end() ? TemplateBuilder() : it->second;
+    }
     GameObject* Instantiate(const std::string& templateName);
     GameObject* Instantiate(const std::string& templateName, const glm::vec3& pos, const glm::quat& rot,
                             Transform* parent = nullptr);

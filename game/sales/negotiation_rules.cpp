@@ -1,0 +1,51 @@
+#include "game/sales/negotiation_rules.h"
+
+#include "game/ui/format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace game {
+
+float RoundHalfEven(float v) {
+    if (!std::isfinite(v)) return 0.0f;
+    const float r = std::nearbyint(v);  // the default rounding mode rounds halves to even
+    return r == 0.0f ? 0.0f : r;
+}
+
+std::string FormatOneDecimal(double v) {
+    if (!std::isfinite(v)) v = 0.0;
+    const long long tenths = std::llround(v * 10.0);
+    if (tenths == 0) return "0.0";
+    const long long mag = tenths < 0 ? -tenths : tenths;
+    std::string s = FormatN0(mag / 10) + "." + std::to_string(mag % 10);
+    return tenths < 0 ? "-" + s : s;
+}
+
+float HandGameRules::Step(float percent, bool standingStill, float armSpeed, float elapsed, float dt) const {
+    if (!(dt > 0.0f)) return percent;
+    if (armSpeed >= chaseSpeed)
+        percent -= chaseRate * dt;
+    else if (standingStill)
+        percent += (elapsed < interestSeconds ? patienceRate : -impatientRate) * dt;
+    return std::clamp(percent, minPercent, maxPercent);
+}
+
+float HandGameRules::Shown(float percent) {
+    return RoundHalfEven(percent);
+}
+
+int32_t HandGameRules::Bonus(int32_t askingPrice, float percent) {
+    const double b = std::round(static_cast<double>(askingPrice) * Shown(percent) / 100.0);
+    return static_cast<int32_t>(std::clamp(b, static_cast<double>(std::numeric_limits<int32_t>::min()),
+                                           static_cast<double>(std::numeric_limits<int32_t>::max())));
+}
+
+int32_t HandGameRules::FinalPrice(int32_t askingPrice, float percent) {
+    const long long p = static_cast<long long>(askingPrice) + Bonus(askingPrice, percent);
+    return static_cast<int32_t>(
+        std::clamp<long long>(p, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace game

@@ -1,0 +1,194 @@
+#include "game/sales/negotiation_talk.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui.h"
+#include "game/core/festival_manager.h"
+#include "game/core/play_state.h"
+#include "game/core/player_manager.h"
+#include "game/core/save_manager.h"
+#include "game/customers/character_emotion.h"
+#include "game/customers/npc_wander.h"
+#include "game/sales/negotiation.h"
+#include "game/sales/reports_manager.h"
+#include "game/staff/employee_manager.h"
+#include "game/vehicles/vehicle_leave_lot.h"
+#include "game/vehicles/vehicle_statistics.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace game {
+
+void NPCnegotiation::Awake() {
+    if (!myWanderScript) myWanderScript = gameObject()->GetComponent<NPCWander>();
+    if (!myEmoScript) myEmoScript = gameObject()->GetComponent<CharacterEmotion>();
+}
+
+void NPCnegotiation::Start() {
+    if (engine::GameObject* m = scene()->FindWithTag("Manager")) {
+        empMan = m->GetComponent<EmployeeManager>();
+        festMan = m->GetComponent<FestivalManager>();
+        custNegotScript = m->GetComponent<CustomerNegotiation>();
+    }
+    if (!festMan) festMan = FestivalManager::mThisManager;
+    if (!custNegotScript) custNegotScript = CustomerNegotiation::cusNegotScript;
+    if (salesMakerImage) ringObject_.Reset(salesMakerImage->gameObject());
+    // PENDING(tutorial): tutorialObj and nBtn come from the coordinator's tutObjCongrats and
+    // DoNegotBtn once the tutorial exists.
+    ShowRing(false);
+}
+
+void NPCnegotiation::OnDestroy() {
+    // A customer taken away in the middle of a talk (the day's end) lets its salesperson go home
+    // instead of leaving it standing in a talk that never ends.
+    if (talkingToSales) {
+        talkingToSales = false;
+        SendSalespersonHome();
+    }
+    if (engine::GameObject* ring = ringObject_.Get()) scene()->Destroy(ring);
+}
+
+void NPCnegotiation::ShowRing(bool on) {
+    if (engine::GameObject* ring = ringObject_.Get()) ring->SetActive(on);
+    if (salesMakerImage && ringObject_) salesMakerImage->fillAmount = currentSalesTime;
+}
+
+void NPCnegotiation::CheckForNegotiation(int employee, NPCWander* wand) {
+    if (customerWon || talkingToSales) {
+        // This customer has bought already, or is talking to someone: the newcomer goes home.
+        if (wand && wand != wandP.Get()) wand->SendSalesNPCBack();
+        return;
+    }
+    wandP.Reset(wand);
+    employeeP = employee;
+    currentSalesTime = 0.0f;
+    talkingToSales = true;
+    if (talkBubble) talkBubble->SetActive(true);
+    ShowRing(true);
+}
+
+void NPCnegotiation::Update() {
+    if (!talkingToSales) return;
+    NPCWander* me = myWanderScript;
+    if (!me || me->leftDealership || me->gone()) {
+        // The customer left during the talk (the day ended): no sale.
+        talkingToSales = false;
+        ShowRing(false);
+        if (talkBubble) talkBubble->SetActive(false);
+        SendSalespersonHome();
+        return;
+    }
+    currentSalesTime += engine::Time::deltaTime() * salesTimeSpeed;
+    if (salesMakerImage) salesMakerImage->fillAmount = std::min(currentSalesTime, 1.0f);
+    if (currentSalesTime >= 1.0f) DecideOutcome();
+}
+
+void NPCnegotiation::LateUpdate() {
+    // The ring stays over the customer's head wherever the camera looks.
+    engine::GameObject* ring = ringObject_.Get();
+    if (!ring || !ring->activeSelf() || !salesMakerImage) return;
+    engine::Camera* cam = engine::Camera::main();
+    auto* rect = ring->GetComponent<engine::RectTransform>();
+    engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
+    if (!cam || !rect || !canvas) return;
+    const glm::vec3 p = cam->WorldToScreenPoint(transform()->position() + glm::vec3(0.0f, 2.9f, 0.0f));
+    salesMakerImage->SetEnabled(p.z > 0.0f);
+    const float k = canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
+    rect->anchorMin = rect->anchorMax = {0.0f, 0.0f};
+    rect->anchoredPosition = {p.x / k, p.y / k};
+}
+
+void NPCnegotiation::SendSalespersonHome() {
+    if (NPCWander* s = wandP.Get()) s->SendSalesNPCBack();
+}
+
+void NPCnegotiation::DecideOutcome() {
+    talkingToSales = false;
+    ShowRing(false);
+    curSales = wandP;
+    // The tutorial's congratulation, the first time only.
+    if (TutorialRunning() && !didTutorialCover) {
+        if (nBtn) nBtn->interactable = true;
+        if (tutorialObj) {
+            // On the scene, not on this customer, who is gone before the 7 s are up.
+            tutorialObj->SetActive(true);
+            engine::Weak<engine::GameObject> cover(tutorialObj);
+            scene()->Schedule(kTutorialCoverSeconds, [cover] {
+                if (engine::GameObject* c = cover.Get()) c->SetActive(false);
+            });
+        }
+        didTutorialCover = true;
+    }
+    SendSalespersonHome();
+
+    NPCWander* me = myWanderScript;
+    VehicleStatistics* car = me ? me->curVehStats.Get() : nullptr;
+    const bool sold = car && SellCar(*car, me->vehNumber);
+    if (me) {
+        // The customer lets go of the car without making it free again: a sold car stays claimed.
+        if (sold) {
+            me->curVehStats.Reset();
+            me->vehNumber = -1;
+        }
+        me->npcHelpedAndSuccess = sold;
+    }
+    if (talkBubble) talkBubble->SetActive(false);
+    customerWon = sold;
+    if (sold) {
+        if (happyEmoji) happyEmoji->SetActive(true);
+    } else {
+        engine::Log::Print("The car of this talk is no longer on the lot: no sale");
+        if (sadEmoji) sadEmoji->SetActive(true);
+    }
+    if (me) me->SetLeave();
+    if (TutorialRunning() && nBtn) nBtn->interactable = true;
+    Invoke(&NPCnegotiation::AfterSale, kHappySeconds);
+}
+
+bool NPCnegotiation::SellCar(VehicleStatistics& car, int registeredAs) {
+    auto* leave = car.gameObject()->GetComponent<VehicleLeaveLot>();
+    if (!leave) {
+        engine::Log::Print("{} cannot leave the lot: no departure on it", car.gameObject()->name);
+        return false;
+    }
+    // Off the lot first: from here on nobody else can claim it, and a second sale of it is refused.
+    if (!leave->TakeOffLot(registeredAs)) return false;
+    const LotVehicle& veh = car.veh ? *car.veh : car.listing;
+    const int cost = car.price;
+    const int soldForNow = car.salePrice;
+    const long long wideProfit = static_cast<long long>(soldForNow) - cost;
+    const int profit = static_cast<int>(
+        std::clamp<long long>(wideProfit, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    soldCarName = veh.brand + " " + veh.model;
+    soldFor = soldForNow;
+    // Booked, credited and saved now: the lot saved here no longer holds the car.
+    if (!ReportsManager::UpdateCarSold(veh, cost, soldForNow, profit, car)) {
+        PlayerManager::UpdateMoneyAmount(soldForNow);
+        SaveManager::SaveDataToDisk();
+    }
+    // The happy marker shows for a moment before the car pulls away.
+    leave->DriveOff(kHappySeconds);
+    return true;
+}
+
+void NPCnegotiation::AfterSale() {
+    if (happyEmoji) happyEmoji->SetActive(false);
+    if (sadEmoji) sadEmoji->SetActive(false);
+    // The customer's part is over: it leaves the lot's lists and goes.
+    if (NPCWander* me = myWanderScript; me && !me->gone()) me->RemoveNPC();
+}
+
+bool NPCSetNegotiation::SendNegotStart() {
+    CustomerNegotiation* cn = CustomerNegotiation::cusNegotScript;
+    if (!cn || !talk || !talk->customerWon || talk->bonusOffered) return false;
+    if (!cn->PrepareDeal(*talk)) return false;
+    // PENDING(customers): the profile's ShowNegotiationBox() takes this step once it exists.
+    CustomerNegotiation::OpenNegotPopup(myChar ? myChar->curCharacterNumber : 0);
+    return true;
+}
+
+}  // namespace game

@@ -5,8 +5,10 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "game/core/player_manager.h"
 #include "game/lot/lot_components.h"
 #include "game/lot/lot_layers.h"
+#include "game/lot/parking_lot.h"
 #include "game/lot/placing_object.h"
 #include "game/lot/tile_property.h"
 #include "game/scenes/town_data.h"
@@ -214,6 +216,57 @@ TEST(TownData, BadValuesNameTheFileAndField) {
     }
     EXPECT_THROW(ParseTownData("{ not json", "town.json"), DataFileError);
     EXPECT_THROW(LoadTownData("/nonexistent/town.json"), DataFileError);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(LotPartsTest, TheLotLevelStaysWithinWhatTheSceneHolds) {
+    auto* lot = scene.CreateGameObject("Manager")->AddComponent<ParkingLot>();
+    EXPECT_EQ(lot->MaxLevel(), 1);  // an empty scene still opens one tile
+    EXPECT_EQ(lot->ClampLevel(0), 1);
+    std::vector<TileProperty*> tiles;
+    for (int i = 0; i < 5; ++i) {
+        auto* t = scene.CreateGameObject("Tile")->AddComponent<TileProperty>();
+        t->isParkingSpot = i < 4;
+        lot->parkingSpotsGrid.push_back(t);
+    }
+    for (int i = 0; i < 18; ++i) lot->parkingLotSpaces.push_back(scene.CreateGameObject("Space"));
+    EXPECT_EQ(lot->MaxLevel(), 4);  // four parking tiles
+    EXPECT_EQ(lot->ClampLevel(9), 4);
+    lot->parkingLotSpaces.resize(3);
+    EXPECT_EQ(lot->MaxLevel(), 2);  // level L needs space marker L
+    PlayerManager::mCurrentCash = 1000000;
+    lot->curLotLevel = 2;
+    lot->UpgradeLot();
+    EXPECT_EQ(lot->curLotLevel, 2);
+    EXPECT_EQ(PlayerManager::mCurrentCash, 1000000);
+}
+
+TEST_F(LotPartsTest, TheParkingLotTriggerNoticesTheLot) {
+    engine::PhysicsWorld::Of(&scene);
+    auto* probe = scene.CreateGameObject("Probe");
+    auto* box = probe->AddComponent<engine::BoxCollider>();
+    box->isTrigger = true;
+    box->size = glm::vec3(2.0f);
+    auto* near = probe->AddComponent<CheckParkingLotNear>();
+    auto* lotArea = scene.CreateGameObject("Lot");
+    lotArea->tag = "ParkingLot";
+    lotArea->transform()->SetPosition({10, 0, 0});
+    auto* body = lotArea->AddComponent<engine::Rigidbody>();
+    body->isKinematic = true;
+    lotArea->AddComponent<engine::BoxCollider>()->size = glm::vec3(2.0f);
+    Run(0.1f);
+    EXPECT_FALSE(near->nearLot);
+    lotArea->transform()->SetPosition({0.5f, 0, 0});
+    Run(0.1f);
+    EXPECT_TRUE(near->nearLot);
+    lotArea->transform()->SetPosition({10, 0, 0});
+    Run(0.1f);
+    EXPECT_FALSE(near->nearLot);
 }
 
 }  // namespace

@@ -250,3 +250,37 @@ TEST_F(TownTest, StartingOverDeletesTheFilesAndResetsEverything) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(TownTest, TheLoadRunsInItsOrder) {
+    StartTown();
+    // The mechanic shop's LoadMechanicShop joins after LoadEmployeeManager and the car wash's
+    // UpdateCarWashScreen after LoadEmployees when those are built.
+    const std::vector<std::string> newGame = {
+        "LoadJSONData",        "NewGameRecord",   "LoadEmployeeData", "StartParkingLot",
+        "LoadEmployeeManager", "LoadMarketing",   "LoadEmployees",    "GetVehiclesForLevels",
+        "RestoreExperience",   "UpdateMoneyText", "StartTime",        "UpdateForeverReport",
+        "SetMascot",           "RefreshDisplays"};
+    EXPECT_EQ(Save()->lastLoadSteps, newGame);
+    SaveManager::SaveDataToDisk();
+    StartTown();
+    std::vector<std::string> saved = newGame;
+    saved[1] = "ApplyGameRecord";
+    EXPECT_EQ(Save()->lastLoadSteps, saved);
+}
+
+TEST_F(TownTest, AFileRemovedBehindTheGamesBackIsWrittenAgain) {
+    StartTown();
+    SaveManager::SaveDataToDisk();
+    ASSERT_TRUE(engine::Storage::Delete(SaveManager::kTileFile));
+    SaveManager::SaveDataToDisk();  // nothing on the lot changed, but the file is gone
+    EXPECT_TRUE(FileExists(SaveManager::kTileFile));
+    PlayerManager::UpdateMoneyAmount(-1);
+    SaveManager::SaveDataToDisk();
+    EXPECT_EQ(ReadJson(SaveManager::kGameFile)["curCash"], 39999);
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -330,13 +330,7 @@ void NPCWander::SalesStep() {
 void NPCWander::DoSalesWork(glm::vec3 goToPos, NPCWander* wand, int number) {
     CancelTimedSteps();
     curNPCToHelp.Reset(wand);
-    curNPCnegoScript = nullptr;
-    if (wand)
-        for (const auto& comp : wand->gameObject()->components())
-            if (auto* t = dynamic_cast<SalesTalk*>(comp.get())) {
-                curNPCnegoScript = t;
-                break;
-            }
+    curNPCnegoScript = wand ? wand->gameObject()->GetComponent<SalesTalk>() : nullptr;
     curEmpNumber = number;
     doingSales = true;
     GoTo({goToPos.x, 0.0f, goToPos.z});

@@ -119,7 +119,13 @@ TEST_F(LotCustomers, WithAFreeSalespersonTheCustomerWaitsAndTheSalespersonArrive
               Staff()->salesPersons[0].name + " walking over!");
     EXPECT_TRUE(game::RandomEvents::randScript->alertObj->activeSelf());
     EXPECT_FALSE(game::FestivalManager::windowOpen);
-    ASSERT_TRUE(Run(120.0f, [&] { return talk->started > 0; })) << "the salesperson never arrived";
+    engine::Weak<RecordingTalk> wt(talk);
+    bool leftEarly = false;
+    ASSERT_TRUE(Run(120.0f, [&] {
+        if (!wt.Get() || ref->leftDealership) leftEarly = true;
+        return leftEarly || talk->started > 0;
+    })) << "the salesperson never arrived";
+    ASSERT_FALSE(leftEarly) << "the helped customer left before the talk";
     EXPECT_EQ(talk->employee, 0);
     EXPECT_EQ(talk->salesperson, sales[0]);
     EXPECT_FALSE(sales[0]->doingSales);

@@ -149,6 +149,9 @@ class LotFixture : public ::testing::Test {
     static game::NPCWander* SpawnCustomer(int type, RecordingTalk** talk = nullptr) {
         engine::GameObject* go = Npc()->popGenCustomers_Coupe->SpawnPeople(type);
         if (!go) return nullptr;
+        // The recorder stands in for the lot's own sales talk.
+        while (auto* own = go->GetComponent<game::SalesTalk>())
+            engine::SceneManager::ActiveScene()->Destroy(dynamic_cast<engine::Component*>(own));
         auto* t = go->AddComponent<RecordingTalk>();
         if (talk) *talk = t;
         return go->GetComponent<game::NPCWander>();

@@ -191,6 +191,28 @@ TEST_F(DesignerTest, AModelThatCannotBeMadeIsNeitherDeliveredNorCharged) {
     EXPECT_TRUE(vd()->firmListPanel->activeSelf());
 }
 
+TEST_F(DesignerTest, TheNewModelCanBeTestDrivenAndPicturedInTheCatalogue) {
+    std::vector<std::pair<int, int>> drives;
+    vd()->onTestDrive.AddListener([&](int type, int model) { drives.emplace_back(type, model); });
+    game::PlayerManager::mCurrentCash = 1'000'000;
+    screens.OpenDesigner();
+    Design(2);
+    Design(2);
+    ASSERT_TRUE(vd()->testDrBtn->interactable);
+    Tap(vd()->testDrBtn);
+    ASSERT_EQ(drives.size(), 1u);
+    EXPECT_EQ(drives[0], std::make_pair(vd()->engFirms[2].carType, 1));
+
+    std::vector<engine::Image*> cells;
+    for (int i = 0; i < 2; ++i)
+        cells.push_back(game::ui::Icon(canvas->transform(), "Cell", "", game::ui::kCentre, {0, 0}, {10, 10}));
+    vd()->catalogueCells = cells;
+    vd()->UpdateLotPics();
+    const int t = vd()->engFirms[2].carType;
+    EXPECT_EQ(cells[0]->sprite, vd()->vehPrefabs[static_cast<size_t>(t)].sprites[0]);
+    EXPECT_EQ(cells[1]->sprite, vd()->vehPrefabs[static_cast<size_t>(t)].sprites[1]);
+}
+
 TEST_F(DesignerTest, TheFeeIsChargedEvenBelowZero) {
     game::PlayerManager::mCurrentCash = 1000;
     Design(1);

@@ -127,6 +127,23 @@ TEST_F(VehicleTest, ResetPutsItBackStandingStill) {
     EXPECT_GT(car->transform()->forward().x, 0.99f);
 }
 
+TEST_F(VehicleTest, DrivesAgainAfterBeingPutAwayAndAfterAFrozenStart) {
+    // Put away at the end of a drive and brought back for the next: the kit rebuilds on the new body.
+    car->SetActive(false);
+    Run(0.5f);
+    car->transform()->SetPositionAndRotation({0, 1.2f, 0}, glm::quat(1, 0, 0, 0));
+    car->SetActive(true);
+    body->freezeRotation = true;  // held straight while it settles at the start line
+    body->SetVelocity(glm::vec3(0.0f));
+    Run(1.0f);
+    body->freezeRotation = false;  // control handed over
+    ctrl->gas = 0.6f;
+    ctrl->steer = 1.0f;
+    Run(3.0f);
+    EXPECT_GT(ctrl->speedMs(), 4.0f);
+    EXPECT_GT(car->transform()->forward().x, 0.3f);  // it turns: the rotation is free again
+}
+
 TEST_F(VehicleTest, CrashIntoAWallReportsTheImpactSpeedOnce) {
     auto* dent = car->AddComponent<MeshDeformer>();
     car->AddComponent<MeshRenderer>();

@@ -11,10 +11,13 @@
 #include "engine/ui/ui.h"
 #include "game/core/play_state.h"
 #include "game/core/save_manager.h"
+#include "game/customers/npc_motor.h"
 #include "game/lot/grid_tiles.h"
 #include "game/lot/parking_lot.h"
 #include "game/lot/placing_object.h"
 #include "game/lot/tiles_manager.h"
+#include "game/sales/reports_manager.h"
+#include "game/staff/employee_manager.h"
 #include "game/time/day_night_cycle.h"
 #include "game/time/time_scale.h"
 #include "game/vehicles/vehicle_info_popup.h"
@@ -67,6 +70,7 @@ void FestivalManager::Start() {
     }
     objectSelected = false;
     windowOpen = false;
+    SetUpConstructionItems();
 }
 
 bool FestivalManager::LotTapsAllowed() {
@@ -83,33 +87,7 @@ void FestivalManager::Update() {
     RouteTap(where);
 }
 
-void FestivalManager::RouteTap(glm::vec2 screenPoint) {
-    if (!mCamera) return;
-    auto* world = engine::PhysicsWorld::Of(scene());
-    const engine::Ray ray = mCamera->ScreenPointToRay(screenPoint);
-    engine::RaycastHit hit;
-    if (world->Raycast(ray, hit, INFINITY, engine::kAllLayers, false) && hit.gameObject) {
-        // PENDING: taps on customers ("PersonNPC", "NPCHappy", "NPCProblem") and on the
-        // mechanic marker ("NeedMechanic") are routed here once customers, sales and the mechanic
-        // shop exist.
-        if (hit.gameObject->name == "Prop_MallSign" && parkMan) parkMan->OpenWindow();
-    }
-    if (world->Raycast(ray, hit, INFINITY, propMask, false) && hit.gameObject &&
-        hit.gameObject->CompareTag("Vehicle_Lot") && !TutorialRunning()) {
-        auto* stats = hit.gameObject->GetComponent<VehicleStatistics>();
-        if (!stats || !vehInfoPopup) return;
-        vehInfoPopup->SetProperties(stats);
-        vehInfoPopup->placeObjectScript = hit.gameObject->GetComponent<PlacingObject>();
-        vehInfoPopup->objToMove.Reset(hit.gameObject);
-        if (vehStatPopupObject) vehStatPopupObject->SetActive(true);
-        // PENDING(interface shell): the panel's opening motion and UIManager::FadeRight.
-        if (moveBtnImg) moveBtnImg->color = kWhite;
-        if (moveBtn) moveBtn->interactable = true;
-        // PENDING(test track): DriveVehicle's vehTypeSelected / vehSelected; PENDING(car wash):
-        // CarWash::vehWashScript.
-        objectSelected = true;
-    }
-}
+// RouteTap: festival_taps.cpp.
 
 void FestivalManager::SetWindowOpenClose(bool type) {
     if (!type) objectSelected = false;
@@ -225,22 +203,29 @@ void FestivalManager::AddDayToFestival() {
         cycle->SetUpNextDay();
         steps.emplace_back("SetUpNextDay");
     }
-    // PENDING(staff): the day summary (EmployeeManager::LoadLog) locks the camera
-    // (SetCameraMove(false)), sends every customer away, shows today's sales and profit, ages the
-    // parked cars and stops time until the player closes it. Until the summary exists the camera
-    // stays free (nothing would unlock it) and the ageing runs here.
-    if (m->gridTiles) {
+    if (EmployeeManager::Instance) {
+        // The day summary: every customer leaves, today's sales and profit, the parked cars age, and
+        // the game stands still (camera too) until the player closes it.
+        m->SetCameraMove(false);
+        steps.emplace_back("SetCameraMove");
+        EmployeeManager::LoadLog();
+        steps.emplace_back("LoadLog");
+    } else if (m->gridTiles) {
         m->gridTiles->SetCarDays();
         steps.emplace_back("SetCarDays");
     }
-    // PENDING(reports): ReportsManager::InstantiateReports moves today's sales into the day report.
+    if (ReportsManager* rm = ReportsManager::reportMan) {
+        rm->InstantiateReports();  // after the day summary, which reads today's list
+        steps.emplace_back("InstantiateReports");
+    }
     if (cycle) {
         cycle->startedDaySpawning = false;
         cycle->finishedDaySpawning = false;
         steps.emplace_back("ClearSpawnFlags");
     }
-    // PENDING(customers): DayNightCycle::npcScripts is emptied. PENDING(purchasing): the vendor
-    // tallies of FoodManager are zeroed.
+    NPCMotor::npcScripts.clear();
+    steps.emplace_back("ClearWalkers");
+    // PENDING(purchasing): the vendor tallies of FoodManager are zeroed.
     SaveManager::SaveDataToDisk();
     steps.emplace_back("SaveDataToDisk");
 }

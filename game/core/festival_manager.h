@@ -24,7 +24,9 @@ namespace game {
 
 class DayNightCycle;
 class GridTiles;
+class NPCWander;
 class ParkingLot;
+class PersonInfo;
 class PlayerManager;
 class SaveManager;
 class TilesManager;
@@ -112,6 +114,37 @@ class FestivalManager : public engine::Component {
 
     // Lot registry helpers.
     int RegistryIndexOf(const engine::GameObject* car) const;
+
+    // ---- Taps on people, the construction window and props (festival_taps.cpp) ----
+    PersonInfo* personInfoScript = nullptr;               // the customer info panel
+    engine::GameObject* negotSelectEmpScreen = nullptr;  // hidden when a negotiation starts
+    std::vector<engine::GameObject*> negotHappensObjects;
+    std::vector<engine::GameObject*> customerHelpSelection;  // shown when help is asked for
+    engine::Weak<NPCWander> curNPCsale;                       // the customer being served
+    engine::GameObject* ConstructWindow = nullptr;
+    int constructMenuIndex = -1;          // the Build tab of the bottom bar
+    std::vector<std::string> propPrefabs;  // prop templates; the first is used
+    std::vector<int> currentPropCosts;     // price of each construction item
+    std::vector<std::string> propNames;
+    std::vector<engine::Text*> propNameTexts, propCostTexts;
+    engine::Transform* propSpawn = nullptr;  // where a bought prop appears
+    // A prop bought and not yet placed, and what it cost (given back if the game quits meanwhile).
+    engine::Weak<engine::GameObject> propBought;
+    int propBoughtPrice = 0;
+    // What the last routed tap did ("" when nothing), for the inspector and the tests.
+    std::string lastTapAction;
+
+    void OpenConstructWindow();
+    void CloseConstructWindow();
+    void OpenVendorWindow();
+    // Buys construction item `prop` and starts placing it; false (and nothing done) when it is
+    // locked, too dear, or another placement or parking-tile choice is under way.
+    bool SpawnProp(int prop);
+    void CloseSaleWindow();
+    // The money of a bought prop that was never placed; 0 when there is none.
+    int UnplacedPropRefund() const;
+    // Names and prices of the construction items ("$ 500", "$ 2,500   Level: 3" from the fourth on).
+    void SetUpConstructionItems();
 };
 
 }  // namespace game

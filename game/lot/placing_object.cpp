@@ -12,6 +12,7 @@
 #include "game/lot/lot_layers.h"
 #include "game/lot/tile_property.h"
 #include "game/lot/tiles_manager.h"
+#include "game/vehicles/food_manager.h"
 #include "game/vehicles/vehicle_statistics.h"
 
 #include <algorithm>
@@ -132,8 +133,8 @@ void PlacingObject::ResetAndFinish() {
 engine::Routine PlacingObject::FinishAfterDelay() {
     co_await engine::WaitForSeconds(kReleaseDelay);
     FestivalManager::CloseBottomMenuStatic();
-    // PENDING(purchasing): for a vehicle, FoodManager's carBuyButton becomes usable again and
-    // canBuyCars is set.
+    // Buying opens again when this is the delivered vehicle.
+    FoodManager::PlacementSettled(gameObject());
     SetEnabled(false);
 }
 

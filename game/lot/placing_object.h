@@ -41,8 +41,7 @@ class PlacingObject : public engine::Component {
     int sellValue = 1050;
     TileProperty* tileScript = nullptr;
     FestivalManager* festMan = nullptr;
-    // PENDING(purchasing): foodM (FoodManager) releases the purchase button one second after a
-    // vehicle is placed; PENDING(car wash): vehCarWash hears the tile manager.
+    // PENDING(car wash): vehCarWash hears the tile manager.
 
     void Start() override;
     void Update() override;

@@ -3,10 +3,12 @@
 #include "engine/core/game_object.h"
 #include "engine/kits/strategy_camera.h"
 #include "engine/ui/ui.h"
+#include "game/core/festival_manager.h"
 #include "game/core/save_manager.h"
 #include "game/lot/grid_tiles.h"
 #include "game/lot/placing_object.h"
 #include "game/ui/format.h"
+#include "game/vehicles/food_manager.h"
 #include "game/vehicles/vehicle_statistics.h"
 
 #include <fmt/format.h>
@@ -43,12 +45,15 @@ void VehicleInfoPopup::MoveVehicle() {
     engine::GameObject* car = objToMove.Get();
     PlacingObject* pl = car ? car->GetComponent<PlacingObject>() : nullptr;
     if (!pl) return;
+    // A car a customer has claimed, or one sold and leaving, stays put; and one placement at a time.
+    VehicleStatistics* stats = vehStats.Get();
+    if (stats && stats->personAtCar) return;
+    if (FestivalManager* fm = FestivalManager::mThisManager; fm && fm->RegistryIndexOf(car) < 0) return;
+    if (FoodManager::PlacementUnderWay()) return;
     pl->SetEnabled(true);
     pl->ResetCurrentToMove();
     SaveManager::SaveDataToDisk();
-    // PENDING(purchasing): FoodManager::MoveVehicle(cur) takes these two steps once it exists.
-    engine::StrategyCamera::canMove = false;
-    if (GridTiles::grScript) GridTiles::grScript->ShowTiles(car);
+    FoodManager::MoveVehicle(car);
     Close();
 }
 

@@ -1,0 +1,134 @@
+#pragma once
+// The purchasing manager (named for the festival it once ran; it also keeps the vendor stock tallies):
+// the catalogue of owned models with its scrolling list, turntable and information lines; the
+// purchase with its checks in order (a free parking spot, no delivery under way, the cash); the
+// bought vehicle's ride on the delivery truck; and the hand-over to the parking-tile choice. One
+// vehicle is on its way at a time: buying opens again one second after the delivered vehicle itself
+// is placed.
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "game/vehicles/vehicle_records.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class Camera;
+class GameObject;
+class Image;
+class RectTransform;
+class ScrollList;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class FestivalManager;
+class GridTiles;
+class ReportsManager;
+class VehicleDatabase;
+class VehicleDeliveryTruck;
+class VehicleDesigner;
+struct OwnedModels;
+
+class FoodManager : public engine::Component {
+  public:
+    static constexpr float kTurnDegreesPerSecond = 5.0f;
+    static constexpr float kOnTruckScale = 0.4f;
+    static constexpr float kReleaseDelay = 1.0f;  // seconds after placement until buying opens
+
+    static inline FoodManager* foodMan = nullptr;
+    static inline bool inSelector = false;
+
+    // The owned models (shared with the designer, which adds to them): showroom models, lot
+    // templates, vehicle types and model numbers, costs; entry i of each is catalogue entry i.
+    std::shared_ptr<OwnedModels> owned;
+    // Make, model and year of each model, by vehicle type and model number.
+    std::vector<std::vector<VehicleStats>> modelStats;
+    int curVehicle = 0;
+    int totalCost = 0;
+    bool canBuyCars = true;
+
+    VehicleDatabase* vehDataBase = nullptr;
+    GridTiles* gridScript = nullptr;
+    ReportsManager* reportMan = nullptr;
+    FestivalManager* festMan = nullptr;
+    VehicleDeliveryTruck* vehDeliveryTruckScript = nullptr;
+    VehicleDesigner* vehDesScript = nullptr;
+    engine::Weak<engine::GameObject> vehicleDeliv;
+    engine::Transform* vehSpawnPoint = nullptr;
+    engine::Transform* deliveryTruckPoint = nullptr;
+    engine::GameObject* vehRotator = nullptr;
+    engine::Camera* buyCarCamera = nullptr;
+    engine::Camera* gameCamera = nullptr;
+
+    // The catalogue window.
+    engine::GameObject* foodWindow = nullptr;
+    engine::Text* vehBrandText = nullptr;
+    engine::Text* vehModelText = nullptr;
+    engine::Text* vehYearText = nullptr;
+    engine::Text* vehCostText = nullptr;
+    engine::Text* vehSuggCostText = nullptr;
+    engine::GameObject* vehStatsObj = nullptr;
+    engine::Button* purCloseBtn = nullptr;
+    engine::Button* carBuyButton = nullptr;  // opens the catalogue; greyed while a delivery is under way
+    engine::GameObject* notEnoughPopup = nullptr;
+    engine::GameObject* lotFull = nullptr;
+    engine::GameObject* emptyNotice = nullptr;  // shown when no model is owned yet
+    engine::Text* editDescription = nullptr;
+    engine::ScrollList* scrollCtrl = nullptr;
+    engine::RectTransform* scrollContent = nullptr;  // holds one cell per owned model
+    int bottomMenuIndex = -1;
+
+    // Vendor stock orders (the festival's food stands; nothing on the lot orders any).
+    std::vector<int> buying;
+    std::vector<engine::Text*> amtToBuy;
+
+    // What the delivery under way was paid: refunded when the game quits before the car is placed.
+    int pricePaid = 0;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override;
+
+    void UpdateSelectedVehicle();
+    void SwitchVehicle(int vehnum);
+    void UpdatePositions();
+    static void SetSelectorBool(bool inside);
+    void PurchaseVehicle();
+    static void MoveVehicle(engine::GameObject* cur);
+    void PlayerMoveDeliveredVehicle();
+    void ResetValues();
+
+    // The catalogue window: opening shows the first model on the turntable through the catalogue's
+    // camera; closing goes back to the lot.
+    void OpenCatalogue();
+    void CloseCatalogue();
+    // One list cell per owned model; keeps the shown model when the list grows.
+    void RebuildList();
+
+    // A placement component calls this one second after its object was placed: buying opens again
+    // when it is the delivered vehicle (not a moved one), and a bought prop is paid for for good.
+    static void PlacementSettled(engine::GameObject* obj);
+    // An object is being placed or moved, or a parking tile is being chosen.
+    static bool PlacementUnderWay();
+    // A delivered vehicle may start its tile choice: nothing is being placed and no lot panel is up.
+    static bool LotReadyForDelivery();
+    // Bought and not yet placed on a tile.
+    bool DeliveryOnItsWay() const;
+
+  private:
+    void ShowPanel(engine::GameObject* panel);
+    size_t ModelCount() const;
+    std::vector<engine::GameObject*> cells_;
+    int tappedCell_ = -1;
+};
+
+}  // namespace game

@@ -11,15 +11,19 @@
 #include "game/core/player_experience.h"
 #include "game/core/player_manager.h"
 #include "game/core/save_json.h"
+#include "game/growth/marketing_manager.h"
 #include "game/lot/grid_tiles.h"
 #include "game/lot/parking_lot.h"
 #include "game/lot/placing_object.h"
 #include "game/lot/prop_object.h"
 #include "game/lot/tile_property.h"
 #include "game/lot/tiles_manager.h"
+#include "game/sales/reports_manager.h"
+#include "game/staff/employee_manager.h"
 #include "game/time/day_night_cycle.h"
 #include "game/time/world_clock.h"
 #include "game/vehicles/vehicle_database.h"
+#include "game/vehicles/vehicle_designer.h"
 #include "game/vehicles/vehicle_statistics.h"
 
 #include <chrono>
@@ -110,7 +114,8 @@ void SaveManager::Load() {
     Step("LoadJSONData");
     LoadJSONData();
 
-    if (ReadFile(kGameFile, saveDat) == FileState::Loaded) {
+    const bool savedGame = ReadFile(kGameFile, saveDat) == FileState::Loaded;
+    if (savedGame) {
         Step("ApplyGameRecord");
         ApplyGameRecord();
     } else {
@@ -121,13 +126,29 @@ void SaveManager::Load() {
     Step("LoadEmployeeData");
     LoadEmployeeData();
 
-    // The managers start in this order. PENDING: LoadEmployeeManager (staff), LoadMechanicShop
-    // (mechanic shop), LoadMarketing (marketing), LoadEmployees (staff), UpdateCarWashScreen (car
-    // wash) and GetVehiclesForLevels (designer) run after StartParkingLot once those exist, and
-    // UpdateForeverReport (reports) after StartTime.
+    // The managers start in this order. PENDING: LoadMechanicShop (mechanic shop) runs before
+    // LoadMarketing and UpdateCarWashScreen (car wash) before GetVehiclesForLevels once those exist.
     if (parkingLot) {
         Step("StartParkingLot");
         parkingLot->StartParkingLot();
+    }
+    EmployeeManager* staff = EmployeeManager::Instance;
+    if (staff) {
+        Step("LoadEmployeeManager");
+        staff->TakeSaved(saveDat, empsStats_Sales, empsStats_Mechanics, savedGame);
+        staff->LoadEmployeeManager();
+    }
+    if (MarketingManager* mm = MarketingManager::marketMan) {
+        Step("LoadMarketing");
+        mm->LoadMarketing();
+    }
+    if (staff) {
+        Step("LoadEmployees");
+        staff->LoadEmployees();
+    }
+    if (VehicleDesigner* vd = VehicleDesigner::vehDesigner) {
+        Step("GetVehiclesForLevels");
+        vd->GetVehiclesForLevels();
     }
     if (playerExp) {
         Step("RestoreExperience");
@@ -138,6 +159,10 @@ void SaveManager::Load() {
     if (dayCycle) {
         Step("StartTime");
         dayCycle->StartTime();
+    }
+    if (ReportsManager* rm = ReportsManager::reportMan) {
+        Step("UpdateForeverReport");
+        rm->UpdateForeverReport();
     }
 
     if (carWashButton) carWashButton->interactable = saveDat.unlockedCarWash;
@@ -194,10 +219,14 @@ void SaveManager::ApplyGameRecord() {
             parkingLot->curCost = ParkingLot::kFirstCost;
         }
     }
-    // PENDING: the sold-vehicle list and report totals (reports), hired flags, showroom and
-    // performance levels (staff), firms (designer), the nine marketing values (marketing) and the
-    // shop and training levels (mechanic shop) are handed to their managers here; until then they
-    // stay in the record and are written back unchanged.
+    if (VehicleDesigner* vd = VehicleDesigner::vehDesigner) vd->RestoreFrom(saveDat, defaultEngFirms);
+    if (MarketingManager* mm = MarketingManager::marketMan) mm->RestoreFrom(saveDat);
+    if (ReportsManager* rm = ReportsManager::reportMan) {
+        rm->RestoreFrom(saveDat);
+        rm->LoadForeverReportStart();
+    }
+    // PENDING: the shop and training levels (mechanic shop) are handed to their manager here; until
+    // then they stay in the record and are written back unchanged.
 }
 
 void SaveManager::NewGameRecord() {
@@ -216,6 +245,7 @@ void SaveManager::NewGameRecord() {
     masName = kNewMascotName;
     masNum = kNewMascotNumber;
     saveDat.carsSoldForeverReport = MakeList<CarSoldData>();
+    if (ReportsManager* rm = ReportsManager::reportMan) rm->carsSoldForever = saveDat.carsSoldForeverReport;
     // PENDING(purchasing): saveDat.boughtVendors goes to FoodManager::vendorsPurchased.
     PlayerManager::mCurrentCash = kNewCash;
     FestivalManager::currentFestivalDay = 1;
@@ -357,19 +387,21 @@ void SaveManager::CopyLiveIntoRecords() {
         saveDat.curXPFill = playerExp->curXPFillAmt;
         saveDat.curXpNumFillAmt = playerExp->curXPnumberFillAmt;
     }
-    // PENDING(staff): hired_Mech / hired_Sales from EmployeeManager; PENDING(designer): firms.
+    // PENDING(staff): hired_Mech / hired_Sales from EmployeeManager.
+    if (VehicleDesigner* vd = VehicleDesigner::vehDesigner) vd->StoreInto(saveDat);
     saveDat.mascotNumber = masNum;
     saveDat.mascotName = masName;
     saveDat.didTutorial = didTut;
     saveDat.curDayTime = WorldClock::CurrentTime();
-    // PENDING(reports): carsSoldForeverReport; PENDING(marketing): the nine marketing values;
+    if (MarketingManager* mm = MarketingManager::marketMan) mm->StoreInto(saveDat);
     // PENDING(staff): showroom and performance levels; PENDING(mechanic shop): shop and training.
     if (parkingLot) {
         saveDat.parkingLotLvl = parkingLot->curLotLevel;
         saveDat.parkingCost = parkingLot->curCost;
     }
-    // PENDING(reports): vehSales, vehProfit, serviceRev.
+    if (ReportsManager* rm = ReportsManager::reportMan) rm->StoreInto(saveDat);  // sold list and totals
     empDat.empSalesStats = empsStats_Sales;
+    if (EmployeeManager::Instance) EmployeeManager::Instance->StoreInto(saveDat, empDat);
     empDat.empMechanicsStats = empsStats_Mechanics;
 }
 
@@ -377,19 +409,25 @@ bool SaveManager::Save() {
     const auto t0 = std::chrono::steady_clock::now();
     CopyLiveIntoRecords();
     bool ok = true;
-    auto write = [&](const char* name, bool blocked, auto& record) {
+    // A file whose text is the same as the one this session last wrote is not written again: each
+    // write is flushed to disk, and most saves change only the game file.
+    auto write = [&](const char* name, bool blocked, auto& record, std::string& last) {
         if (blocked) return;
         buffer_.clear();
         savejson::WriteTo(buffer_, record);
+        if (buffer_ == last && engine::Storage::Exists(name)) return;
         std::string err;
         if (!engine::Storage::WriteAll(name, buffer_, &err)) {
             engine::Log::Print("Could not write {}: {}", name, err);
+            last.clear();
             ok = false;
+            return;
         }
+        last.swap(buffer_);
     };
-    write(kGameFile, blockGame_, saveDat);
-    write(kTileFile, blockTile_, tileDat);
-    write(kEmployeeFile, blockStaff_, empDat);
+    write(kGameFile, blockGame_, saveDat, lastGame_);
+    write(kTileFile, blockTile_, tileDat, lastTile_);
+    write(kEmployeeFile, blockStaff_, empDat, lastStaff_);
     lastSaveMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     return ok;
@@ -425,7 +463,8 @@ void SaveManager::UnlockMechanic() {
     saveDat.unlockedMechanic = true;
     if (unlockMechScreen) unlockMechScreen->SetActive(false);
     if (mechanicButton) mechanicButton->interactable = true;
-    // PENDING(staff): hide EmployeeManager's mechLockObj.
+    if (EmployeeManager::Instance && EmployeeManager::Instance->mechLockObj)
+        EmployeeManager::Instance->mechLockObj->SetActive(false);
 }
 
 void SaveManager::UnlockCarWash() {

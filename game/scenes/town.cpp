@@ -22,6 +22,10 @@
 #include "game/lot/prop_object.h"
 #include "game/lot/tile_property.h"
 #include "game/lot/tiles_manager.h"
+#include "game/scenes/town_business.h"
+#include "game/scenes/town_people.h"
+#include "game/scenes/town_sales.h"
+#include "game/scenes/town_shop.h"
 #include "game/time/day_night_cycle.h"
 #include "game/ui/format.h"
 #include "game/ui/ui_builder.h"
@@ -393,7 +397,8 @@ void BuildTown(Scene& s, const TownData& d) {
     ground->transform()->SetLocalScale({gSize.x, std::max(gSize.y, 0.01f), gSize.z});
     Render(ground, mesh::kGround, 0, glm::vec4(1.0f));
     roots.push_back(ground);
-    nav->AddWalkableBox(d.groundMin, d.groundMax);
+    nav->cellSize = d.navCellSize;
+    nav->AddWalkableBox(d.walkableMin, d.walkableMax);
 
     GameObject* showroom = Make(s, "Showroom", d.showroomPosition);
     showroom->transform()->SetLocalScale(d.showroomSize);
@@ -610,6 +615,11 @@ void BuildTown(Scene& s, const TownData& d) {
     BuildVehiclePanel(s, fest);
     BuildPlacementScreens(s, fest, grid, tiles);
     BuildWindows(s, fest, lot, cycle, save);
+
+    BuildTownPeople(s, d, manager);
+    BuildTownBusiness(s, d, manager);
+    BuildTownSales(s, d, manager);
+    BuildTownShop(s, d, manager);  // after the business screens: the catalogue lists the designer's models
 
     // Switch everything on: the world first, the manager object last. The load runs when the tile
     // grid starts (the first frame), after every manager has published itself.

@@ -8,6 +8,8 @@
 #include "game/core/festival_manager.h"
 #include "game/core/play_state.h"
 #include "game/core/save_manager.h"
+#include "game/customers/npc_manager.h"
+#include "game/growth/marketing_manager.h"
 #include "game/time/time_scale.h"
 #include "game/time/world_clock.h"
 
@@ -86,7 +88,7 @@ void DayNightCycle::Update() {
         SetLights(false);
 
     if (hour >= kTrafficStopHour && !finishedDaySpawning) {
-        // PENDING(customers): NPCManager::CancelSpawnings drops arrivals not yet made.
+        NPCManager::CancelSpawnings();  // arrivals not yet made are dropped
         CancelInvoke();
         finishedDaySpawning = true;
     }
@@ -101,10 +103,10 @@ void DayNightCycle::Update() {
     }
 }
 
-int DayNightCycle::CustomersPerMinute(int /*type*/) const {
-    // PENDING(marketing): curCoupePeopleMin / curSportsPeopleMin / curTruckPeopleMin of the
-    // marketing manager. Without marketing bought the rate of every type is 0.
-    return 0;
+int DayNightCycle::CustomersPerMinute(int type) const {
+    // curCoupePeopleMin / curSportsPeopleMin / curTruckPeopleMin of the marketing manager.
+    const MarketingManager* mm = MarketingManager::marketMan;
+    return mm ? mm->PeopleMin(type) : 0;
 }
 
 float DayNightCycle::CustomerTimerDelay(int r) {
@@ -120,7 +122,7 @@ void DayNightCycle::RunCustomerTimer(int type, void (DayNightCycle::*self)()) {
     }
     const int r = CustomersPerMinute(type);
     if (r > 0) {
-        // PENDING(customers): NPCManager::SpawnNPCs(1, type) sends one customer who wants this type.
+        NPCManager::SpawnNPCs(1, type);  // one customer who wants this type
     }
     if (finishedDaySpawning) return;
     Invoke(self, CustomerTimerDelay(r));

@@ -145,6 +145,30 @@ void BM_BuildTownAndLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildTownAndLoad)->Unit(benchmark::kMillisecond);
 
+// A business day simulated headless at 60 frames per second (7:00 to the day end), with a parked
+// car on the lot. The counter says how many times faster than real time it ran.
+void BM_SimulateDay(benchmark::State& state) {
+    DataFolder folder;
+    game::RegisterGameScenes();
+    double realSeconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        StartTown();
+        auto* fest = game::FestivalManager::mThisManager;
+        fest->lastDayEndSteps.clear();
+        state.ResumeTiming();
+        int frames = 0;
+        while (fest->lastDayEndSteps.empty() && frames < 200000) {
+            engine::SceneManager::Frame(1.0f / 60.0f);
+            ++frames;
+        }
+        realSeconds += frames / 60.0;
+    }
+    state.counters["times_real_time"] =
+        benchmark::Counter(realSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SimulateDay)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 // closing one never starts play behind the other.
 #include "tests/scenes/town_fixture.h"
 
+#include "engine/kits/game_speed.h"
 #include "game/time/time_scale.h"
 
 namespace game::testing {
@@ -40,6 +41,15 @@ TEST_F(TownTest, ClosingTheSummaryUnderThePauseMenuKeepsPlayStopped) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f);
     Cycle()->PauseUnPause();
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.2f);
+}
+
+TEST_F(TownTest, SpeedStepsMultiplyTheGamesOwnScale) {
+    StartTown();
+    TapButton("HUD/ClockPanel/Speed2");
+    EXPECT_FLOAT_EQ(engine::GameSpeed::multiplier, 4.0f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.2f);  // the game's own scale is untouched
+    TapButton("HUD/ClockPanel/Speed0");
+    EXPECT_FLOAT_EQ(engine::GameSpeed::multiplier, 1.0f);
 }
 
 TEST_F(TownTest, HeldTimeAndSlowMotion) {

@@ -20,6 +20,7 @@
 #include "game/lot/placing_object.h"
 #include "game/lot/prop_object.h"
 #include "game/lot/tiles_manager.h"
+#include "game/sales/negotiation_talk.h"
 #include "game/sales/random_events.h"
 #include "game/staff/employee_manager.h"
 #include "game/ui/format.h"
@@ -63,7 +64,7 @@ void FestivalManager::RouteTap(glm::vec2 screenPoint) {
         }
         // A happy customer: the negotiation.
         if (go->CompareTag("NPCHappy")) {
-            // PENDING(negotiation): SendNegotStart of the customer's NPCSetNegotiation.
+            if (auto* relay = go->GetComponent<NPCSetNegotiation>()) relay->SendNegotStart();
             if (negotSelectEmpScreen) negotSelectEmpScreen->SetActive(false);
             for (engine::GameObject* o : negotHappensObjects)
                 if (o) o->SetActive(true);

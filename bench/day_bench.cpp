@@ -1,0 +1,138 @@
+// Wall time of one whole business day (7:00 to the day end at 20:00), headless at 60 frames a
+// second of real time, on a busy lot: 17 parked cars of all three types, 5 salespeople and marketing
+// bringing 10 customers a minute of each type. Counters: wall seconds per simulated day, how many
+// times faster than real time the day ran (real time = frames / 60, the time a player would wait),
+// and what happened (customers, sales).
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/io/storage.h"
+#include "engine/nav/navigation.h"
+#include "game/core/festival_manager.h"
+#include "game/core/player_manager.h"
+#include "game/core/save_json.h"
+#include "game/core/save_manager.h"
+#include "game/customers/npc_manager.h"
+#include "game/growth/marketing_manager.h"
+#include "game/sales/reports_manager.h"
+#include "game/scenes/scenes.h"
+#include "game/scenes/town_data.h"
+#include "game/staff/employee_manager.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+constexpr int kParkedCars = 17;
+constexpr int kSalespeople = 5;
+constexpr int kCustomersPerMinute = 10;
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct DataFolder {
+    std::filesystem::path dir;
+    DataFolder() {
+        dir = std::filesystem::temp_directory_path() / fmt::format("forecourt-day-bench-{}", ::getpid());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::Storage::SetDataDir(dir.string());
+        engine::Log::SetQuiet(true);
+    }
+    ~DataFolder() {
+        engine::SceneManager::Shutdown(false);
+        engine::Storage::SetDataDir("");
+        std::filesystem::remove_all(dir);
+    }
+};
+
+// A saved lot of 17 cars on the first parking tiles, the three types in turn, written as the tile
+// file; the lot scene starts from it.
+void WriteParkedLot(const game::TownData& town) {
+    game::TileData tiles;
+    std::vector<int> firstOfType;
+    int index = 0;
+    for (const auto& type : town.vehicleTypes) {
+        firstOfType.push_back(index);
+        index += static_cast<int>(type.models.size());
+    }
+    int parked = 0;
+    for (size_t i = 0; i < town.tiles.size() && i < tiles.tileProps.size(); ++i) {
+        auto rec = std::make_shared<game::myProp>();
+        if (town.tiles[i].parking && parked < kParkedCars) {
+            rec->tileObjectUsed = true;
+            rec->currentObjectOn = firstOfType[static_cast<size_t>(parked) % firstOfType.size()];
+            rec->currentObjectPosition = town.tiles[i].position;
+            rec->currentObjectOrientation = {0.0f, town.tiles[i].yaw, 0.0f};
+            ++parked;
+        }
+        tiles.tileProps[i] = rec;
+    }
+    engine::Storage::WriteAll(game::SaveManager::kTileFile, game::savejson::Write(tiles));
+}
+
+void StartBusyLot(const game::TownData& town) {
+    engine::SceneManager::Shutdown(false);
+    for (const char* f :
+         {game::SaveManager::kGameFile, game::SaveManager::kTileFile, game::SaveManager::kEmployeeFile})
+        engine::Storage::Delete(f);
+    WriteParkedLot(town);
+    engine::Random::Seed(7);
+    engine::SceneManager::LoadSceneNow("Town");
+    engine::SceneManager::Frame(kFrame);  // the load
+    for (int i = 0; i < kSalespeople; ++i) game::EmployeeManager::Instance->HireSalesNew();
+    auto* mm = game::MarketingManager::marketMan;
+    mm->curCoupePeopleMin = kCustomersPerMinute;
+    mm->curSportsPeopleMin = kCustomersPerMinute;
+    mm->curTruckPeopleMin = kCustomersPerMinute;
+}
+
+void BM_BusinessDay(benchmark::State& state) {
+    DataFolder folder;
+    game::RegisterGameScenes();
+    const game::TownData town = game::LoadTownData(game::DataFolder() + "/town.json");
+    double wall = 0.0, real = 0.0;
+    int days = 0;
+    size_t parked = 0, maxCustomers = 0, maxAgents = 0;
+    int sold = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        StartBusyLot(town);
+        auto* fest = game::FestivalManager::mThisManager;
+        parked = fest->vehOnLot.size();
+        fest->lastDayEndSteps.clear();
+        auto* nav = engine::NavMeshSystem::Of(engine::SceneManager::ActiveScene());
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        int frames = 0;
+        while (fest->lastDayEndSteps.empty() && frames < 2000000) {
+            engine::SceneManager::Frame(kFrame);
+            ++frames;
+            if ((frames & 63) == 0) {
+                maxCustomers = std::max(maxCustomers, game::NPCManager::npcMan->curCustomers.size());
+                maxAgents = std::max(maxAgents, nav->agentCount());
+            }
+        }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        real += frames * static_cast<double>(kFrame);
+        sold = static_cast<int>(game::ReportsManager::reportMan->carsSoldForever->size());
+        ++days;
+    }
+    state.counters["parked_at_start"] = static_cast<double>(parked);
+    state.counters["wall_s_per_day"] = wall / days;
+    state.counters["real_s_per_day"] = real / days;
+    state.counters["x_real_time"] = real / wall;
+    state.counters["cars_sold"] = sold;
+    state.counters["max_customers"] = static_cast<double>(maxCustomers);
+    state.counters["max_agents"] = static_cast<double>(maxAgents);
+}
+BENCHMARK(BM_BusinessDay)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

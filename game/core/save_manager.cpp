@@ -114,8 +114,8 @@ void SaveManager::Load() {
     Step("LoadJSONData");
     LoadJSONData();
 
-    const bool savedGame = ReadFile(kGameFile, saveDat) == FileState::Loaded;
-    if (savedGame) {
+    savedGame_ = ReadFile(kGameFile, saveDat) == FileState::Loaded;
+    if (savedGame_) {
         Step("ApplyGameRecord");
         ApplyGameRecord();
     } else {
@@ -126,8 +126,8 @@ void SaveManager::Load() {
     Step("LoadEmployeeData");
     LoadEmployeeData();
 
-    // The managers start in this order. PENDING: LoadMechanicShop (mechanic shop) runs before
-    // LoadMarketing and UpdateCarWashScreen (car wash) before GetVehiclesForLevels once those exist.
+    // The managers start in this order. PENDING(mechanic shop): LoadMechanicShop runs after
+    // LoadEmployeeManager; PENDING(car wash): UpdateCarWashScreen runs after LoadEmployees.
     if (parkingLot) {
         Step("StartParkingLot");
         parkingLot->StartParkingLot();
@@ -135,7 +135,6 @@ void SaveManager::Load() {
     EmployeeManager* staff = EmployeeManager::Instance;
     if (staff) {
         Step("LoadEmployeeManager");
-        staff->TakeSaved(saveDat, empsStats_Sales, empsStats_Mechanics, savedGame);
         staff->LoadEmployeeManager();
     }
     if (MarketingManager* mm = MarketingManager::marketMan) {
@@ -165,8 +164,10 @@ void SaveManager::Load() {
         rm->UpdateForeverReport();
     }
 
-    if (carWashButton) carWashButton->interactable = saveDat.unlockedCarWash;
-    if (mechanicButton) mechanicButton->interactable = saveDat.unlockedMechanic;
+    // A bought service's button is usable; a locked one keeps its own state (the Mechanic tab stays
+    // usable, since it is where the player buys the shop).
+    if (saveDat.unlockedCarWash && carWashButton) carWashButton->interactable = true;
+    if (saveDat.unlockedMechanic && mechanicButton) mechanicButton->interactable = true;
 
     Step("SetMascot");
     SetMascot();
@@ -225,8 +226,7 @@ void SaveManager::ApplyGameRecord() {
         rm->RestoreFrom(saveDat);
         rm->LoadForeverReportStart();
     }
-    // PENDING: the shop and training levels (mechanic shop) are handed to their manager here; until
-    // then they stay in the record and are written back unchanged.
+    // PENDING(mechanic shop): "shopLvl" and "trainingLvl" go to MechanicShop here once it exists.
 }
 
 void SaveManager::NewGameRecord() {
@@ -246,7 +246,8 @@ void SaveManager::NewGameRecord() {
     masNum = kNewMascotNumber;
     saveDat.carsSoldForeverReport = MakeList<CarSoldData>();
     if (ReportsManager* rm = ReportsManager::reportMan) rm->carsSoldForever = saveDat.carsSoldForeverReport;
-    // PENDING(purchasing): saveDat.boughtVendors goes to FoodManager::vendorsPurchased.
+    // PENDING(vendor stock): "boughtVendors" (null in a new game) goes to the purchasing manager's
+    // vendorsPurchased once the festival vendors' stock is built; the record carries it meanwhile.
     PlayerManager::mCurrentCash = kNewCash;
     FestivalManager::currentFestivalDay = 1;
     didTut = false;
@@ -375,10 +376,17 @@ void SaveManager::LoadEmployeeData() {
         const auto& p = presetMechanics[i];
         empsStats_Mechanics->push_back({1, p.a, p.b, p.c, p.salary});
     }
-    // PENDING(staff): EmployeeManager takes both lists as empsStats_Sales and empsStats_Mechanics.
+    // The staff manager takes both lists (the very lists the staff record holds), with the hired
+    // flags and, for a saved game, the showroom and performance levels of the game record.
+    if (EmployeeManager* staff = EmployeeManager::Instance) {
+        staff->TakeSaved(saveDat, empsStats_Sales, empsStats_Mechanics, savedGame_);
+        empsStats_Sales = staff->empsStats_Sales;
+        empsStats_Mechanics = staff->empsStats_Mechanics;
+    }
 }
 
 void SaveManager::CopyLiveIntoRecords() {
+    // In the order of the game record's members.
     saveDat.curDay = FestivalManager::currentFestivalDay;
     saveDat.curCash = PlayerManager::mCurrentCash;
     if (playerExp) {
@@ -387,22 +395,31 @@ void SaveManager::CopyLiveIntoRecords() {
         saveDat.curXPFill = playerExp->curXPFillAmt;
         saveDat.curXpNumFillAmt = playerExp->curXPnumberFillAmt;
     }
-    // PENDING(staff): hired_Mech / hired_Sales from EmployeeManager.
+    // The staff manager gives the hired flags, the showroom and performance levels and both staff
+    // lists; a lot without one writes back the lists the load made.
+    EmployeeManager* staff = EmployeeManager::Instance;
+    if (staff) {
+        staff->StoreInto(saveDat, empDat);
+        empsStats_Sales = staff->empsStats_Sales;
+        empsStats_Mechanics = staff->empsStats_Mechanics;
+    } else {
+        empDat.empSalesStats = empsStats_Sales;
+        empDat.empMechanicsStats = empsStats_Mechanics;
+    }
     if (VehicleDesigner* vd = VehicleDesigner::vehDesigner) vd->StoreInto(saveDat);
     saveDat.mascotNumber = masNum;
     saveDat.mascotName = masName;
     saveDat.didTutorial = didTut;
     saveDat.curDayTime = WorldClock::CurrentTime();
+    // The sold list and the three report totals.
+    if (ReportsManager* rm = ReportsManager::reportMan) rm->StoreInto(saveDat);
     if (MarketingManager* mm = MarketingManager::marketMan) mm->StoreInto(saveDat);
-    // PENDING(staff): showroom and performance levels; PENDING(mechanic shop): shop and training.
+    // PENDING(mechanic shop): "shopLvl" and "trainingLvl" come from MechanicShop; until it exists
+    // they stay as loaded and are written back unchanged.
     if (parkingLot) {
         saveDat.parkingLotLvl = parkingLot->curLotLevel;
         saveDat.parkingCost = parkingLot->curCost;
     }
-    if (ReportsManager* rm = ReportsManager::reportMan) rm->StoreInto(saveDat);  // sold list and totals
-    empDat.empSalesStats = empsStats_Sales;
-    if (EmployeeManager::Instance) EmployeeManager::Instance->StoreInto(saveDat, empDat);
-    empDat.empMechanicsStats = empsStats_Mechanics;
 }
 
 bool SaveManager::Save() {

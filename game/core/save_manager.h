@@ -50,9 +50,10 @@ class SaveManager : public engine::Component {
     PlayerExperience* playerExp = nullptr;
     DayNightCycle* dayCycle = nullptr;
     ParkingLot* parkingLot = nullptr;
-    // PENDING: FoodManager, EmployeeManager, VehicleDesigner, MarketingManager, ReportsManager,
-    // TutorialManager, MechanicShop and CarWash join here when their subsystems are built; until
-    // then their saved values pass through the game record unchanged.
+    // The staff, marketing, reports and designer managers are reached through their published
+    // instances (EmployeeManager::Instance, MarketingManager::marketMan, ...). PENDING: TutorialManager,
+    // MechanicShop and CarWash join when they are built; until then their saved values pass through
+    // the game record unchanged.
 
     std::vector<TileProperty*> tilePropScripts;
     TileData tileDat{};
@@ -72,8 +73,8 @@ class SaveManager : public engine::Component {
     // The staff lists of a new game are built from this roster (the staff subsystem's scene data).
     std::vector<empStatClass_Sales> presetSales;
     std::vector<empStatClass_Mechanics> presetMechanics;
-    // The staff lists in play. PENDING(staff): EmployeeManager takes these over as
-    // empsStats_Sales / empsStats_Mechanics.
+    // The staff lists as the load made them. The staff manager takes these very lists at the load;
+    // the save refreshes them from it.
     SharedList<empStatClass_Sales> empsStats_Sales;
     SharedList<empStatClass_Mechanics> empsStats_Mechanics;
 
@@ -126,6 +127,7 @@ class SaveManager : public engine::Component {
     std::string lastGame_, lastTile_, lastStaff_;  // the texts last written this session
     // A file that could not be set aside is never written over this session.
     bool blockGame_ = false, blockTile_ = false, blockStaff_ = false;
+    bool savedGame_ = false;  // the last load found a readable game file
 };
 
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "game/scenes/town_people.h"
 #include "game/scenes/town_sales.h"
 #include "game/scenes/town_shop.h"
+#include "game/staff/employee_manager.h"
 #include "game/time/day_night_cycle.h"
 #include "game/ui/format.h"
 #include "game/ui/ui_builder.h"
@@ -216,8 +217,8 @@ void BuildHud(Scene& s, const TownData& d, FestivalManager* fest, PlayerManager*
     noticeObj->SetActive(false);
     save->noticeObj = noticeObj;
 
-    // The bottom bar. The screens behind Build ... Mechanic come with their subsystems; until then
-    // their buttons are shown greyed.
+    // The bottom bar. Menu and Mechanic are wired here; the builders of the other windows wire their
+    // tabs (until one does, its tab is greyed).
     engine::Image* bar = ui::Panel(c, "bottomBtns", ui::kBottom, {0, 10}, {1240, 84}, ui::colour::kBar);
     const float w = 1240.0f / static_cast<float>(d.bottomBar.size());
     fest->regSprite = "Tab";
@@ -239,10 +240,21 @@ void BuildHud(Scene& s, const TownData& d, FestivalManager* fest, PlayerManager*
                 fest->OpenBottomMenu(static_cast<int>(i));
                 cycle->PauseUnPause();
             });
+        } else if (d.bottomBar[i] == "Mechanic") {
+            // The staff screen's mechanic tab, or the shop's unlock window while it is locked: the
+            // tab stays usable so that the shop can be bought at all.
+            b->onClick.AddListener([fest, i] {
+                EmployeeManager* em = EmployeeManager::Instance;
+                if (!em) return;
+                fest->OpenBottomMenu(static_cast<int>(i));
+                fest->SetWindowOpenClose(true);
+                em->OpenMechanicScreen();
+            });
+            save->mechanicButton = b;
         } else {
-            b->interactable = false;  // PENDING: the window of this tab
+            // The other subsystems' builders wire their own tabs and make them usable.
+            b->interactable = false;
         }
-        if (d.bottomBar[i] == "Mechanic") save->mechanicButton = b;
     }
 }
 
@@ -364,17 +376,35 @@ void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycl
     ui::Window mech = ui::MakeWindow(c, "unlockMechScreen", "Mechanic Shop", {560, 360});
     ui::Label(mech.body->transform(), "Price", FormatMoney(SaveManager::kUnlockPrice), ui::kTop, {0, -30},
               {400, 60}, 40.0f, ui::colour::kInk, engine::TextAnchor::MiddleCenter, true);
+    // Closing an unlock window, or buying (which hides it), gives the lot its taps back.
+    auto closed = [fest](GameObject* root) {
+        if (root->activeSelf()) return;
+        fest->SetWindowOpenClose(false);
+        fest->CloseBottomMenu();
+    };
     ui::MakeButton(mech.body->transform(), "Unlock", "Unlock", ui::kBottom, {0, 20}, {260, 72},
-                   ui::Style::Primary, [save] { save->UnlockMechanic(); });
-    mech.close->onClick.AddListener([root = mech.root] { root->SetActive(false); });
+                   ui::Style::Primary, [save, closed, root = mech.root] {
+                       save->UnlockMechanic();
+                       closed(root);
+                   });
+    mech.close->onClick.AddListener([closed, root = mech.root] {
+        root->SetActive(false);
+        closed(root);
+    });
     save->unlockMechScreen = mech.root;
 
     ui::Window wash = ui::MakeWindow(c, "unlockCarwashScreen", "Car Wash", {560, 360});
     ui::Label(wash.body->transform(), "Price", FormatMoney(SaveManager::kUnlockPrice), ui::kTop, {0, -30},
               {400, 60}, 40.0f, ui::colour::kInk, engine::TextAnchor::MiddleCenter, true);
     ui::MakeButton(wash.body->transform(), "Unlock", "Unlock", ui::kBottom, {0, 20}, {260, 72},
-                   ui::Style::Primary, [save] { save->UnlockCarWash(); });
-    wash.close->onClick.AddListener([root = wash.root] { root->SetActive(false); });
+                   ui::Style::Primary, [save, closed, root = wash.root] {
+                       save->UnlockCarWash();
+                       closed(root);
+                   });
+    wash.close->onClick.AddListener([closed, root = wash.root] {
+        root->SetActive(false);
+        closed(root);
+    });
     save->unlockCarwashScreen = wash.root;
 }
 

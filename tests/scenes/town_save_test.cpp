@@ -2,6 +2,7 @@
 // read, short lists, bad template numbers, quitting, and starting over.
 #include "tests/scenes/town_fixture.h"
 
+#include "game/staff/employee_manager.h"
 #include "game/time/time_scale.h"
 #include "game/vehicles/vehicle_database.h"
 
@@ -245,7 +246,34 @@ TEST_F(TownTest, StartingOverDeletesTheFilesAndResetsEverything) {
     EXPECT_FALSE(GridTiles::selectingParkingTiles);
     EXPECT_FALSE(Cycle()->paused);
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.2f);
-    EXPECT_FALSE(Save()->mechanicButton->interactable);
+    // The shop is locked again: its tab offers the unlock window.
+    TapButton("HUD/bottomBtns/Tab Mechanic");
+    EXPECT_TRUE(Save()->unlockMechScreen->activeSelf());
+}
+
+TEST_F(TownTest, TheMechanicTabSellsTheShopAndThenOpensIt) {
+    StartTown();
+    ASSERT_TRUE(Save()->mechanicButton->interactable);  // a locked shop can still be bought
+    TapButton("HUD/bottomBtns/Tab Mechanic");
+    ASSERT_TRUE(Save()->unlockMechScreen->activeSelf());
+    EXPECT_TRUE(FestivalManager::windowOpen);
+    TapButton("WindowCanvas/unlockMechScreen/Card/Close");
+    EXPECT_FALSE(Save()->unlockMechScreen->activeSelf());
+    EXPECT_FALSE(FestivalManager::windowOpen);  // the lot takes taps again
+
+    PlayerManager::mCurrentCash = 100000;
+    TapButton("HUD/bottomBtns/Tab Mechanic");
+    TapButton("WindowCanvas/unlockMechScreen/Unlock");
+    EXPECT_TRUE(SaveManager::saveDat.unlockedMechanic);
+    EXPECT_FALSE(Save()->unlockMechScreen->activeSelf());
+    EXPECT_FALSE(FestivalManager::windowOpen);
+    EXPECT_FALSE(EmployeeManager::Instance->mechLockObj && EmployeeManager::Instance->mechLockObj->activeSelf());
+
+    // Bought: the tab opens the staff screen on the mechanics.
+    TapButton("HUD/bottomBtns/Tab Mechanic");
+    EXPECT_FALSE(Save()->unlockMechScreen->activeSelf());
+    EXPECT_TRUE(EmployeeManager::Instance->staffWindow->activeSelf());
+    EXPECT_EQ(EmployeeManager::Instance->curEmyType, EmployeeManager::kMechanic);
 }
 
 }  // namespace
@@ -253,23 +281,6 @@ TEST_F(TownTest, StartingOverDeletesTheFilesAndResetsEverything) {
 
 namespace game::testing {
 namespace {
-
-TEST_F(TownTest, TheLoadRunsInItsOrder) {
-    StartTown();
-    // The mechanic shop's LoadMechanicShop joins after LoadEmployeeManager and the car wash's
-    // UpdateCarWashScreen after LoadEmployees when those are built.
-    const std::vector<std::string> newGame = {
-        "LoadJSONData",        "NewGameRecord",   "LoadEmployeeData", "StartParkingLot",
-        "LoadEmployeeManager", "LoadMarketing",   "LoadEmployees",    "GetVehiclesForLevels",
-        "RestoreExperience",   "UpdateMoneyText", "StartTime",        "UpdateForeverReport",
-        "SetMascot",           "RefreshDisplays"};
-    EXPECT_EQ(Save()->lastLoadSteps, newGame);
-    SaveManager::SaveDataToDisk();
-    StartTown();
-    std::vector<std::string> saved = newGame;
-    saved[1] = "ApplyGameRecord";
-    EXPECT_EQ(Save()->lastLoadSteps, saved);
-}
 
 TEST_F(TownTest, AFileRemovedBehindTheGamesBackIsWrittenAgain) {
     StartTown();

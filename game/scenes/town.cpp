@@ -446,7 +446,11 @@ void BuildTown(Scene& s, const TownData& d) {
     }
 
     // Markers.
-    for (const auto& m : d.markers) roots.push_back(Make(s, m.name, m.position));
+    for (const auto& m : d.markers) {
+        GameObject* go = Make(s, m.name, m.position);
+        if (!m.tag.empty()) go->tag = m.tag;
+        roots.push_back(go);
+    }
 
     // The manager object and its managers (configured below, switched on last).
     GameObject* manager = Make(s, "Manager");

@@ -202,7 +202,9 @@ TownData ParseTownData(const std::string& text, const std::string& fileName) {
     const json& markers = c.Array(root, "", "markers", 2);
     for (size_t i = 0; i < markers.size(); ++i) {
         const std::string p = Checker::At("markers", i);
-        d.markers.push_back({c.Str(markers[i], p, "name"), c.Vec3(markers[i], p, "position")});
+        TownData::Marker m{c.Str(markers[i], p, "name"), c.Vec3(markers[i], p, "position"), {}};
+        if (markers[i].contains("tag")) m.tag = c.Str(markers[i], p, "tag");  // optional
+        d.markers.push_back(std::move(m));
     }
     for (const char* needed : {"Entry Point", "Leave Lot Point 2"}) {
         bool found = false;

@@ -36,6 +36,7 @@ struct TownData {
     struct Marker {
         std::string name;
         glm::vec3 position{0.0f};
+        std::string tag;  // empty for none
     };
 
     int secondsInADay = 0;

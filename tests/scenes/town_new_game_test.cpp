@@ -60,6 +60,7 @@ TEST_F(TownTest, SceneHoldsTheNamedObjects) {
     for (const char* name : {"Entry Point", "Leave Lot Point 2", "Prop_MallSign"})
         EXPECT_NE(Scene().FindAny(name), nullptr) << name;
     EXPECT_EQ(Scene().FindWithTag("Manager"), Fest()->gameObject());
+    EXPECT_NE(Scene().FindWithTag("LeaveArea"), nullptr);
     EXPECT_NE(engine::Camera::main(), nullptr);
     // One template per vehicle type and model, each a full lot vehicle.
     ASSERT_EQ(Save()->vehPrefabs.size(), 9u);

@@ -187,6 +187,24 @@ TEST_F(TownTest, OutOfRangeSavedValuesAreBroughtBackIntoTheGame) {
     EXPECT_EQ(Cycle()->gameStart, TimeStamp(7, 30, 0));
 }
 
+TEST_F(TownTest, ASaveCutShortKeepsTheLastWholeFile) {
+    StartTown();
+    PlayerManager::UpdateMoneyAmount(-100);
+    SaveManager::SaveDataToDisk();
+    PlayerManager::UpdateMoneyAmount(-200);
+    // The game stops after the new text went to its temporary file, before it replaced the old one.
+    engine::Storage::SimulateCrash(engine::Storage::CrashPoint::AfterTempWrite);
+    EXPECT_FALSE(Save()->Save());
+    EXPECT_TRUE(LogHas("Could not write QuorbaneGame_GameSave.json"));
+    EXPECT_EQ(ReadJson(SaveManager::kGameFile)["curCash"], 39900);
+    // The next start reads the last whole save and sets nothing aside.
+    engine::SceneManager::Shutdown(false);
+    StartTown();
+    EXPECT_EQ(PlayerManager::mCurrentCash, 39900);
+    EXPECT_FALSE(FileExists("QuorbaneGame_GameSave.json.corrupt"));
+    EXPECT_FALSE(Save()->noticeObj->activeSelf());
+}
+
 TEST_F(TownTest, QuittingSavesTheGame) {
     StartTown();
     PlayerManager::UpdateMoneyAmount(-500);

@@ -157,11 +157,13 @@ void CustomerNegotiation::SetNewNegotiation() {
     }
 }
 
-void CustomerNegotiation::FixedUpdate() {
-    if (!inNegotiation || !armTransform) return;
+// The arm's speed is read once a frame, over the frame's own time. The drag moves the arm once a
+// frame, so a reading per physics step would see it standing still in every step after the first
+// of a frame (at 30 frames a second, every other step) and count a chasing player as patient.
+void CustomerNegotiation::MeasureArmSpeed(float dt) {
+    if (!armTransform) return;
     const float z = armTransform->localPosition().z;
-    const float step = engine::Time::deltaTime();
-    velocity = step > 0.0f ? std::fabs((z - previous) / step) : 0.0f;
+    velocity = dt > 0.0f ? std::fabs((z - previous) / dt) : 0.0f;
     previous = z;
 }
 
@@ -180,6 +182,7 @@ void CustomerNegotiation::Update() {
     if (!inNegotiation) return;
 
     roundSeconds_ += dt;
+    MeasureArmSpeed(dt);
     // Standing still, or moving again.
     if (velocity <= 0.0f) {
         stopCounter += dt;
@@ -250,10 +253,8 @@ void CustomerNegotiation::EndNegotiation() {
     // 7.
     Show(EndWindowObject, true);
     DayNightCycle::timeGoing = true;
-    if (slideMotionNego) {
-        slideMotionNego->gameObject()->SetActive(true);
-        slideMotionNego->Open();
-    }
+    // Open() shows the card itself; showing it first would count it as open already, without a slide.
+    if (slideMotionNego) slideMotionNego->Open();
     if (negoFinishDropGroup) negoFinishDropGroup->alpha = 0.0f;
     fadingInDrop = true;
 }

@@ -77,8 +77,8 @@ class CustomerNegotiation : public engine::Component {
     engine::Transform* customerHandTransform = nullptr;
     glm::vec3 armHome{0.0f};  // where the dragged arm starts each game
     HandReachNegotiation* handRScript = nullptr;
-    float previous = 0.0f;
-    float velocity = 0.0f;
+    float previous = 0.0f;  // z of the dragged arm at the last reading
+    float velocity = 0.0f;  // its speed along z, units per second
     glm::vec3 armPosLocal{0.0f};
     bool playerStopped = false;
     float stopCounter = 0.0f;
@@ -124,7 +124,6 @@ class CustomerNegotiation : public engine::Component {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    void FixedUpdate() override;
     void Update() override;
 
     // Offers the bonus round on a customer's sale; the popup follows.
@@ -144,6 +143,7 @@ class CustomerNegotiation : public engine::Component {
     bool experienceAwarded() const { return experienceAwarded_; }
 
   private:
+    void MeasureArmSpeed(float dt);
     void ShowEndPage(int page);
     void UpdateIK();
     void TutorialEndStep();

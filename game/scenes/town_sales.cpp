@@ -414,6 +414,8 @@ SalesScreens BuildTownSales(Scene& s, const TownData& /*town*/, const SalesData&
     page2->gameObject()->SetActive(false);
     ui::MakeButton(k, "Continue", tx.continueCaption, ui::kBottom, {0, 20}, {300, 72}, ui::Style::Primary,
                    [neg] { neg->ProgressEndNegotScreen(); });
+    // The card starts closed, so that every round's end window slides in alike, the first as well.
+    card->gameObject()->SetActive(false);
     auto* motion = card->gameObject()->AddComponent<engine::PanelMotion>();
     motion->from = engine::PanelMotion::From::Right;
     neg->slideMotionNego = motion;

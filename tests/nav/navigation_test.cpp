@@ -424,3 +424,99 @@ TEST_F(NavTest, ChangedSpeedAndDestroyedAgents) {
 }
 
 }  // namespace
+
+namespace {
+
+// Standing agents sit out the crowd update while nobody is near. That must not change how anyone
+// moves: the same scene run with and without it gives the same positions, bit for bit, frame by
+// frame. The scene has what wakes a sleeper: walkers passing close by (and pushing through a
+// group), a wide car agent that looks out further than people do, a stander sent off, one stopped
+// and resumed, one given a new speed, one moved by code, one put down at the very edge, and a car
+// obstacle put down where a stander stands.
+struct Trace {
+    std::vector<glm::vec3> positions;
+    size_t agents = 0;
+    size_t mostAsleep = 0;
+    size_t framesWithSleepers = 0;
+};
+
+Trace RunStandersAndWalkers(bool sleep) {
+    Time::ResetClocks();
+    Time::timeScale = 1.0f;
+    Scene scene("Sleepers");
+    auto* nav = scene.AddSystem<NavMeshSystem>();
+    nav->sleepIdleAgents = sleep;
+    nav->AddWalkableBox({-30, -1, -30}, {30, 0, 30});
+    nav->AddStaticObstacle({0, 1, -20}, {4, 1, 1}, 0.0f);
+    EXPECT_TRUE(nav->Build());
+    auto agent = [&](glm::vec3 p) {
+        GameObject* go = scene.CreateGameObject("Agent");
+        go->transform()->SetPosition(p);
+        return go->AddComponent<NavMeshAgent>();
+    };
+    std::vector<NavMeshAgent*> all;
+    // Standers: alone ones on a grid, a huddle of three, one against the lot's edge.
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 3; ++k) all.push_back(agent({-21.0f + 14.0f * i, 0, -10.0f + 12.0f * k}));
+    for (int i = 0; i < 3; ++i) all.push_back(agent({20.0f + 0.9f * i, 0, 20.0f}));
+    all.push_back(agent({29.0f, 0, -29.0f}));
+    // One put down right at the edge: Detour eases it off the edge before it comes to rest.
+    all.push_back(agent({29.9f, 0, 0}));
+    const size_t standers = all.size();
+    // Walkers across the lot, straight through the standers' rows.
+    for (int i = 0; i < 6; ++i) {
+        NavMeshAgent* w = agent({-28.0f, 0, -12.0f + 6.0f * i});
+        w->SetDestination({28.0f, 0, 12.0f - 6.0f * i});
+        all.push_back(w);
+    }
+    NavMeshAgent* throughHuddle = agent({20.9f, 0, 5.0f});
+    throughHuddle->SetDestination({20.9f, 0, 28.0f});
+    all.push_back(throughHuddle);
+    // A car on its way out: it keeps its distance from people further off than they look out.
+    NavMeshAgent* wide = agent({-28.0f, 0, 8.0f});
+    wide->radius = 1.0f;
+    wide->speed = 6.0f;
+    wide->SetDestination({28.0f, 0, 8.0f});
+    all.push_back(wide);
+    GameObject* carGo = scene.CreateGameObject("Car");
+    carGo->transform()->SetPosition({21, 0.75f, -9});
+    auto* car = carGo->AddComponent<NavMeshObstacle>();
+    car->size = {2, 1.5f, 4.5f};
+    car->SetEnabled(false);
+
+    Trace trace;
+    trace.agents = all.size();
+    for (int f = 0; f < 60 * 25; ++f) {
+        if (f == 200) all[1]->SetDestination({-21, 0, 25});  // a stander sent off
+        if (f == 260) all[6]->speed = 5.0f;                  // settings of a stander changed
+        if (f == 300) all[7]->transform()->SetPosition({14, 0, -3});  // moved by code
+        if (f == 600) car->SetEnabled(true);  // a car parks where a stander stands
+        if (f == 400) all[standers]->Stop();
+        if (f == 520) all[standers]->Resume();
+        if (f == 700) all[1]->SetDestination({-21, 0, -10});  // and back to where it stood
+        scene.Tick(kFrame);
+        for (NavMeshAgent* a : all) trace.positions.push_back(a->transform()->position());
+        trace.mostAsleep = std::max(trace.mostAsleep, nav->sleepingAgentCount());
+        if (nav->sleepingAgentCount() > 0) ++trace.framesWithSleepers;
+    }
+    return trace;
+}
+
+TEST(NavSleep, StandersSittingOutChangeNobodysMotion) {
+    const Trace awake = RunStandersAndWalkers(false);
+    const Trace asleep = RunStandersAndWalkers(true);
+    EXPECT_EQ(awake.mostAsleep, 0u);
+    EXPECT_GE(asleep.mostAsleep, 10u);  // most standers slept at some point
+    EXPECT_GT(asleep.framesWithSleepers, 1000u);
+    ASSERT_EQ(awake.positions.size(), asleep.positions.size());
+    size_t differ = 0, first = awake.positions.size();
+    for (size_t i = 0; i < awake.positions.size(); ++i)
+        if (awake.positions[i] != asleep.positions[i]) {
+            ++differ;
+            first = std::min(first, i);
+        }
+    EXPECT_EQ(differ, 0u) << "first difference at frame " << first / awake.agents << ", agent "
+                          << first % awake.agents;
+}
+
+}  // namespace

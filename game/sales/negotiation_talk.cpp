@@ -186,8 +186,11 @@ bool NPCSetNegotiation::SendNegotStart() {
     CustomerNegotiation* cn = CustomerNegotiation::cusNegotScript;
     if (!cn || !talk || !talk->customerWon || talk->bonusOffered) return false;
     if (!cn->PrepareDeal(*talk)) return false;
-    // PENDING(customers): the profile's ShowNegotiationBox() takes this step once it exists.
-    CustomerNegotiation::OpenNegotPopup(myChar ? myChar->curCharacterNumber : 0);
+    // The popup shows this customer's figure.
+    if (myChar)
+        myChar->ShowNegotiationBox();
+    else
+        CustomerNegotiation::OpenNegotPopup(0);
     return true;
 }
 

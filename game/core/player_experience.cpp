@@ -92,7 +92,7 @@ void PlayerExperience::Count(float d) {
     }
     if (curExp >= xpToAd) {
         curExp = xpToAd;
-        // PENDING(sales): CheckExperienceEarned(LeveledUp) of the negotiation shows its result panel.
+        // The negotiation sees the count end (addingXp false) and shows its result page.
         curXPFillAmt = BarCurrent();
         curXPnumberFillAmt = curXPadding;
         SaveManager::SaveDataToDisk();

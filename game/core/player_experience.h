@@ -31,8 +31,8 @@ class PlayerExperience : public engine::Component {
     float curXPFillAmt = 0.0f;
     float curXPnumberFillAmt = 0.0f;
     PlayerManager* playerManScript = nullptr;
-    // PENDING(sales): custNegotScript (CustomerNegotiation) hears CheckExperienceEarned at the end
-    // of a count once the negotiation exists.
+    // The negotiation that started a count watches addingXp fall and then shows its level-up or
+    // plain result page itself (CustomerNegotiation::CheckExperienceEarned with LeveledUp).
 
     void Start() override;
     void Update() override;

@@ -50,8 +50,9 @@ class DayNightCycle : public engine::Component {
     std::vector<engine::GameObject*> lightBeams;
     bool lightsOn = false;
     FestivalManager* festManager = nullptr;
-    // PENDING: marketMan (MarketingManager), npcMan (NPCManager) and mechShopScript (MechanicShop)
-    // join when customers, marketing and the mechanic shop are built.
+    // The marketing and customer managers are reached through their published instances
+    // (MarketingManager::marketMan, NPCManager's static calls). PENDING(mechanic shop):
+    // mechShopScript (MechanicShop) joins when the shop is built.
 
     // Runs of each timer so far (for the inspector and the tests).
     int customerTimerRuns[3] = {0, 0, 0};

@@ -144,41 +144,46 @@ int TabIndex(const TownData& town, const char* tab) {
 }
 
 void BuildCatalogue(Scene& s, const ShopData& d, engine::Transform* canvas, FoodManager* food) {
-    ui::Window w = ui::MakeWindow(canvas, "foodWindow", d.buyTitle, {500, 660});
-    // The turntable shows through on the right: a light dim, and the card at the left.
+    // The card stands at the left just under the HUD and clear of the bottom bar, also on a wide phone
+    // (a canvas about 644 high), so the cash stays in sight while buying; the turntable shows through
+    // on the right under a light dim.
+    const glm::vec2 card{540, 420};
+    ui::Window w = ui::MakeWindow(canvas, "foodWindow", d.buyTitle, card);
     w.root->GetComponent<engine::Image>()->color = {0.05f, 0.07f, 0.1f, 0.12f};
-    w.card->gameObject()->GetComponent<engine::RectTransform>()->Place(ui::kLeft, {24, 0}, {500, 660},
-                                                                       ui::kLeft);
+    w.card->gameObject()->GetComponent<engine::RectTransform>()->Place(ui::kTopLeft, {24, -128}, card, ui::kTopLeft);
     engine::Transform* body = w.body->transform();
+    const float bw = card.x - 40;
 
-    ui::List list = ui::MakeList(body, "ModelList", ui::kTop, {0, 0}, {450, 130}, true, 150.0f);
+    // Three cells in view: a blank lead cell, then the chosen model in the middle under the mark.
+    ui::List list = ui::MakeList(body, "ModelList", ui::kTop, {0, 0}, {450, 100}, true, 150.0f);
     food->scrollCtrl = list.list;
     food->scrollContent = list.content;
     list.list->onCellSettled.AddListener([food](int cell) { food->SwitchVehicle(cell); });
-    ui::Panel(body, "SelectedMark", ui::kTop, {0, -136}, {130, 6}, ui::colour::kAccent, 3.0f)->raycastTarget =
+    ui::Panel(body, "SelectedMark", ui::kTop, {0, -103}, {130, 6}, ui::colour::kAccent, 3.0f)->raycastTarget =
         false;
 
-    engine::Image* stats =
-        ui::Panel(body, "vehStatsObj", ui::kTop, {0, -156}, {450, 236}, ui::colour::kNeutral);
+    // The information lines in two columns: what the model is, and what it costs and sells for.
+    engine::Image* stats = ui::Panel(body, "vehStatsObj", ui::kTop, {0, -115}, {bw, 116}, ui::colour::kNeutral);
     engine::Transform* st = stats->transform();
-    auto line = [&](const char* name, float y, float size, bool bold) {
-        return ui::Label(st, name, "", ui::kTopLeft, {20, y}, {410, 40}, size, ui::colour::kInk,
+    const float col = (bw - 40) / 2;
+    auto line = [&](const char* name, float x, float y, float size, bool bold) {
+        return ui::Label(st, name, "", ui::kTopLeft, {x, y}, {col, 34}, size, ui::colour::kInk,
                          engine::TextAnchor::MiddleLeft, bold);
     };
-    food->vehBrandText = line("vehBrandText", -12, 24, false);
-    food->vehModelText = line("vehModelText", -54, 24, true);
-    food->vehYearText = line("vehYearText", -96, 24, false);
-    food->vehCostText = line("vehCostText", -138, 26, true);
-    food->vehSuggCostText = line("vehSuggCostText", -180, 24, false);
+    food->vehBrandText = line("vehBrandText", 16, -5, 21, false);
+    food->vehModelText = line("vehModelText", 16, -41, 21, true);
+    food->vehYearText = line("vehYearText", 16, -77, 21, false);
+    food->vehCostText = line("vehCostText", 24 + col, -20, 23, true);
+    food->vehSuggCostText = line("vehSuggCostText", 24 + col, -60, 21, false);
     food->vehSuggCostText->color = ui::colour::kMoneyUp;
     food->vehStatsObj = stats->gameObject();
 
-    engine::Text* empty = ui::Label(body, "emptyNotice", d.noModels, ui::kTop, {0, -190}, {420, 120}, 24.0f,
+    engine::Text* empty = ui::Label(body, "emptyNotice", d.noModels, ui::kTop, {0, -110}, {bw - 20, 120}, 24.0f,
                                     ui::colour::kInkSoft);
     food->emptyNotice = empty->gameObject();
     empty->gameObject()->SetActive(false);
 
-    food->purCloseBtn = ui::MakeButton(body, "Purchase", d.purchase, ui::kBottom, {0, 8}, {320, 76},
+    food->purCloseBtn = ui::MakeButton(body, "Purchase", d.purchase, ui::kBottom, {0, 0}, {320, 64},
                                        ui::Style::Primary, [food] { food->PurchaseVehicle(); });
     food->notEnoughPopup = MessagePanel(w.card->transform(), "notEnoughPopup", d.notEnoughCash, d.ok);
     food->lotFull = MessagePanel(w.card->transform(), "lotFull", d.lotFull, d.ok);
@@ -193,21 +198,21 @@ void BuildConstruction(const ShopData& d, const TownData& town, engine::Transfor
     const size_t n = d.items.size();
     const float cardW = 196.0f, gap = 16.0f;
     const float width = std::max(640.0f, static_cast<float>(n) * (cardW + gap) + 40.0f);
-    ui::Window w = ui::MakeWindow(canvas, "ConstructWindow", d.buildTitle, {width, 470});
+    ui::Window w = ui::MakeWindow(canvas, "ConstructWindow", d.buildTitle, {width, 440});
     engine::Transform* body = w.body->transform();
-    ui::Label(body, "Hint", d.buildHint, ui::kBottom, {0, 0}, {width - 60, 40}, 20.0f, ui::colour::kInkSoft);
+    ui::Label(body, "Hint", d.buildHint, ui::kBottom, {0, 0}, {width - 60, 36}, 20.0f, ui::colour::kInkSoft);
     const float x0 = -(static_cast<float>(n) * (cardW + gap) - gap) * 0.5f + cardW * 0.5f;
     for (size_t i = 0; i < n; ++i) {
         const int item = static_cast<int>(i);
         engine::Button* card = ui::MakeButton(body, fmt::format("Item {}", i), "", ui::kTop,
-                                              {x0 + static_cast<float>(i) * (cardW + gap), -6}, {cardW, 290},
+                                              {x0 + static_cast<float>(i) * (cardW + gap), -4}, {cardW, 264},
                                               ui::Style::Neutral, [fest, item] { fest->SpawnProp(item); });
         engine::Transform* c = card->transform();
         ui::Icon(c, "Picture", "Icon_Star", ui::kTop, {0, -20}, {96, 96})->raycastTarget = false;
         engine::Text* name = ui::Label(c, "Name", town.propTypes[i], ui::kTop, {0, -128}, {cardW - 16, 44},
                                        24.0f, ui::colour::kInk, engine::TextAnchor::MiddleCenter, true);
         engine::Text* cost =
-            ui::Label(c, "Cost", "", ui::kTop, {0, -180}, {cardW - 12, 80}, 21.0f, ui::colour::kInk);
+            ui::Label(c, "Cost", "", ui::kTop, {0, -174}, {cardW - 12, 76}, 21.0f, ui::colour::kInk);
         name->raycastTarget = false;
         cost->raycastTarget = false;
         engine::Image* lock = ui::Icon(c, "Lock", "Icon_Lock", ui::kTopRight, {-8, -8}, {48, 48});

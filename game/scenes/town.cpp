@@ -173,16 +173,18 @@ void BuildHud(Scene& s, const TownData& d, FestivalManager* fest, PlayerManager*
     engine::Transform* c = canvas->transform();
 
     // Top left: cash, level and the experience bar.
-    engine::Image* money = ui::Panel(c, "MoneyPanel", ui::kTopLeft, {16, -16}, {430, 104}, ui::colour::kBar);
-    pm->mMoneyText = ui::Label(money->transform(), "mMoneyText", "$0", ui::kTopLeft, {18, -8}, {394, 46},
+    engine::Image* money = ui::Panel(c, "MoneyPanel", ui::kTopLeft, {16, -16}, {380, 104}, ui::colour::kBar);
+    pm->mMoneyText = ui::Label(money->transform(), "mMoneyText", "$0", ui::kTopLeft, {18, -8}, {344, 46},
                                34.0f, ui::colour::kOnDark, engine::TextAnchor::MiddleLeft, true);
-    px->lvlText = ui::Label(money->transform(), "lvlText", "Lvl: 1", ui::kBottomLeft, {18, 10}, {100, 40},
+    px->lvlText = ui::Label(money->transform(), "lvlText", "Lvl: 1", ui::kBottomLeft, {18, 10}, {96, 40},
                             24.0f, ui::colour::kOnDark, engine::TextAnchor::MiddleLeft, true);
-    px->curXpFill = ui::MakeSlider(money->transform(), "curXpFill", ui::kBottomLeft, {122, 20}, {180, 20},
+    // The experience bar only shows progress: no slider knob, the amount written across it.
+    px->curXpFill = ui::MakeSlider(money->transform(), "curXpFill", ui::kBottomLeft, {114, 15}, {248, 30},
                                    0.0f, PlayerExperience::kFirstBar, 0.0f);
     px->curXpFill->interactable = false;
-    px->xpTextAmt = ui::Label(money->transform(), "xpTextAmt", "0/250", ui::kBottomLeft, {308, 10}, {110, 40},
-                              22.0f, ui::colour::kOnDark, engine::TextAnchor::MiddleLeft);
+    if (px->curXpFill->handleRect) px->curXpFill->handleRect->gameObject()->SetActive(false);
+    px->xpTextAmt = ui::Label(px->curXpFill->transform(), "xpTextAmt", "0/250", ui::kCentre, {0, 0}, {240, 30},
+                              18.0f, ui::colour::kInk, engine::TextAnchor::MiddleCenter, true);
 
     // Top centre: the clock, pause and the speed steps.
     engine::Image* clock = ui::Panel(c, "ClockPanel", ui::kTop, {0, -16}, {460, 80}, ui::colour::kBar);
@@ -220,6 +222,14 @@ void BuildHud(Scene& s, const TownData& d, FestivalManager* fest, PlayerManager*
     // The bottom bar. Menu and Mechanic are wired here; the builders of the other windows wire their
     // tabs (until one does, its tab is greyed).
     engine::Image* bar = ui::Panel(c, "bottomBtns", ui::kBottom, {0, 10}, {1240, 84}, ui::colour::kBar);
+    // The bar spans the window less a margin, whatever its width.
+    if (auto* barRect = bar->gameObject()->GetComponent<engine::RectTransform>()) {
+        barRect->anchorMin = {0.0f, 0.0f};
+        barRect->anchorMax = {1.0f, 0.0f};
+        barRect->pivot = {0.5f, 0.0f};
+        barRect->anchoredPosition = {0.0f, 10.0f};
+        barRect->sizeDelta = {-40.0f, 84.0f};
+    }
     const float w = 1240.0f / static_cast<float>(d.bottomBar.size());
     fest->regSprite = "Tab";
     fest->selSprite = "TabSelected";
@@ -230,6 +240,14 @@ void BuildHud(Scene& s, const TownData& d, FestivalManager* fest, PlayerManager*
         engine::Button* b =
             ui::MakeButton(bar->transform(), "Tab " + d.bottomBar[i], d.bottomBar[i], ui::kLeft,
                            {w * static_cast<float>(i) + 4.0f, 0}, {w - 8.0f, 72}, ui::Style::Dark);
+        // Each tab takes an equal share of the bar, so the bar fits any window (4:3, 16:10, phones).
+        auto* tabRect = b->gameObject()->GetComponent<engine::RectTransform>();
+        tabRect->anchorMin = {static_cast<float>(i) / static_cast<float>(d.bottomBar.size()), 0.5f};
+        tabRect->anchorMax = {static_cast<float>(i + 1) / static_cast<float>(d.bottomBar.size()), 0.5f};
+        tabRect->pivot = {0.5f, 0.5f};
+        tabRect->anchoredPosition = {0.0f, 0.0f};
+        tabRect->sizeDelta = {-8.0f, 72.0f};
+        if (engine::Text* cap = ui::Caption(b)) cap->fontSize = std::min(cap->fontSize, 22.0f);
         auto* img = b->gameObject()->GetComponent<engine::Image>();
         img->sprite = fest->regSprite;
         fest->bottomBtns.push_back(img);

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/io/storage.h"
+#include "engine/kits/strategy_camera.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #include "game/core/festival_manager.h"
@@ -120,7 +121,16 @@ class TownTest : public ::testing::Test {
         const glm::vec3 p = engine::Camera::main()->WorldToScreenPoint(world);
         return {p.x, p.y};
     }
-    static void TapWorld(glm::vec3 world) { TapScreen(ScreenOf(world)); }
+    // A tap on a point of the lot. The view is first moved over the point, as a player pans to
+    // what they want to tap, so the tap never lands under the bars whatever the data's framing.
+    static void TapWorld(glm::vec3 world) {
+        if (auto* kit = engine::StrategyCamera::main()) {
+            engine::Transform* rig = kit->transform();
+            rig->SetPosition({world.x, rig->position().y, world.z});
+            kit->ApplyPose();
+        }
+        TapScreen(ScreenOf(world));
+    }
     static std::string TextOf(const std::string& path) {
         engine::GameObject* go = FindPath(path);
         auto* t = go ? go->GetComponent<engine::Text>() : nullptr;

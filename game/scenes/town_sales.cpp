@@ -244,14 +244,17 @@ Stage BuildStage(Scene& s, const SalesData& d, int bodyModels) {
     st.drag->minLocal = {-1e9f, -1e9f, -2.5f};
     st.drag->maxLocal = {1e9f, 1e9f, 0.6f};
     st.drag->SetEnabled(false);
+    // The hand is about the customer's hand's size; its sleeve reaches back towards the camera.
+    constexpr float kDealerHandScale = 0.28f;
     GameObject* dHand = Child(s, arm->transform(), HandReachNegotiation::kDealerHandName,
                               CustomerNegotiation::kDealerHandHome);
-    GameObject* dSleeve = Child(s, dHand->transform(), "DealerSleeve", {0.0f, 0.0f, 0.55f});
-    dSleeve->transform()->SetLocalScale({0.22f, 0.22f, 1.0f});
+    GameObject* dSleeve = Child(s, arm->transform(), "DealerSleeve",
+                                CustomerNegotiation::kDealerHandHome + glm::vec3(0.0f, 0.0f, 0.75f));
+    dSleeve->transform()->SetLocalScale({0.22f, 0.22f, 1.2f});
     Render(dSleeve, mesh::kBox, 0, {0.2f, 0.22f, 0.28f, 1.0f});
     Render(dHand, mesh::kBox, 1, {0.9f, 0.72f, 0.56f, 1.0f});
-    dHand->transform()->SetLocalScale(glm::vec3(1.0f));
-    dHand->AddComponent<engine::SphereCollider>()->radius = 0.16f;
+    dHand->transform()->SetLocalScale(glm::vec3(kDealerHandScale));
+    dHand->AddComponent<engine::SphereCollider>()->radius = 0.16f / kDealerHandScale;  // 0.16 units
     st.arm = arm->transform();
     st.dealerHand = dHand->transform();
     return st;

@@ -10,6 +10,7 @@
 #include "game/customers/npc_motor.h"
 #include "game/customers/npc_wander.h"
 #include "game/customers/person_info.h"
+#include "game/sales/negotiation.h"
 #include "game/sales/random_events.h"
 
 namespace game {
@@ -85,6 +86,10 @@ void CharacterEmotion::SetPersonScriptToGo(PersonInfo* mPinfo) {
     if (!mPinfo) return;
     mPinfo->SetValues(happinessLevel, annoyanceLevel, carNeedLevel, npcName, this, npcAge, npcWealth,
                       cashAmount, vehTypeString, sexVal, curCharacterNumber);
+}
+
+void CharacterEmotion::ShowNegotiationBox() {
+    CustomerNegotiation::OpenNegotPopup(curCharacterNumber);
 }
 
 void CharacterEmotion::ShowProblem(const std::string& /*issue*/) {

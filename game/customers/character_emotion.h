@@ -66,6 +66,8 @@ class CharacterEmotion : public engine::Component {
     // Rolls the profile (Start does it once).
     void RollProfile();
     void SetPersonScriptToGo(PersonInfo* mPinfo);
+    // Opens the negotiation popup with this customer's face.
+    void ShowNegotiationBox();
     void ShowProblem(const std::string& issue);
     void IncreaseHappiness(float val);
     void IncreaseHappinessRandom();

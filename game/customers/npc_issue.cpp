@@ -8,7 +8,8 @@ namespace game {
 void NPCIssue::SendHelpToNPC() {
     if (!wanderScript || !charEmotion) return;
     // Held, not yet helped: the customer counts as helped only once a salesperson is really sent.
-    wanderScript->HoldForAssignment();
+    // One already helped (a salesperson is on the way) or leaving is not asked about again.
+    if (!wanderScript->HoldForAssignment()) return;
     RandomEvents::SendSalesToNPC(charEmotion, wanderScript);
 }
 

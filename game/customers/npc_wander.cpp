@@ -229,10 +229,12 @@ void NPCWander::NPCHelped() {
     ShowHelpMarker(false);
 }
 
-void NPCWander::HoldForAssignment() {
+bool NPCWander::HoldForAssignment() {
+    if (npcHelped || leftDealership || gone_) return false;
     CancelTimedSteps();  // the 10-second wait stops while the player chooses
     npcHelped = true;
     holding_ = true;
+    return true;
 }
 
 void NPCWander::ReleaseAssignment() {

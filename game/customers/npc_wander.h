@@ -112,7 +112,8 @@ class NPCWander : public engine::Component {
     void RemoveNPC();
     // The assignment window holds the customer while it is open; closing it without a choice gives
     // the customer back its full wait.
-    void HoldForAssignment();
+    // False (and nothing changes) for a customer already helped, held, or leaving.
+    bool HoldForAssignment();
     void ReleaseAssignment();
     // Cancels every timed step of this person: routines and delayed calls alike.
     void CancelTimedSteps();

@@ -22,6 +22,12 @@ void RandomEvents::Awake() {
     randScript = this;
 }
 
+// While the window is open its buttons follow the staff: a salesperson who sets off for another
+// customer, comes back or is fired changes its button at once.
+void RandomEvents::Update() {
+    if (windowShowing()) RefreshSalesButtons();
+}
+
 void RandomEvents::OnDestroy() {
     if (randScript == this) randScript = nullptr;
 }
@@ -57,7 +63,11 @@ bool RandomEvents::SendNPCservice(int emp, NPCWander* npc, bool fromWindow) {
     }
     if (!npc || npc->leftDealership || npc->gone()) return false;
     if (!NPCManager::SendSalesman(npc->transform()->position(), npc, emp)) {
-        if (fromWindow) npc->ReleaseAssignment();  // nobody went: the customer waits again
+        if (fromWindow) {
+            // Nobody went: the player hears why, and the customer waits again.
+            ShowAlert(kAllSalesBusy);
+            npc->ReleaseAssignment();
+        }
         return false;
     }
     std::string name;
@@ -88,17 +98,22 @@ void RandomEvents::SendSalesToNPC(CharacterEmotion* charToEvent, NPCWander* wand
     r->OpenSalesEmployeesWindow();
 }
 
-void RandomEvents::OpenSalesEmployeesWindow() {
-    FestivalManager::windowOpen = true;
+void RandomEvents::RefreshSalesButtons() {
     EmployeeManager* em = empScript ? empScript : EmployeeManager::Instance;
     NPCManager* nm = npcMan ? npcMan : NPCManager::npcMan;
     for (size_t i = 0; i < employeeSalesButtons.size(); ++i) {
         const bool hired = em && em->IsHired(EmployeeManager::kSales, static_cast<int>(i));
-        if (employeeSalesButtons[i]) employeeSalesButtons[i]->SetActive(hired);
+        if (employeeSalesButtons[i] && employeeSalesButtons[i]->activeSelf() != hired)
+            employeeSalesButtons[i]->SetActive(hired);
         NPCWander* s = nm ? nm->SalesAt(static_cast<int>(i)) : nullptr;
         if (i < employeeSalesBtnItem.size() && employeeSalesBtnItem[i])
             employeeSalesBtnItem[i]->interactable = hired && s && !s->busy();
     }
+}
+
+void RandomEvents::OpenSalesEmployeesWindow() {
+    FestivalManager::windowOpen = true;
+    RefreshSalesButtons();
     if (CharacterEmotion* c = charEmo.Get()) {
         if (desireText) desireText->text = "Wants a " + c->vehTypeString;
         if (personalityText) personalityText->text = "Personality: " + c->PersonalityWord();

@@ -60,6 +60,7 @@ class RandomEvents : public engine::Component {
     std::string lastProblemTitle;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     static void ShowAlert(const std::string& text);
@@ -78,6 +79,8 @@ class RandomEvents : public engine::Component {
 
   private:
     engine::Routine HideAlert();
+    // Shows button i only for a hired slot, pressable only while that salesperson is idle.
+    void RefreshSalesButtons();
     engine::RoutineHandle alertRoutine_;
 };
 

@@ -414,23 +414,27 @@ void EmployeeManager::LevelUpStart() {
     if (!IsHired(curEmyType, curEmployee) || doingProgress) return;
     Show(empDescriptionMenu, false);
     Show(levelUpPanel, true);
-    // The current values (a person already upgraded shows what it has now, not its starting values).
-    if (curEmyType == kSales) {
-        const auto& s = (*empsStats_Sales)[static_cast<size_t>(curEmployee)];
+    ShowLevelUpValues(curEmyType, curEmployee);
+    SetInteractable(levelStartBtn, true);
+    SetInteractable(levelCloseBtn, false);
+    SetText(levelUpTitle, kLevelUpTitle);
+}
+
+// The person's current values (one already upgraded shows what it has now, not its starting values).
+void EmployeeManager::ShowLevelUpValues(int kind, int slot) {
+    if (kind == kSales && At(empsStats_Sales, slot)) {
+        const auto& s = (*empsStats_Sales)[static_cast<size_t>(slot)];
         SetText(lvlSkillText, "Skill: " + F(s.a));
         SetText(lvlLikeText, "Likability: " + F(s.b));
         SetText(lvlEnergyText, "Energy: " + F(s.c));
         SetText(lvlSalaryText, "Salary: $" + FormatN0(s.salary));
-    } else {
-        const auto& s = (*empsStats_Mechanics)[static_cast<size_t>(curEmployee)];
+    } else if (kind == kMechanic && At(empsStats_Mechanics, slot)) {
+        const auto& s = (*empsStats_Mechanics)[static_cast<size_t>(slot)];
         SetText(lvlSkillText, "Skill: " + std::to_string(static_cast<int>(std::lround(s.a))));
         SetText(lvlLikeText, "Likability: " + std::to_string(static_cast<int>(std::lround(s.b))));
         SetText(lvlEnergyText, "Energy: " + std::to_string(static_cast<int>(std::lround(s.c))));
         SetText(lvlSalaryText, "Salary: $" + FormatN0(s.salary));
     }
-    SetInteractable(levelStartBtn, true);
-    SetInteractable(levelCloseBtn, false);
-    SetText(levelUpTitle, kLevelUpTitle);
 }
 
 void EmployeeManager::StartProgress() {
@@ -475,6 +479,7 @@ void EmployeeManager::FinishLevelUp() {
         s.salary = static_cast<int>(std::lround(s.salary * 1.1));
     }
     SetText(levelUpTitle, kLevelUpDone);
+    ShowLevelUpValues(levelKind_, levelSlot_);  // the panel shows what the person has now
     SetInteractable(levelCloseBtn, true);
     UpdateEmployeeStats();
     SaveManager::SaveDataToDisk();

@@ -187,6 +187,7 @@ class EmployeeManager : public engine::Component {
     void SetListHeight(int kind);
     void ShowDetailPage(int kind, int slot);
     void FinishLevelUp();
+    void ShowLevelUpValues(int kind, int slot);
     int HireNew(int kind);
     void RefreshUpgradeCaptions();
 

@@ -2,6 +2,8 @@
 // giving up, being helped, the day end, the hand assignment and firing.
 #include "game/customers/npc_issue.h"
 #include "game/customers/person_info.h"
+#include "game/sales/negotiation.h"
+#include "game/staff/tab_menu.h"
 #include "lot_fixture.h"
 
 #include <algorithm>
@@ -228,18 +230,78 @@ TEST_F(LotCustomers, HandAssignmentSendsTheChosenSalespersonAndClosingGivesTheWa
     EXPECT_FALSE(ref->leftDealership);
 }
 
-TEST_F(LotCustomers, ADispatchThatCannotHappenLeavesTheCustomerWaiting) {
-    StartWithCars({0});
-    auto sales = Hire(1);
-    sales[0]->doingSales = true;  // out on another job
+TEST_F(LotCustomers, TheAssignmentWindowFollowsTheStaffAndAChoiceThatCannotGoKeepsTheWait) {
+    StartWithCars({0, 0, 0, 0});
+    auto sales = Hire(2);
+    // Both salespeople are taken by two customers, whose talks go on.
+    SpawnCustomer(0);
+    game::NPCWander* second = SpawnCustomer(0);
+    engine::Weak<game::NPCWander> rSecond(second);
+    ASSERT_TRUE(Run(250.0f, [&] { return sales[0]->busy() && sales[1]->busy(); }));
     game::NPCWander* c = SpawnCustomer(0);
     engine::Weak<game::NPCWander> ref(c);
-    ASSERT_TRUE(Run(200.0f, [&] { return ref.Get() && ref->atCar(); }));
+    ASSERT_TRUE(Run(250.0f, [&] { return ref.Get() && ref->atCar(); }));
+    ASSERT_FALSE(ref->npcHelped);
+    // A customer already helped is not asked about again.
+    ASSERT_TRUE(rSecond->npcHelped);
+    rSecond->npcIssScript->SendHelpToNPC();
     auto* events = game::RandomEvents::randScript;
+    EXPECT_FALSE(events->employeeSalesWindow->activeSelf());
+    EXPECT_TRUE(rSecond->npcHelped);
+
+    // Salesperson 1 comes free; the player opens the window for the waiting customer.
+    game::NPCWander* servedBy1 = sales[1]->curNPCToHelp.Get();
+    ASSERT_NE(servedBy1, nullptr);
+    servedBy1->SetEndDay();
+    Frame();
+    ASSERT_FALSE(sales[1]->busy());
     ref->npcIssScript->SendHelpToNPC();
-    EXPECT_FALSE(events->SendNPCservice(0, ref.Get(), true));
+    ASSERT_TRUE(events->employeeSalesWindow->activeSelf());
+    EXPECT_TRUE(events->employeeSalesBtnItem[1]->interactable);
+
+    // While it is open, a newcomer takes salesperson 1: its button greys at once.
+    game::NPCWander* newcomer = SpawnCustomer(0);
+    engine::Weak<game::NPCWander> rNew(newcomer);
+    ASSERT_TRUE(Run(250.0f, [&] { return sales[1]->busy(); }));
+    Frame();
+    EXPECT_EQ(sales[1]->curNPCToHelp.Get(), rNew.Get());
+    EXPECT_FALSE(events->employeeSalesBtnItem[1]->interactable);
+    EXPECT_FALSE(ref->leftDealership) << "the wait stands still while the window is open";
+
+    // A press that lands anyway sends nobody: the player is told, the customer waits its 10 s again.
+    const double pressed = engine::Time::time();
+    EXPECT_FALSE(events->SendNPCservice(1, events->curNPCwander.Get(), true));
+    EXPECT_FALSE(events->employeeSalesWindow->activeSelf());
+    EXPECT_FALSE(game::FestivalManager::windowOpen);
+    EXPECT_EQ(events->alertText->text, "All of your salespeople are working!");
     EXPECT_FALSE(ref->npcHelped);
-    ASSERT_TRUE(Run(20.0f, [&] { return ref->leftDealership; }));
+    EXPECT_EQ(sales[1]->curNPCToHelp.Get(), rNew.Get()) << "the salesperson kept its own customer";
+
+    // Opened again and a salesperson fired meanwhile: that button goes.
+    ref->npcIssScript->SendHelpToNPC();
+    ASSERT_TRUE(events->employeeSalesButtons[0]->activeSelf());
+    Staff()->UpdateCurSalespersonEmployee(0);
+    Staff()->FireSalesEmployee();
+    Frame();
+    EXPECT_FALSE(events->employeeSalesButtons[0]->activeSelf());
+    events->CloseSalesEmployeesWindow();
+    ASSERT_TRUE(Run(30.0f, [&] { return ref->leftDealership; }));
+    EXPECT_GT(engine::Time::time() - pressed, 10.0);
+}
+
+TEST_F(LotCustomers, AnAutomaticDispatchLeavesAnotherWindowsFlagsAlone) {
+    StartWithCars({0});
+    auto sales = Hire(1);
+    game::NPCWander* c = SpawnCustomer(0);
+    engine::Weak<game::NPCWander> ref(c);
+    ASSERT_TRUE(Run(100.0f, [&] { return ref.Get() && !ref->entering; }));
+    // The player has a window open (the staff screen) while the customer reaches its car.
+    game::FestivalManager::windowOpen = true;
+    game::FestivalManager::objectSelected = true;
+    ASSERT_TRUE(Run(200.0f, [&] { return sales[0]->doingSales; }));
+    EXPECT_TRUE(ref->npcHelped);
+    EXPECT_TRUE(game::FestivalManager::windowOpen);
+    EXPECT_TRUE(game::FestivalManager::objectSelected);
 }
 
 TEST_F(LotCustomers, FiringASalespersonOnTheWayLetsItFinishTheTalkThenLeave) {
@@ -308,6 +370,20 @@ TEST_F(LotCustomers, NoTimerFiresOnACustomerThatHasLeft) {
     EXPECT_FALSE(ref.Get() && ref->IsInvoking());
     Frame();
     EXPECT_EQ(ref.Get(), nullptr);
+}
+
+TEST_F(LotCustomers, TheNegotiationPopupShowsTheCustomersOwnFigure) {
+    StartWithCars({0});
+    game::NPCWander* c = SpawnCustomer(0);
+    Frame();
+    auto* emo = c->charEmoScript;
+    auto* neg = game::CustomerNegotiation::cusNegotScript;
+    ASSERT_NE(neg, nullptr);
+    ASSERT_LT(static_cast<size_t>(emo->curCharacterNumber), neg->charSelection.size());
+    emo->ShowNegotiationBox();
+    EXPECT_TRUE(neg->successOrNotWindow->activeSelf());
+    for (size_t i = 0; i < neg->charSelection.size(); ++i)
+        EXPECT_EQ(neg->charSelection[i]->activeSelf(), static_cast<int>(i) == emo->curCharacterNumber) << i;
 }
 
 TEST_F(LotCustomers, SpawnRequestsAreDelayedAndCanBeCancelled) {
@@ -410,6 +486,34 @@ TEST_F(LotTaps, TheStaffTabOpensTheStaffScreenAndHiresAtTheCaptionsPrice) {
     TapControl(close->GetComponent<engine::Button>());
     EXPECT_FALSE(Staff()->staffWindow->activeSelf());
     EXPECT_FALSE(game::FestivalManager::windowOpen);
+}
+
+TEST_F(LotTaps, TheMechanicTabOpensTheStaffScreenOnTheMechanicsOnceTheShopIsOpen) {
+    StartWithCars({0});
+    engine::Button* tab = nullptr;
+    for (auto* t : Fest()->btmTabTexts)
+        if (t && t->text == "Mechanic") tab = t->transform()->parent()->gameObject()->GetComponent<engine::Button>();
+    ASSERT_NE(tab, nullptr);
+    // A new game has no mechanic shop: the unlock window opens instead.
+    TapControl(tab);
+    EXPECT_FALSE(Staff()->staffWindow->activeSelf());
+    EXPECT_TRUE(game::SaveManager::saveMan->unlockMechScreen->activeSelf());
+    game::SaveManager::saveMan->unlockMechScreen->SetActive(false);
+    game::FestivalManager::windowOpen = false;
+
+    game::PlayerManager::mCurrentCash = game::SaveManager::kUnlockPrice;
+    game::SaveManager::saveMan->UnlockMechanic();
+    ASSERT_TRUE(tab->interactable);
+    TapControl(tab);
+    ASSERT_TRUE(Staff()->staffWindow->activeSelf());
+    EXPECT_TRUE(game::FestivalManager::windowOpen);
+    EXPECT_EQ(Staff()->curEmyType, game::EmployeeManager::kMechanic);
+    EXPECT_EQ(Staff()->tabMenu->curSelected, 1);
+    EXPECT_TRUE(Staff()->hireMechanicButton->activeSelf());
+    EXPECT_EQ(Staff()->hireMechText->text, "Hire $100");
+    TapControl(Staff()->hireMechanicButton->GetComponent<engine::Button>());
+    EXPECT_TRUE(Staff()->IsHired(game::EmployeeManager::kMechanic, 0));
+    EXPECT_EQ(Staff()->hireMechText->text, "Hire $200");
 }
 
 TEST_F(LotTaps, ARestartBringsBackTheHiredSalespeopleInTheirSlots) {

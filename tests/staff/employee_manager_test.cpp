@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 using stafftest::StaffFixture;
@@ -188,6 +190,10 @@ TEST_F(Staff, LevelUpRunsItsBarThenRaisesStatsAndPay) {
     EXPECT_LT(after.a, before.a) << "skill is a time: better means shorter";
     EXPECT_NEAR(after.a, before.a / 1.1f, 1e-4f);
     EXPECT_EQ(after.salary, 34100);
+    // The panel shows the raised values, and the list and detail follow.
+    EXPECT_EQ(em->lvlSalaryText->text, "Salary: $34,100");
+    EXPECT_EQ(em->lvlLikeText->text, "Likability: " + fmt::format("{}", after.b));
+    EXPECT_EQ(em->salesPersons[0].salaryListText->text, "$ 34,100");
     EXPECT_TRUE(em->levelCloseBtn->interactable);
     Tap(em->levelCloseBtn);
     EXPECT_FALSE(em->levelUpPanel->activeSelf());

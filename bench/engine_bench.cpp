@@ -45,7 +45,12 @@ void BM_BareVirtualLoop(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     engine::Scene scene("Bench");
     std::vector<engine::Component*> list;
-    for (int i = 0; i < n; ++i) list.push_back(scene.CreateGameObject("T")->AddComponent<Ticker>());
+    // The same objects as above, so both loops walk the same memory.
+    for (int i = 0; i < n; ++i) {
+        engine::GameObject* go = scene.CreateGameObject("T");
+        list.push_back(go->AddComponent<Ticker>());
+        go->AddComponent<Idle>();
+    }
     for (auto _ : state) {
         for (engine::Component* c : list) c->Update();
         benchmark::DoNotOptimize(gSink);

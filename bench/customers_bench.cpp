@@ -11,6 +11,9 @@
 #include "game/core/save_json.h"
 #include "game/core/save_manager.h"
 #include "game/customers/npc_manager.h"
+#include "game/customers/npc_wander.h"
+#include "game/growth/marketing_manager.h"
+#include "game/sales/random_events.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/town_data.h"
 #include "game/staff/employee_manager.h"
@@ -19,13 +22,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
 
-void StartLot(int customers) {
+void StartLot(int customers, int salespeople = 2) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("forecourt-bench-customers-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
@@ -53,8 +57,7 @@ void StartLot(int customers) {
     engine::SceneManager::LoadSceneNow("Town");
     engine::SceneManager::Frame(1.0f / 60.0f);
     game::DayNightCycle::timeGoing = false;  // no traffic of its own
-    game::EmployeeManager::Instance->HireSalesNew();
-    game::EmployeeManager::Instance->HireSalesNew();
+    for (int i = 0; i < salespeople; ++i) game::EmployeeManager::Instance->HireSalesNew();
     for (int i = 0; i < customers; ++i) game::NPCManager::npcMan->popGenCustomers_Coupe->SpawnPeople(i % 3);
     // Let them get going: out of the spawner and walking in.
     for (int i = 0; i < 120; ++i) engine::SceneManager::Frame(1.0f / 60.0f);
@@ -78,6 +81,62 @@ void BM_LotFrame(benchmark::State& state) {
 }
 // 1200 frames: 24 s of game time, well inside the customers' 100 s of roaming.
 BENCHMARK(BM_LotFrame)->Arg(0)->Arg(20)->Arg(100)->Arg(400)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+
+// Day after day of the lot's own traffic (marketing bought for every type, nobody on staff, so the
+// cars stay and every customer claims, waits and leaves, or roams and gives up), at 60 frames per
+// second of game play. Prints the time one whole business day takes to simulate on the first and
+// the last day, and what is left in the scene at each of those day ends: a long game must neither
+// slow down nor pile up objects.
+void BM_DayAfterDay(benchmark::State& state) {
+    const int dayCount = static_cast<int>(state.range(0));
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        StartLot(0, 0);
+        auto* market = game::MarketingManager::marketMan;
+        market->curCoupePeopleMin = 2;
+        market->curSportsPeopleMin = 2;
+        market->curTruckPeopleMin = 2;
+        game::DayNightCycle::timeGoing = true;
+        engine::Scene* scene = engine::SceneManager::ActiveScene();
+        auto* staff = game::EmployeeManager::Instance;
+        double firstMs = 0.0, lastMs = 0.0, earlyMs = 0.0, lateMs = 0.0;
+        size_t firstObjects = 0, lastObjects = 0, lastProfiles = 0, lastCalls = 0;
+        long frames = 0;
+        for (int day = 0; day < dayCount; ++day) {
+            const auto t0 = Clock::now();
+            while (!staff->mLog->activeSelf()) {
+                engine::SceneManager::Frame(1.0f / 60.0f);
+                ++frames;
+            }
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            engine::SceneManager::Frame(1.0f / 60.0f);
+            const size_t objects = scene->objects().size();
+            if (day == 0) {
+                firstMs = ms;
+                firstObjects = objects;
+            }
+            lastMs = ms;
+            // Means of days 2 to 6 and of the last five days, steadier than any one day.
+            if (day >= 1 && day <= 5) earlyMs += ms / 5.0;
+            if (day >= dayCount - 5) lateMs += ms / 5.0;
+            lastObjects = objects;
+            lastProfiles = game::RandomEvents::randScript->npcC.size();
+            lastCalls = scene->pendingCallCount();
+            staff->CloseEmpScreen();
+        }
+        state.counters["first_day_ms"] = firstMs;
+        state.counters["last_day_ms"] = lastMs;
+        state.counters["days_2_to_6_ms"] = earlyMs;
+        state.counters["last_5_days_ms"] = lateMs;
+        state.counters["objects_first_day_end"] = static_cast<double>(firstObjects);
+        state.counters["objects_last_day_end"] = static_cast<double>(lastObjects);
+        state.counters["profiles_last_day_end"] = static_cast<double>(lastProfiles);
+        state.counters["calls_last_day_end"] = static_cast<double>(lastCalls);
+        state.counters["frames"] = static_cast<double>(frames);
+        StopLot();
+    }
+}
+BENCHMARK(BM_DayAfterDay)->Arg(30)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

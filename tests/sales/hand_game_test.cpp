@@ -196,6 +196,50 @@ TEST_F(HandGame, WaitingAloneBringsTheHandsTogetherAndASecondRoundEndsToo) {
     EXPECT_EQ(Reports()->carsSoldForever->size(), 2u);
 }
 
+TEST_F(HandGame, AChaseCountsAsAChaseAtEveryFrameRate) {
+    // The drag moves the arm once a frame while physics steps every 0.02 s of game time: at 30 or 20
+    // frames a second a frame holds two or three steps. A steady drag must lower the offer however
+    // many steps a frame holds, and standing still must raise it.
+    StartWithCars({0, 0, 0});
+    Hire(1);
+    for (float realFrame : {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 20.0f}) {
+        game::NPCnegotiation* talk = Sell();
+        ASSERT_NE(talk, nullptr) << realFrame;
+        ASSERT_TRUE(TapHappy(talk)) << realFrame;
+        TapButton(Under(Neg()->successOrNotWindow, "Negotiate"));
+        CustomerNegotiation* n = Neg();
+        ASSERT_TRUE(n->inNegotiation) << realFrame;
+        const auto frames = [&](float gameSeconds, const std::function<void()>& each) {
+            const double until = engine::Time::time() + gameSeconds;
+            while (engine::Time::time() < until && n->inNegotiation) {
+                if (each) each();
+                engine::SceneManager::Frame(realFrame);
+            }
+        };
+        frames(2.0f, {});
+        const float afterWait = n->dealer_percentage;
+        EXPECT_GT(afterWait, 2.0f) << realFrame;
+        // A slow, steady reach: 0.3 units a second, far from the hand in the time given.
+        glm::vec2 p{640.0f, 200.0f};
+        engine::Input::SetPointerPosition(p);
+        engine::Input::SetButton(0, true);
+        const float pixelsPerGameSecond = 0.3f / 0.004f;
+        frames(0.6f, [&] {
+            p.y += pixelsPerGameSecond * realFrame * 1.2f;
+            engine::Input::SetPointerPosition(p);
+        });
+        engine::Input::SetButton(0, false);
+        ASSERT_TRUE(n->inNegotiation) << "the reach met the hand too soon at " << realFrame;
+        EXPECT_LT(n->dealer_percentage, afterWait - 2.0f) << realFrame;
+        // Let the customer's hand come the rest of the way, and back to the lot.
+        ASSERT_TRUE(Run(40.0f, [] { return !Neg()->inNegotiation; })) << realFrame;
+        WaitForEndCard();
+        TapButton(EndButton("Close"));
+        ASSERT_FALSE(n->EndWindowObject->activeSelf()) << realFrame;
+        game::DayNightCycle::timeGoing = false;
+    }
+}
+
 TEST_F(HandGame, NoRoundWithoutASaleAndAClosedPopupForfeitsIt) {
     StartWithCars({0, 0});
     Hire(1);

@@ -99,6 +99,18 @@ BENCHMARK(BM_SaveDataToDisk)
     ->ArgNames({"sold", "all_files"})
     ->Unit(benchmark::kMillisecond);
 
+// The disk alone: the atomic write (temporary file, flush, rename, folder flush) of a text the size
+// of the game file, without the game. What SaveDataToDisk costs above this is the game's own work.
+void BM_AtomicWriteAlone(benchmark::State& state) {
+    DataFolder folder;
+    game::GameData d;
+    d.carsSoldForeverReport = SoldList(static_cast<int>(state.range(0)));
+    const std::string text = game::savejson::Write(d);
+    for (auto _ : state) engine::Storage::WriteAll(game::SaveManager::kGameFile, text);
+    state.counters["file_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_AtomicWriteAlone)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // The serialising alone, without the disk.
 void BM_SerialiseGameRecord(benchmark::State& state) {
     game::GameData d;

@@ -1,9 +1,9 @@
 // Crowd update cost per agent on a 100 x 100 lot with rows of parked cars (run-time obstacles cut
 // into the tile cache): through our navigation layer (NavMeshSystem::FrameStep: obstacle check,
-// agent settings, the sleep test, the crowd update, transforms written back) and through a bare
-// dtCrowd on the same mesh with the same agents, settings, starts and goals. 10, 100 and 500 agents,
-// all walking or half of them standing (customers waiting at cars, idle staff); our layer with
-// standing agents sleeping and without. Prints them side by side with our overhead.
+// agent settings, the crowd update, transforms written back) and through a bare dtCrowd on the
+// same mesh with the same agents, settings, starts and goals. 10, 100 and 500 agents, all walking or
+// half of them standing (customers waiting at cars, idle staff). Prints both side by side with our
+// overhead.
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +18,7 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -113,8 +113,8 @@ void BM_Crowd(benchmark::State& state) {
     Lot& lot = TheLot();
     const int n = static_cast<int>(state.range(0));
     const int standingPct = static_cast<int>(state.range(1));
-    lot.nav->sleepIdleAgents = state.range(2) != 0;
-    // Every k-th agent stands where it was put and is never sent anywhere.
+    // That share of the agents, spread through the list, stands where it was put and is never sent
+    // anywhere.
     auto stands = [standingPct](int i) { return standingPct > 0 && (i * standingPct) % 100 < standingPct; };
     std::vector<GameObject*> objs;
     std::vector<NavMeshAgent*> agents;
@@ -126,7 +126,7 @@ void BM_Crowd(benchmark::State& state) {
     }
     BareCrowd bare(lot, n);
     using Clock = std::chrono::steady_clock;
-    double oursNs = 0.0, bareNs = 0.0, sleeping = 0.0;
+    double oursNs = 0.0, bareNs = 0.0;
     int frame = 0, round = 0;
     for (auto _ : state) {
         if (frame % kRetargetEvery == 0) {
@@ -147,7 +147,6 @@ void BM_Crowd(benchmark::State& state) {
             const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
             ((side == 0) == oursFirst ? oursNs : bareNs) += ns;
         }
-        sleeping += static_cast<double>(lot.nav->sleepingAgentCount());
         ++frame;
     }
     const double frames = static_cast<double>(state.iterations());
@@ -155,33 +154,31 @@ void BM_Crowd(benchmark::State& state) {
     state.counters["ours_us_per_agent"] = ours;
     state.counters["bare_us_per_agent"] = bareUs;
     state.counters["overhead_pct"] = 100.0 * (ours - bareUs) / bareUs;
-    state.counters["asleep"] = sleeping / frames;
     for (GameObject* go : objs) lot.scene.Destroy(go);
     lot.scene.Tick(0.0f);  // frees them; the agents leave the crowd
 }
 
 BENCHMARK(BM_Crowd)
-    ->ArgsProduct({{10, 100, 500}, {0, 50}, {0, 1}})
-    ->ArgNames({"agents", "standing_pct", "sleep"})
+    ->ArgsProduct({{10, 100, 500}, {0, 50}})
+    ->ArgNames({"agents", "standing_pct"})
     ->Iterations(kFrames)
     ->Unit(benchmark::kMillisecond);
 
 class Collector : public benchmark::ConsoleReporter {
   public:
     struct Row {
-        double ours, bare, overhead, asleep;
+        double ours, bare, overhead;
     };
-    std::map<std::tuple<int, int, int>, Row> rows;  // agents, standing %, sleep
+    std::map<std::pair<int, int>, Row> rows;  // agents, standing %
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             auto get = [&](const char* k) {
                 auto it = r.counters.find(k);
                 return it == r.counters.end() ? 0.0 : it->second.value;
             };
-            int n = 0, standing = 0, sleep = 0;
-            std::sscanf(r.run_name.args.c_str(), "agents:%d/standing_pct:%d/sleep:%d", &n, &standing, &sleep);
-            rows[{n, standing, sleep}] = {get("ours_us_per_agent"), get("bare_us_per_agent"), get("overhead_pct"),
-                                          get("asleep")};
+            int n = 0, standing = 0;
+            std::sscanf(r.run_name.args.c_str(), "agents:%d/standing_pct:%d", &n, &standing);
+            rows[{n, standing}] = {get("ours_us_per_agent"), get("bare_us_per_agent"), get("overhead_pct")};
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -194,11 +191,10 @@ int main(int argc, char** argv) {
     Collector rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
     std::printf("\nCrowd update per agent (100 x 100 lot, 84 parked cars, %d frames of 1/60 s)\n", kFrames);
-    std::printf("  agents  standing  sleeping   ours (us/agent)   bare dtCrowd (us/agent)   ours vs bare   asleep\n");
+    std::printf("  agents  standing   ours (us/agent)   bare dtCrowd (us/agent)   overhead\n");
     for (auto& [key, row] : rep.rows) {
-        const auto& [n, standing, sleep] = key;
-        std::printf("  %6d  %7d%%  %8s   %15.3f   %23.3f   %+10.1f %%   %6.1f\n", n, standing, sleep ? "on" : "off",
-                    row.ours, row.bare, row.overhead, row.asleep);
+        const auto& [n, standing] = key;
+        std::printf("  %6d  %7d%%   %15.3f   %23.3f   %+7.1f %%\n", n, standing, row.ours, row.bare, row.overhead);
     }
     benchmark::Shutdown();
     return 0;

@@ -116,7 +116,6 @@ struct NavMeshSystem::Impl {
     // Only when obstacles changed: an update walks every obstacle slot of the cache.
     void Flush() {
         if (!cache || !mesh || !obstaclesChanged) return;
-        meshChanged = true;
         for (int i = 0; i < 256; ++i) {
             bool upToDate = false;
             cache->update(0.0f, mesh, &upToDate);
@@ -127,15 +126,6 @@ struct NavMeshSystem::Impl {
         }
     }
     bool obstaclesChanged = false;
-    // Tiles were rebuilt since the last crowd update: every agent takes part in the next one, so
-    // Detour can move those whose ground changed.
-    bool meshChanged = true;
-    // Scratch of the sleep test, kept between frames so a frame allocates nothing.
-    std::vector<NavMeshAgent*> members;
-    std::vector<glm::vec2> flat;
-    std::vector<float> reach;
-    std::vector<uint32_t> cellOf, cellStart;
-    std::vector<int> items;
     // Nearest mesh point, searching wider and wider boxes up to maxDist.
     bool Nearest(const glm::vec3& p, float maxDist, dtPolyRef& ref, glm::vec3& out) const {
         if (!query) return false;
@@ -399,7 +389,6 @@ bool NavMeshSystem::Build() {
     oap.adaptiveDepth = 3;
     impl_->crowd->setObstacleAvoidanceParams(0, &oap);
     *impl_->crowd->getEditableFilter(0) = impl_->filter;
-    impl_->meshChanged = true;
     built_ = true;
 
     for (NavMeshObstacle* o : obstacles_) PlaceObstacle(o);
@@ -472,7 +461,6 @@ void NavMeshSystem::SyncAgentParams(NavMeshAgent* a, bool force) {
     p.queryFilterType = 0;
     p.userData = a;
     impl_->crowd->updateAgentParameters(a->crowdIndex_, &p);
-    a->quiet_ = false;
     a->appliedSpeed_ = a->speed;
     a->appliedAccel_ = a->acceleration;
     a->appliedRadius_ = a->radius;
@@ -498,8 +486,6 @@ void NavMeshSystem::PlaceAgent(NavMeshAgent* a, const glm::vec3& where) {
         return;
     }
     a->crowdIndex_ = idx;
-    a->quiet_ = false;
-    a->asleep_ = false;
     SyncAgentParams(a, true);
     a->lastWritten_ = p;
     if (a->updatePosition) a->transform()->SetPosition(p);
@@ -615,28 +601,13 @@ void NavMeshSystem::FrameStep(float dt) {
         }
     }
     if (!(dt > 0.0f)) return;  // time stands still
-    const bool meshChanged = impl_->meshChanged;
-    ChooseSleepers();
-    for (NavMeshAgent* a : sleepers_) crowd->getEditableAgent(a->crowdIndex_)->active = false;
     crowd->update(dt, nullptr);
-    for (NavMeshAgent* a : sleepers_) {
-        dtCrowdAgent* e = crowd->getEditableAgent(a->crowdIndex_);
-        e->active = true;
-        e->targetReplanTime += dt;  // as Detour counts it for every standing agent
-    }
-    sleeping_ = sleepers_.size();
-    impl_->meshChanged = false;
     for (NavMeshAgent* a : agents_) {
-        if (a->crowdIndex_ < 0 || a->asleep_) continue;  // a sleeper is just as it was
+        if (a->crowdIndex_ < 0) continue;
         const dtCrowdAgent* ag = crowd->getAgent(a->crowdIndex_);
         if (!ag || !ag->active) continue;
         const glm::vec3 p = V(ag->npos);
         a->lastWritten_ = p;
-        // Alone, without a goal, and this update left it standing where it stood: the next one
-        // will too, as long as nothing about it or around it changes.
-        a->quiet_ = a->alone_ && !meshChanged && ag->state == DT_CROWDAGENT_STATE_WALKING &&
-                    ag->targetState == DT_CROWDAGENT_TARGET_NONE && p == a->restPos_ &&
-                    dtVlenSqr(ag->vel) == 0.0f && dtVlenSqr(ag->nvel) == 0.0f;
         // Arrived: stand still at the goal.
         if (a->hasTarget_ && !a->stopped_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             const float left = a->remainingDistance();
@@ -670,81 +641,6 @@ void NavMeshSystem::FrameStep(float dt) {
             t->SetPositionAndRotation(p, glm::angleAxis(a->yaw_, glm::vec3(0, 1, 0)));
         } else {
             t->SetPosition(p);
-        }
-    }
-}
-
-void NavMeshSystem::ChooseSleepers() {
-    sleepers_.clear();
-    Impl& im = *impl_;
-    dtCrowd* crowd = im.crowd;
-    im.members.clear();
-    im.flat.clear();
-    im.reach.clear();
-    bool anyIdle = false;
-    float cell = 0.0f;
-    for (NavMeshAgent* a : agents_) {
-        a->alone_ = false;
-        a->asleep_ = false;
-        if (a->crowdIndex_ < 0) continue;
-        const dtCrowdAgent* ag = crowd->getAgent(a->crowdIndex_);
-        if (!ag->active) continue;
-        a->restPos_ = V(ag->npos);
-        im.members.push_back(a);
-        im.flat.emplace_back(ag->npos[0], ag->npos[2]);
-        im.reach.push_back(ag->params.collisionQueryRange);
-        cell = std::max(cell, ag->params.collisionQueryRange);
-        anyIdle = anyIdle ||
-                  (ag->state == DT_CROWDAGENT_STATE_WALKING && ag->targetState == DT_CROWDAGENT_TARGET_NONE);
-    }
-    if (!sleepIdleAgents || !anyIdle) return;
-
-    // Detour gives an agent the neighbours within its collision query range; two agents further
-    // apart than both their ranges never meet in an update. A hash grid of cells as wide as the
-    // longest range finds, for each standing agent, whether anybody is that close.
-    const size_t n = im.members.size();
-    cell = std::max(cell, 0.1f);
-    const uint32_t buckets = NextPow2(static_cast<unsigned>(std::max<size_t>(16, 2 * n)));
-    auto cellIndex = [cell](float v) { return static_cast<int>(std::floor(v / cell)); };
-    auto bucket = [buckets](int ix, int iz) {
-        return (static_cast<uint32_t>(ix) * 73856093u ^ static_cast<uint32_t>(iz) * 19349663u) & (buckets - 1);
-    };
-    im.cellOf.resize(n);
-    im.items.resize(n);
-    im.cellStart.assign(buckets + 1, 0);
-    for (size_t i = 0; i < n; ++i) {
-        im.cellOf[i] = bucket(cellIndex(im.flat[i].x), cellIndex(im.flat[i].y));
-        ++im.cellStart[im.cellOf[i]];
-    }
-    for (uint32_t k = 1; k <= buckets; ++k) im.cellStart[k] += im.cellStart[k - 1];
-    for (size_t i = n; i-- > 0;) im.items[--im.cellStart[im.cellOf[i]]] = static_cast<int>(i);
-
-    const bool mayRest = !im.meshChanged;
-    for (size_t i = 0; i < n; ++i) {
-        NavMeshAgent* a = im.members[i];
-        const dtCrowdAgent* ag = crowd->getAgent(a->crowdIndex_);
-        if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState != DT_CROWDAGENT_TARGET_NONE) continue;
-        const glm::vec2 p = im.flat[i];
-        const int cx = cellIndex(p.x), cz = cellIndex(p.y);
-        bool alone = true;
-        for (int dz = -1; dz <= 1 && alone; ++dz)
-            for (int dx = -1; dx <= 1 && alone; ++dx) {
-                const uint32_t k = bucket(cx + dx, cz + dz);
-                for (uint32_t s = im.cellStart[k]; s < im.cellStart[k + 1]; ++s) {
-                    const auto j = static_cast<size_t>(im.items[s]);
-                    if (j == i) continue;
-                    const float r = std::max(im.reach[i], im.reach[j]) + 0.01f;
-                    const glm::vec2 d = im.flat[j] - p;
-                    if (glm::dot(d, d) <= r * r) {
-                        alone = false;
-                        break;
-                    }
-                }
-            }
-        a->alone_ = alone;
-        if (alone && mayRest && a->quiet_) {
-            a->asleep_ = true;
-            sleepers_.push_back(a);
         }
     }
 }
@@ -798,7 +694,6 @@ bool NavMeshAgent::SetDestination(glm::vec3 target) {
     destination_ = tp;
     hasTarget_ = true;
     arrived_ = false;
-    quiet_ = false;
     stoppedDistance_ = glm::length(tp - from);
     if (!stopped_) impl.crowd->requestMoveTarget(crowdIndex_, tref, &tp.x);
     return true;
@@ -809,7 +704,6 @@ void NavMeshAgent::ResetPath() {
     arrived_ = false;
     if (!system_ || crowdIndex_ < 0 || !system_->impl_->crowd) return;
     // Without a path the agent stands.
-    quiet_ = false;
     dtCrowd* crowd = system_->impl_->crowd;
     crowd->resetMoveTarget(crowdIndex_);
     dtCrowdAgent* e = crowd->getEditableAgent(crowdIndex_);
@@ -822,7 +716,6 @@ void NavMeshAgent::SetStopped(bool stop) {
     if (stop == stopped_) return;
     stopped_ = stop;
     if (!system_ || crowdIndex_ < 0 || !system_->impl_->crowd) return;
-    quiet_ = false;
     dtCrowd* crowd = system_->impl_->crowd;
     if (stop) {
         // Stands where it is at once; the destination is kept for Resume.

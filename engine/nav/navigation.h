@@ -48,10 +48,6 @@ class NavMeshSystem : public SceneSystem {
     int tileSize = 48;  // cells per tile side
     int maxAgents = 1024;
     int maxObstacles = 2048;
-    // Agents standing with no goal and nobody within reach sit out the crowd update: Detour would
-    // leave them exactly where they are, and no other agent would see them. Off runs every agent
-    // through Detour every frame (the same motion, at a higher cost).
-    bool sleepIdleAgents = true;
 
     // Flat walkable ground: the top face of the box is walked on.
     void AddWalkableBox(glm::vec3 min, glm::vec3 max);
@@ -80,8 +76,6 @@ class NavMeshSystem : public SceneSystem {
     dtCrowd* detourCrowd() const;
     size_t agentCount() const { return agents_.size(); }
     size_t obstacleCount() const { return obstacles_.size(); }
-    // Agents that sat out the last crowd update.
-    size_t sleepingAgentCount() const { return sleeping_; }
 
     // ---- internal, for the components ----
     void AddAgent(NavMeshAgent* a);
@@ -97,7 +91,6 @@ class NavMeshSystem : public SceneSystem {
     void PlaceObstacle(NavMeshObstacle* o);
     void UnplaceObstacle(NavMeshObstacle* o);
     void SyncAgentParams(NavMeshAgent* a, bool force);
-    void ChooseSleepers();
 
     struct Box {
         glm::vec3 centre, half;
@@ -108,8 +101,6 @@ class NavMeshSystem : public SceneSystem {
     std::unique_ptr<Impl> impl_;
     std::vector<NavMeshAgent*> agents_;
     std::vector<NavMeshObstacle*> obstacles_;
-    std::vector<NavMeshAgent*> sleepers_;  // scratch of FrameStep
-    size_t sleeping_ = 0;
     bool built_ = false;
 };
 
@@ -164,12 +155,6 @@ class NavMeshAgent : public Component {
     bool yawKnown_ = false;
     float appliedSpeed_ = -1, appliedAccel_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
     bool appliedAvoid_ = true;
-    // Sleeping idle agents: the last crowd update found it alone, without a goal, and left it at
-    // rest (quiet_); it has nobody within reach now (alone_); it sits out this update (asleep_).
-    bool quiet_ = false;
-    bool alone_ = false;
-    bool asleep_ = false;
-    glm::vec3 restPos_{0.0f};
 };
 
 class NavMeshObstacle : public Component {

@@ -373,6 +373,7 @@ StaffPage BuildStaffPage(engine::Transform* page, std::vector<Rec>& recs, Employ
         engine::Button* lvl = ui::MakeButton(c, "LevelUp", "Level up", ui::kBottomRight, {-16, 14}, {280, 72},
                                              ui::Style::Secondary, [em] { em->LevelUpStart(); });
         recs[i].lvlUp = lvl;
+        recs[i].upgradeBtn = up;
         card->gameObject()->SetActive(false);
         p.details.push_back(card->gameObject());
     }

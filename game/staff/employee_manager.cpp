@@ -185,6 +185,7 @@ void EmployeeManager::LoadEmployees() {
             Show(mechanicObjects[i], true);
     SetListHeight(kSales);
     SetListHeight(kMechanic);
+    RefreshSlotControls();
     UpdateEmployeeStats();
 }
 
@@ -270,6 +271,7 @@ void EmployeeManager::FireSalesEmployee() {
     // The fired person leaves the list of staff; the stats stay with the slot.
     if (static_cast<size_t>(curEmployee) < salesObjects.size()) Show(salesObjects[curEmployee], false);
     SetListHeight(kSales);
+    RefreshSlotControls();
     SaveManager::SaveDataToDisk();
     NPCManager::SpawnSales(-1, curEmployee);
 }
@@ -281,11 +283,13 @@ void EmployeeManager::FireMechanicEmployee() {
     (*employeeMechHired)[static_cast<size_t>(curEmployee)] = false;
     if (static_cast<size_t>(curEmployee) < mechanicObjects.size()) Show(mechanicObjects[curEmployee], false);
     SetListHeight(kMechanic);
+    RefreshSlotControls();
     SaveManager::SaveDataToDisk();
 }
 
 void EmployeeManager::UpgradeSalesEmployee(int o) {
-    if (!At(empsStats_Sales, o) || static_cast<size_t>(o) >= salesPersons.size()) return;
+    // Only someone on the staff is trained: an open position has nobody to upgrade.
+    if (!IsHired(kSales, o) || !At(empsStats_Sales, o) || static_cast<size_t>(o) >= salesPersons.size()) return;
     auto& s = (*empsStats_Sales)[static_cast<size_t>(o)];
     auto& p = salesPersons[static_cast<size_t>(o)];
     const int price = SalesUpgradePrice(s.level);
@@ -301,7 +305,7 @@ void EmployeeManager::UpgradeSalesEmployee(int o) {
 }
 
 void EmployeeManager::UpgradeMechanicEmployee(int em) {
-    if (!At(empsStats_Mechanics, em)) return;
+    if (!IsHired(kMechanic, em) || !At(empsStats_Mechanics, em)) return;
     (*empsStats_Mechanics)[static_cast<size_t>(em)].level += 1;
     SaveManager::SaveDataToDisk();
     UpdateEmployeeStats();
@@ -330,6 +334,21 @@ void EmployeeManager::ShowDetailPage(int kind, int slot) {
         Show(salesDetailPages[i], kind == kSales && static_cast<int>(i) == slot);
     for (size_t i = 0; i < mechDetailPages.size(); ++i)
         Show(mechDetailPages[i], kind == kMechanic && static_cast<int>(i) == slot);
+    RefreshSlotControls();
+}
+
+// A slot's upgrade and level-up controls work only while someone holds the slot.
+void EmployeeManager::RefreshSlotControls() {
+    for (size_t i = 0; i < salesPersons.size(); ++i) {
+        const bool hired = IsHired(kSales, static_cast<int>(i));
+        SetInteractable(salesPersons[i].upgradeBtn, hired);
+        SetInteractable(salesPersons[i].lvlUp, hired);
+    }
+    for (size_t i = 0; i < mechanicPersons.size(); ++i) {
+        const bool hired = IsHired(kMechanic, static_cast<int>(i));
+        SetInteractable(mechanicPersons[i].upgradeBtn, hired);
+        SetInteractable(mechanicPersons[i].lvlUp, hired);
+    }
 }
 
 void EmployeeManager::UpdateCurSalespersonEmployee(int employeeToShow) {

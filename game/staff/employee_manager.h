@@ -42,6 +42,7 @@ class EmployeeManager : public engine::Component {
         engine::Button* lvlUp = nullptr;
         engine::Button* hireBtn = nullptr;
         engine::Text* upgradeBtnTxt = nullptr;
+        engine::Button* upgradeBtn = nullptr;  // usable only while the slot is hired
         int empPersonality = 0;
         std::string empPic;
         std::string name;
@@ -61,6 +62,7 @@ class EmployeeManager : public engine::Component {
         engine::Text* lvlText = nullptr;
         engine::Button* lvlUp = nullptr;
         engine::Button* hireBtn = nullptr;
+        engine::Button* upgradeBtn = nullptr;  // usable only while the slot is hired
         std::string empPic;
         std::string name;
         int empType = 1;
@@ -186,6 +188,7 @@ class EmployeeManager : public engine::Component {
     void PadLists();
     void SetListHeight(int kind);
     void ShowDetailPage(int kind, int slot);
+    void RefreshSlotControls();
     void FinishLevelUp();
     void ShowLevelUpValues(int kind, int slot);
     int HireNew(int kind);

@@ -147,7 +147,20 @@ TEST_F(LotCustomers, DayEndSendsEveryoneAwayAndReleasesTheirCars) {
     for (int t : {0, 0, 1, 2}) refs.emplace_back(SpawnCustomer(t));
     Run(200.0f, [&] { return ClaimedCars() == 3; });
     ASSERT_EQ(Npc()->curCustomers.size(), 4u);
+    // The player is choosing a salesperson for one of them when the day ends.
+    game::NPCWander* asking = nullptr;
+    ASSERT_TRUE(Run(60.0f, [&] {
+        for (auto& r : refs)
+            if (r.Get() && r->atCar() && !r->npcHelped) asking = r.Get();
+        return asking != nullptr;
+    }));
+    asking->npcIssScript->SendHelpToNPC();
+    auto* events = game::RandomEvents::randScript;
+    ASSERT_TRUE(events->employeeSalesWindow->activeSelf());
     game::FestivalManager::AddDayToFestival();
+    EXPECT_FALSE(events->employeeSalesWindow->activeSelf()) << "the window of a customer sent away closes";
+    EXPECT_FALSE(game::FestivalManager::windowOpen);
+    EXPECT_EQ(events->curNPCwander.Get(), nullptr);
     EXPECT_TRUE(Npc()->curCustomers.empty());
     EXPECT_EQ(ClaimedCars(), 0);
     EXPECT_TRUE(Staff()->mLog->activeSelf());

@@ -127,6 +127,30 @@ TEST_F(Staff, SalespersonUpgradePricesAndSkill) {
     EXPECT_EQ(game::EmployeeManager::SalesUpgradePrice(3.0f), 330);
 }
 
+TEST_F(Staff, AnOpenPositionHasNobodyToUpgrade) {
+    Load({false, true}, {false});
+    em->OpenStaffScreen();
+    em->UpdateCurSalespersonEmployee(0);
+    EXPECT_FALSE(em->salesPersons[0].upgradeBtn->interactable);
+    EXPECT_FALSE(em->salesPersons[0].lvlUp->interactable);
+    EXPECT_TRUE(em->salesPersons[1].upgradeBtn->interactable);
+    const int cash = game::PlayerManager::mCurrentCash;
+    em->UpgradeSalesEmployee(0);
+    em->UpgradeMechanicEmployee(0);
+    EXPECT_EQ(game::PlayerManager::mCurrentCash, cash);
+    EXPECT_FLOAT_EQ((*em->empsStats_Sales)[0].level, 1.0f);
+    EXPECT_EQ((*em->empsStats_Mechanics)[0].level, 1);
+    // Hired, the controls work; fired, they stop again.
+    em->HireSalesNew();
+    EXPECT_TRUE(em->salesPersons[0].upgradeBtn->interactable);
+    EXPECT_TRUE(em->salesPersons[0].lvlUp->interactable);
+    Tap(em->salesPersons[0].upgradeBtn);
+    EXPECT_FLOAT_EQ((*em->empsStats_Sales)[0].level, 2.0f);
+    em->FireSalesEmployee();
+    EXPECT_FALSE(em->salesPersons[0].upgradeBtn->interactable);
+    EXPECT_FALSE(em->salesPersons[0].lvlUp->interactable);
+}
+
 TEST_F(Staff, DealershipUpgradesAndTheFreeFirstShowroomLevel) {
     em->curShowroomLevel = 0;
     em->curPerformanceLevel = 1;
@@ -255,7 +279,7 @@ TEST_F(Staff, MechanicTabWaitsForTheUnlock) {
 }
 
 TEST_F(Staff, EmployeeRecordsRoundTripThroughTheSaveFile) {
-    Load({true});
+    Load({true}, {false, false, true});
     game::PlayerManager::mCurrentCash = 5000;
     em->UpgradeSalesEmployee(0);
     em->UpgradeMechanicEmployee(2);

@@ -249,6 +249,45 @@ TEST_F(Alerts, ProblemTitlesNeverDrawTheLastButOneTitleListWorks) {
     EXPECT_TRUE(events->employeeSalesWindow->activeSelf());
 }
 
+TEST(CustomerRoaming, RoamsToEveryPointButTheLastAndCopesWithShortLists) {
+    engine::SceneManager::ResetStatics();
+    engine::Random::Seed(9);
+    Scene scene{"Roam"};
+    GameObject* go = scene.CreateGameObject("Customer");
+    go->transform()->SetPosition({3.0f, 0.0f, 4.0f});
+    auto* w = go->AddComponent<game::NPCWander>();  // no agent: the goal is kept as given
+    struct Case {
+        int points;
+        std::set<int> reachable;  // indices that may be chosen
+    };
+    for (const Case& c : {Case{0, {}}, Case{1, {0}}, Case{2, {0}}, Case{4, {0, 1, 2}}}) {
+        SCOPED_TRACE(c.points);
+        std::vector<engine::Transform*> pts;
+        for (int i = 0; i < c.points; ++i) {
+            GameObject* p = scene.CreateGameObject("Point");
+            p->transform()->SetPosition({10.0f * static_cast<float>(i + 1), 0.0f, 0.0f});
+            pts.push_back(p->transform());
+        }
+        w->randomPtsAroundLot = &pts;
+        std::set<int> chosen;
+        for (int k = 0; k < 60; ++k) {
+            w->SetWalkingPlace();
+            EXPECT_TRUE(w->isRandomWalking);
+            if (c.points == 0) {
+                // Nowhere to roam: it looks again from where it stands.
+                EXPECT_EQ(w->mSetPos, go->transform()->position());
+                continue;
+            }
+            ASSERT_GE(w->randomWalkPlace, 0);
+            ASSERT_LT(w->randomWalkPlace, c.points);
+            EXPECT_EQ(w->mSetPos, pts[static_cast<size_t>(w->randomWalkPlace)]->position());
+            chosen.insert(w->randomWalkPlace);
+        }
+        EXPECT_EQ(chosen, c.reachable);
+    }
+    w->randomPtsAroundLot = nullptr;
+}
+
 }  // namespace
 
 namespace {

@@ -194,7 +194,8 @@ int main(int argc, char** argv) {
     std::printf("  agents  standing   ours (us/agent)   bare dtCrowd (us/agent)   overhead\n");
     for (auto& [key, row] : rep.rows) {
         const auto& [n, standing] = key;
-        std::printf("  %6d  %7d%%   %15.3f   %23.3f   %+7.1f %%\n", n, standing, row.ours, row.bare, row.overhead);
+        std::printf("  %6d  %7d%%   %15.3f   %23.3f   %+7.1f %%\n", n, standing, row.ours, row.bare,
+                    row.overhead);
     }
     benchmark::Shutdown();
     return 0;

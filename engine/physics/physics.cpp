@@ -820,7 +820,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
     hit.collider = best;
     hit.gameObject = best->gameObject();
     hit.transform = best->transform();
-    hit.rigidbody = best->body_;
+    hit.rigidbody = best->body_ ? best->body_ : best->attachedRigidbody();  // a trigger rides its body alone
     hit.distance = bestT;
     hit.point = ray.origin + dir * bestT;
     hit.normal = bestN;
@@ -838,7 +838,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
         r.collider = c;
         r.gameObject = c->gameObject();
         r.transform = c->transform();
-        r.rigidbody = c->body_;
+        r.rigidbody = c->body_ ? c->body_ : c->attachedRigidbody();
         r.distance = t;
         r.point = ray.origin + dir * t;
         r.normal = n;

@@ -185,6 +185,30 @@ TEST_F(ContactTest, ALandingReportsOnceWithTheSpeedItLandedAt) {
     EXPECT_LT(glm::length(rb->velocity()), 0.05f);
 }
 
+TEST_F(ContactTest, TwoMovingBodiesEachSeeTheirClosingSpeed) {
+    // Head on: 3 m/s to the right against 2 m/s to the left meet at 5 m/s, seen from either side.
+    auto ball = [&](const char* name, float x, float vx) {
+        GameObject* go = scene.CreateGameObject(name);
+        go->transform()->SetPosition({x, 10, 0});
+        go->AddComponent<SphereCollider>()->radius = 0.5f;
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->useGravity = false;
+        rb->SetVelocity({vx, 0, 0});
+        return go->AddComponent<physics_test::Recorder>();
+    };
+    auto* left = ball("Left", -3.0f, 3.0f);
+    auto* right = ball("Right", 3.0f, -2.0f);
+    Run(1.5f);
+    ASSERT_EQ(left->contacts, 1);
+    ASSERT_EQ(right->contacts, 1);
+    EXPECT_NEAR(left->lastContact.relativeVelocity.x, 5.0f, 0.05f);
+    EXPECT_NEAR(right->lastContact.relativeVelocity.x, -5.0f, 0.05f);
+    EXPECT_NEAR(glm::length(left->lastContact.relativeVelocity), 5.0f, 0.05f);
+    EXPECT_EQ(left->lastContact.gameObject, right->gameObject());
+    EXPECT_LT(left->lastContact.normal.x, -0.9f);  // from the right ball towards the left one
+    EXPECT_GT(right->lastContact.normal.x, 0.9f);
+}
+
 TEST_F(ContactTest, IgnoredLayersPassThrough) {
     Ground();
     world->IgnoreLayerCollision(0, 7);

@@ -204,6 +204,20 @@ TEST_F(RaycastTest, CollidersOfABodyReportTheirOwnObjectAndLayer) {
     car->transform()->SetPosition({0, 0, 2});
     ASSERT_TRUE(world->Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit, INFINITY, LayerBit(4)));
     EXPECT_NEAR(hit.distance, 0.75f, 1e-3f);
+    // A trigger under the body stands apart from its compound yet still names the body it rides on.
+    GameObject* sensor = Box("Sensor", {0, 0, 0}, {1, 1, 1}, 6);
+    sensor->GetComponent<BoxCollider>()->isTrigger = true;
+    sensor->transform()->SetParent(car->transform(), false);
+    sensor->transform()->SetLocalPosition({0, 3, 0});
+    ASSERT_TRUE(world->Raycast(Ray{{0, 3, -5}, {0, 0, 1}}, hit, INFINITY, LayerBit(6), true));
+    EXPECT_EQ(hit.gameObject, sensor);
+    EXPECT_EQ(hit.rigidbody, rb);
+    auto all = world->RaycastAll(Ray{{0, 3, -5}, {0, 0, 1}}, INFINITY, LayerBit(6), true);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].rigidbody, rb);
+    // A collider with no body anywhere above it names none.
+    ASSERT_TRUE(world->Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit, INFINITY, LayerBit(1)));
+    EXPECT_EQ(hit.rigidbody, nullptr);
 }
 
 TEST_F(RaycastTest, OverlapBoxFindsWhatTouchesIt) {

@@ -2,6 +2,7 @@
 // a tap that one test has used does not also open the vehicle panel behind it, and the happy marker
 // over a buyer offers the handshake round.
 #include "engine/physics/physics.h"
+#include "game/customers/npc_issue.h"
 #include "game/customers/npc_manager.h"
 #include "game/customers/npc_wander.h"
 #include "game/lot/lot_layers.h"
@@ -119,6 +120,33 @@ TEST_F(TapRouter, TheHappyMarkerOverABuyerOffersTheHandshakeRound) {
     EXPECT_TRUE(neg->successOrNotWindow->activeInHierarchy()) << "the round is offered";
     EXPECT_TRUE(talk->bonusOffered);
     EXPECT_FALSE(PanelShown());
+}
+
+TEST_F(TapRouter, ClosingTheSaleWindowSendsTheServedCustomerAwayAndFreesItsCar) {
+    engine::GameObject* car = ParkCar();
+    ASSERT_NE(car, nullptr);
+    auto* stats = car->GetComponent<VehicleStatistics>();
+    engine::GameObject* go = NPCManager::npcMan->popGenCustomers_Coupe->SpawnPeople(0);
+    ASSERT_NE(go, nullptr);
+    engine::Weak<NPCWander> customer(go->GetComponent<NPCWander>());
+    ASSERT_TRUE(RunFramesUntil([&] { return customer.Get() && customer->atCar(); }, 20000, 0.05f));
+    ASSERT_TRUE(stats->personAtCar);
+    EXPECT_FALSE(stats->carBoxCol->enabled()) << "a claimed car cannot be tapped";
+
+    // Someone is hired while the customer waits: the tap on its help marker makes it the one served.
+    EmployeeManager::Instance->HireSalesNew();
+    Frame();
+    TapWorld(customer->npcIssScript->exclamationAlert->transform()->position());
+    ASSERT_EQ(Fest()->lastTapAction, "HelpCustomer");
+    ASSERT_EQ(Fest()->curNPCsale.Get(), customer.Get());
+
+    Fest()->CloseSaleWindow();
+    EXPECT_EQ(Fest()->curNPCsale.Get(), nullptr);
+    EXPECT_TRUE(customer->leftDealership);
+    EXPECT_FALSE(stats->personAtCar) << "the car is free for the next customer";
+    EXPECT_TRUE(stats->carBoxCol->enabled()) << "and can be tapped again";
+    Fest()->CloseSaleWindow();  // a second close has no one to send away
+    EXPECT_EQ(Fest()->curNPCsale.Get(), nullptr);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // second of real time, on a busy lot: 17 parked cars of all three types, 5 salespeople and marketing
 // bringing 10 customers a minute of each type. Counters: wall seconds per simulated day, how many
 // times faster than real time the day ran (real time = frames / 60, the time a player would wait),
-// and what happened (customers, sales).
+// and what happened (customers, sales, the hour the last parked car was sold; after that the
+// customers roam the empty lot until they give up).
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
@@ -19,6 +20,7 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/town_data.h"
 #include "game/staff/employee_manager.h"
+#include "game/time/world_clock.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -100,6 +102,7 @@ void BM_BusinessDay(benchmark::State& state) {
     int days = 0;
     size_t parked = 0, maxCustomers = 0, maxAgents = 0;
     int sold = 0;
+    double emptyAtHour = -1.0;  // clock hour when the last parked car was sold (-1: never)
     for (auto _ : state) {
         state.PauseTiming();
         StartBusyLot(town);
@@ -116,6 +119,10 @@ void BM_BusinessDay(benchmark::State& state) {
             if ((frames & 63) == 0) {
                 maxCustomers = std::max(maxCustomers, game::NPCManager::npcMan->curCustomers.size());
                 maxAgents = std::max(maxAgents, nav->agentCount());
+                if (emptyAtHour < 0.0 && fest->vehOnLot.empty()) {
+                    const game::TimeStamp t = game::WorldClock::CurrentTime();
+                    emptyAtHour = t.hour + t.minute / 60.0;
+                }
             }
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -128,6 +135,7 @@ void BM_BusinessDay(benchmark::State& state) {
     state.counters["real_s_per_day"] = real / days;
     state.counters["x_real_time"] = real / wall;
     state.counters["cars_sold"] = sold;
+    state.counters["lot_empty_at_hour"] = emptyAtHour;
     state.counters["max_customers"] = static_cast<double>(maxCustomers);
     state.counters["max_agents"] = static_cast<double>(maxAgents);
 }

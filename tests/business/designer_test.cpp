@@ -327,21 +327,21 @@ TEST_F(DesignerTest, APlayerDesignsAModelThroughTheScreen) {
     EXPECT_FALSE(game::FestivalManager::windowOpen);
 }
 
-// The data of a new game lets a new player reach a first sale from the starting cash: some firm's
-// first design, buying that model, marketing for its type (a new game brings no customers) and the
-// first salesperson (the first hire costs $100).
-TEST_F(DesignerTest, TheFirstSaleIsAffordableFromTheStartingCash) {
+// The data of a new game lets a new player reach a first sale from the starting cash whichever firm
+// they pick first: its first design, buying that model, marketing for its type (a new game brings
+// no customers) and the first salesperson (the first hire costs $100). A firm dearer than that would
+// leave a player who chose it in debt with nothing to sell.
+TEST_F(DesignerTest, TheFirstSaleIsAffordableFromTheStartingCashWithAnyFirm) {
     constexpr int kStartCash = 40000;
     constexpr int kFirstHire = 100;
-    bool affordable = false;
     for (const EngineeringFirms& f : town.engineeringFirms) {
+        SCOPED_TRACE(f.typeSpecialty);
         const auto& first =
             town.vehicleTypes[static_cast<size_t>(f.carType)].models[static_cast<size_t>(f.curCar)];
         const int marketing = biz.marketing[static_cast<size_t>(f.carType)].cost;
-        if (f.price + first.price + marketing + kFirstHire <= kStartCash && first.salePrice > first.price)
-            affordable = true;
+        EXPECT_LE(f.price + first.price + marketing + kFirstHire, kStartCash);
+        EXPECT_GT(first.salePrice, first.price) << "the first sale makes money";
     }
-    EXPECT_TRUE(affordable);
 }
 
 }  // namespace

@@ -34,9 +34,10 @@ void Show(engine::GameObject* go, bool on) {
 void SetInteractable(engine::Button* b, bool on) {
     if (b) b->interactable = on;
 }
-// The short form a float prints in: 20 as "20", 19.6 as "19.6".
+// The short form a float prints in: 20 as "20", 19.6 as "19.6", and at most seven significant
+// digits, so a stat raised by 10 % shows 6.6, not the 6.6000004 single precision holds.
 std::string F(float v) {
-    return fmt::format("{}", v);
+    return fmt::format("{:.7g}", v);
 }
 std::string F1(float v) {
     return fmt::format("{:.1f}", v);

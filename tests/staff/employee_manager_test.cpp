@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-
 #include <cmath>
 
 using stafftest::StaffFixture;
@@ -216,7 +214,8 @@ TEST_F(Staff, LevelUpRunsItsBarThenRaisesStatsAndPay) {
     EXPECT_EQ(after.salary, 34100);
     // The panel shows the raised values, and the list and detail follow.
     EXPECT_EQ(em->lvlSalaryText->text, "Salary: $34,100");
-    EXPECT_EQ(em->lvlLikeText->text, "Likability: " + fmt::format("{}", after.b));
+    EXPECT_EQ(em->lvlLikeText->text, "Likability: 6.6") << "no single-precision noise in the text";
+    EXPECT_EQ(em->salesPersons[0].ChooseEmp_Info->text, "Skill: 18.18182  Likability: 6.6  Energy: 7.7");
     EXPECT_EQ(em->salesPersons[0].salaryListText->text, "$ 34,100");
     EXPECT_TRUE(em->levelCloseBtn->interactable);
     Tap(em->levelCloseBtn);

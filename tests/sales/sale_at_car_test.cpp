@@ -4,6 +4,7 @@
 
 #include "engine/physics/physics.h"
 #include "game/lot/placing_object.h"
+#include "game/vehicles/food_manager.h"
 #include "game/vehicles/vehicle_info_popup.h"
 
 namespace salestest {
@@ -240,6 +241,52 @@ TEST_F(SaleAtCar, ASoldCarCannotBeTappedAndAPanelOpenOnItCloses) {
         EXPECT_FALSE(Fest()->vehStatPopupObject->activeSelf()) << wait;
         EXPECT_FALSE(game::FestivalManager::objectSelected) << wait;
     }
+}
+
+TEST_F(SaleAtCar, AClaimedOrSoldCarStaysWhereItIsAndAFreeOneCanBeMoved) {
+    StartWithCars({0, 0});
+    Hire(1);
+    NPCWander* c = CustomerInTalk(0);
+    ASSERT_NE(c, nullptr);
+    VehicleStatistics* claimed = c->curVehStats.Get();
+    VehicleStatistics* free = Fest()->vehStats[0] == claimed ? Fest()->vehStats[1] : Fest()->vehStats[0];
+    game::VehicleInfoPopup* popup = Fest()->vehInfoPopup;
+    const auto tapCar = [&](VehicleStatistics* car) {
+        const glm::vec3 p = engine::Camera::main()->WorldToScreenPoint(car->transform()->position() +
+                                                                       glm::vec3(0.0f, 0.8f, 0.0f));
+        TapScreen({p.x, p.y});
+    };
+    // Move straight from the panel's operation, as a stale panel would call it.
+    const auto tryMove = [&](VehicleStatistics* car) {
+        popup->SetProperties(car);
+        popup->objToMove.Reset(car->gameObject());
+        popup->placeObjectScript = car->gameObject()->GetComponent<game::PlacingObject>();
+        popup->MoveVehicle();
+        return game::FoodManager::PlacementUnderWay();
+    };
+
+    // The claimed car cannot be picked on the lot (its box is off while the customer holds it), and
+    // moving it through a panel left open on it does nothing.
+    tapCar(claimed);
+    EXPECT_FALSE(Fest()->vehStatPopupObject->activeSelf());
+    EXPECT_FALSE(tryMove(claimed));
+
+    ASSERT_TRUE(Run(60.0f, [&] { return TalkOf(c)->customerWon; }));
+    // The sold car, standing for its 2 s and driving off: neither moves.
+    EXPECT_FALSE(tryMove(claimed));
+    engine::Weak<VehicleStatistics> soldRef(claimed);
+    Run(3.0f);
+    ASSERT_TRUE(soldRef.Get());  // still on its way out
+    EXPECT_TRUE(soldRef->gameObject()->GetComponent<VehicleLeaveLot>()->leaving);
+    EXPECT_FALSE(tryMove(soldRef.Get()));
+    popup->Close();
+
+    // The free car moves: the panel's Move control starts its placement.
+    tapCar(free);
+    ASSERT_TRUE(Fest()->vehStatPopupObject->activeSelf());
+    ASSERT_TRUE(Fest()->moveBtn->interactable);
+    TapButton(Fest()->moveBtn->gameObject());
+    EXPECT_TRUE(game::FoodManager::PlacementUnderWay());
 }
 
 TEST_F(SaleAtCar, AfterASaleAndAReloadTheCarIsGoneAndItsTileFree) {

@@ -339,6 +339,25 @@ TEST_F(LotCustomers, FiringASalespersonOnTheWayLetsItFinishTheTalkThenLeave) {
     EXPECT_NE(Npc()->SalesAt(0), nullptr);
 }
 
+TEST_F(LotCustomers, ASalespersonFiredInTheMiddleOfATalkClosesTheSaleThenLeaves) {
+    StartWithCars({0});
+    auto sales = Hire(1);
+    engine::Weak<game::NPCWander> s0(sales[0]);
+    // The lot's own sales talk this time.
+    engine::GameObject* go = Npc()->popGenCustomers_Coupe->SpawnPeople(0);
+    ASSERT_NE(go, nullptr);
+    ASSERT_TRUE(Run(250.0f, [&] { return s0->inTalk; })) << "the talk never started";
+    const int cash = game::PlayerManager::mCurrentCash;
+    Staff()->UpdateCurSalespersonEmployee(0);
+    Staff()->FireSalesEmployee();
+    EXPECT_EQ(Npc()->SalesAt(0), nullptr);
+    EXPECT_TRUE(s0->inTalk) << "the talk goes on";
+    ASSERT_TRUE(Run(120.0f, [&] { return Fest()->vehStats.empty(); })) << "the car was sold";
+    EXPECT_GT(game::PlayerManager::mCurrentCash, cash);
+    ASSERT_TRUE(Run(200.0f, [&] { return s0.Get() == nullptr; })) << "then it walked off the lot";
+    EXPECT_TRUE(scene()->FindGameObjectsWithTag("NPC_Sales").empty());
+}
+
 TEST_F(LotCustomers, AHandAssignmentKeepsTheCarTheCustomerStandsAt) {
     StartWithCars({0, 0});
     game::NPCWander* c = SpawnCustomer(0);

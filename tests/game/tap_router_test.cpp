@@ -1,6 +1,7 @@
 // The coordinator's taps on the lot in the real scene: a tap waits while anything blocks the lot,
 // a tap that one test has used does not also open the vehicle panel behind it, and the happy marker
 // over a buyer offers the handshake round.
+#include "engine/kits/strategy_camera.h"
 #include "engine/physics/physics.h"
 #include "game/customers/npc_issue.h"
 #include "game/customers/npc_manager.h"
@@ -147,6 +148,35 @@ TEST_F(TapRouter, ClosingTheSaleWindowSendsTheServedCustomerAwayAndFreesItsCar) 
     EXPECT_TRUE(stats->carBoxCol->enabled()) << "and can be tapped again";
     Fest()->CloseSaleWindow();  // a second close has no one to send away
     EXPECT_EQ(Fest()->curNPCsale.Get(), nullptr);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// Buying a prop from the Build window and finishing its placement gives the player the lot and the
+// bottom bar back: the camera moves, the tabs open their windows, the Build tab is no longer marked.
+TEST_F(TapRouter, AfterAPropIsPlacedTheBottomBarAndTheCameraWorkAgain) {
+    StartTown();
+    TapButton("HUD/Tab Build");
+    EXPECT_FALSE(engine::StrategyCamera::canMove) << "the lot stands still behind the Build window";
+    TapButton("ShopCanvas/ConstructWindow/Item 1");
+    ASSERT_NE(TilesManager::tileMan->objectToMove, nullptr);
+    EXPECT_FALSE(Shown("ShopCanvas/ConstructWindow"));
+    EXPECT_FALSE(Button("HUD/Tab Buy")->interactable) << "no other window while the prop is placed";
+    TapButton("PlacementCanvas/editPropButtons/Finish");
+    ASSERT_EQ(TilesManager::tileMan->objectToMove, nullptr);
+    Frames(70);
+
+    EXPECT_TRUE(engine::StrategyCamera::canMove);
+    EXPECT_FALSE(FestivalManager::windowOpen);
+    for (const char* tab : {"Build", "Buy", "Staff", "Marketing", "Designer", "Reports", "Research"})
+        EXPECT_TRUE(Button(std::string("HUD/Tab ") + tab)->interactable) << tab;
+    EXPECT_EQ(Fest()->bottomBtns[0]->sprite, Fest()->regSprite) << "the Build tab is no longer marked";
+    TapButton("HUD/Tab Buy");
+    EXPECT_TRUE(Shown("ShopCanvas/foodWindow"));
 }
 
 }  // namespace

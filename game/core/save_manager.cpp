@@ -379,6 +379,18 @@ void SaveManager::LoadEmployeeData() {
     // The staff manager takes both lists (the very lists the staff record holds), with the hired
     // flags and, for a saved game, the showroom and performance levels of the game record.
     if (EmployeeManager* staff = EmployeeManager::Instance) {
+        if (savedGame_) {
+            // Both levels start at 1 and only grow, and their upgrade prices are level x 100: a saved
+            // level below 1 (a file without the member) would sell upgrades for nothing. The scene's
+            // starting level stands in for it.
+            auto keepLevel = [](const char* what, int32_t& saved, int start) {
+                if (saved >= 1) return;
+                engine::Log::Print("Saved {} level {} is below 1; using {}", what, saved, start);
+                saved = start;
+            };
+            keepLevel("showroom", saveDat.showroomLvl, staff->curShowroomLevel);
+            keepLevel("performance", saveDat.performanceLvl, staff->curPerformanceLevel);
+        }
         staff->TakeSaved(saveDat, empsStats_Sales, empsStats_Mechanics, savedGame_);
         empsStats_Sales = staff->empsStats_Sales;
         empsStats_Mechanics = staff->empsStats_Mechanics;

@@ -187,6 +187,23 @@ TEST_F(TownTest, OutOfRangeSavedValuesAreBroughtBackIntoTheGame) {
     EXPECT_EQ(Cycle()->gameStart, TimeStamp(7, 30, 0));
 }
 
+TEST_F(TownTest, StaffLevelsMissingFromTheFileKeepTheStartingLevels) {
+    json g = FullGameRecord();
+    g.erase("showroomLvl");
+    g["performanceLvl"] = -4;
+    WriteFile(SaveManager::kGameFile, g.dump());
+    StartTown();
+    EmployeeManager* em = EmployeeManager::Instance;
+    ASSERT_NE(em, nullptr);
+    EXPECT_EQ(em->curShowroomLevel, 1);
+    EXPECT_EQ(em->curPerformanceLevel, 1);
+    EXPECT_TRUE(LogHas("Saved showroom level 0 is below 1"));
+    // The upgrades cost what the first level costs, not nothing.
+    ASSERT_NE(em->showroomText, nullptr);
+    EXPECT_EQ(em->showroomText->text, "Upgrade $100");
+    EXPECT_EQ(em->performanceText->text, "Upgrade $100");
+}
+
 TEST_F(TownTest, ASaveCutShortKeepsTheLastWholeFile) {
     StartTown();
     PlayerManager::UpdateMoneyAmount(-100);

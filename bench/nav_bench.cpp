@@ -68,7 +68,7 @@ Lot& TheLot() {
     return lot;
 }
 
-// The bare crowd, set up as our layer sets up its own, on our mesh.
+// The bare crowd, set up as our layer sets up its own (the same room included), on our mesh.
 struct BareCrowd {
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd{dtAllocCrowd(), dtFreeCrowd};
     std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query{dtAllocNavMeshQuery(),
@@ -77,7 +77,7 @@ struct BareCrowd {
 
     BareCrowd(const Lot& lot, int n) {
         dtNavMesh* mesh = lot.nav->detourMesh();
-        crowd->init(lot.nav->maxAgents, 2.0f, mesh);
+        crowd->init(lot.nav->crowdCapacity(), 2.0f, mesh);  // the room our crowd has now
         query->init(mesh, 4096);
         dtObstacleAvoidanceParams oap = *crowd->getObstacleAvoidanceParams(0);
         oap.velBias = 0.5f;

@@ -9,6 +9,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourPathQueue.h>
 #include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
 #include <Recast.h>
@@ -96,6 +97,24 @@ struct NavMeshSystem::Impl {
     dtCrowd* crowd = nullptr;
     dtQueryFilter filter;
     float bmin[3] = {}, bmax[3] = {};
+    float crowdRadius = 2.0f;  // the largest agent radius the crowd is set up for
+
+    // A crowd of the given room on the mesh, with our avoidance settings and filter.
+    dtCrowd* MakeCrowd(int capacity) const {
+        dtCrowd* c = dtAllocCrowd();
+        if (!c || !c->init(capacity, crowdRadius, mesh)) {
+            dtFreeCrowd(c);
+            return nullptr;
+        }
+        dtObstacleAvoidanceParams oap = *c->getObstacleAvoidanceParams(0);
+        oap.velBias = 0.5f;
+        oap.adaptiveDivs = 7;
+        oap.adaptiveRings = 2;
+        oap.adaptiveDepth = 3;
+        c->setObstacleAvoidanceParams(0, &oap);
+        *c->getEditableFilter(0) = filter;
+        return c;
+    }
 
     Impl() {
         filter.setIncludeFlags(kWalkFlag);
@@ -374,21 +393,21 @@ bool NavMeshSystem::Build() {
         impl_->Free();
         return false;
     }
-    impl_->crowd = dtAllocCrowd();
     float maxRadius = agentRadius;
-    for (NavMeshAgent* a : agents_) maxRadius = std::max(maxRadius, a->radius);
-    if (!impl_->crowd || !impl_->crowd->init(maxAgents, std::max(maxRadius, 1.0f) * 2.0f, impl_->mesh)) {
+    int count = 0;
+    for (NavMeshAgent* a : agents_) {
+        maxRadius = std::max(maxRadius, a->radius);
+        ++count;
+    }
+    impl_->crowdRadius = std::max(maxRadius, 1.0f) * 2.0f;
+    const int room = static_cast<int>(
+        NextPow2(static_cast<unsigned>(std::max({crowdStartCapacity, count, 1}))));
+    impl_->crowd = impl_->MakeCrowd(std::min(room, maxAgents));
+    if (!impl_->crowd) {
         Log::Print("Navigation mesh: crowd set-up failed");
         impl_->Free();
         return false;
     }
-    dtObstacleAvoidanceParams oap = *impl_->crowd->getObstacleAvoidanceParams(0);
-    oap.velBias = 0.5f;
-    oap.adaptiveDivs = 7;
-    oap.adaptiveRings = 2;
-    oap.adaptiveDepth = 3;
-    impl_->crowd->setObstacleAvoidanceParams(0, &oap);
-    *impl_->crowd->getEditableFilter(0) = impl_->filter;
     built_ = true;
 
     for (NavMeshObstacle* o : obstacles_) PlaceObstacle(o);
@@ -480,7 +499,8 @@ void NavMeshSystem::PlaceAgent(NavMeshAgent* a, const glm::vec3& where) {
     params.height = 1.8f;
     params.collisionQueryRange = 4.0f;
     params.pathOptimizationRange = 10.0f;
-    const int idx = impl_->crowd->addAgent(&p.x, &params);
+    int idx = impl_->crowd->addAgent(&p.x, &params);
+    if (idx < 0 && GrowCrowd()) idx = impl_->crowd->addAgent(&p.x, &params);
     if (idx < 0) {
         Log::Print("Navigation: crowd is full ({} agents)", maxAgents);
         return;
@@ -495,6 +515,68 @@ void NavMeshSystem::PlaceAgent(NavMeshAgent* a, const glm::vec3& where) {
         if (impl_->Nearest(a->destination_, 1e4f, tref, tp))
             impl_->crowd->requestMoveTarget(idx, tref, &tp.x);
     }
+}
+
+int NavMeshSystem::crowdCapacity() const {
+    return impl_->crowd ? impl_->crowd->getAgentCount() : 0;
+}
+
+bool NavMeshSystem::GrowCrowd() {
+    dtCrowd* old = impl_->crowd;
+    const int oldRoom = old ? old->getAgentCount() : 0;
+    if (!old || oldRoom >= maxAgents) return false;
+    dtCrowd* grown = impl_->MakeCrowd(std::min(oldRoom * 2, maxAgents));
+    if (!grown) return false;
+    // Every agent goes into the same slot as before (free slots are held by stand-ins until all are
+    // in), so the crowd walks them in the same order, and takes over its walk: corridor, corners,
+    // local boundary, speeds, goal. A path still being searched for is asked for again.
+    std::vector<int> standIns;
+    for (int i = 0; i < oldRoom; ++i) {
+        const dtCrowdAgent* o = old->getAgent(i);
+        const int k = grown->addAgent(o->active ? o->npos : impl_->bmin, &o->params);
+        if (k != i) {
+            Log::Print("Navigation: the crowd could not grow");
+            dtFreeCrowd(grown);
+            return false;
+        }
+        if (!o->active) {
+            standIns.push_back(k);
+            continue;
+        }
+        dtCrowdAgent* n = grown->getEditableAgent(k);
+        n->state = o->state;
+        n->partial = o->partial;
+        n->corridor.reset(o->corridor.getFirstPoly(), o->corridor.getPos());
+        n->corridor.setCorridor(o->corridor.getTarget(), o->corridor.getPath(), o->corridor.getPathCount());
+        // The boundary holds only plain arrays but forbids copying; it is kept as it was, since
+        // Detour refreshes it only after the agent has moved on a way.
+        std::memcpy(static_cast<void*>(&n->boundary), static_cast<const void*>(&o->boundary),
+                    sizeof(dtLocalBoundary));
+        n->topologyOptTime = o->topologyOptTime;
+        n->nneis = o->nneis;
+        std::memcpy(n->neis, o->neis, sizeof(n->neis));
+        n->desiredSpeed = o->desiredSpeed;
+        dtVcopy(n->disp, o->disp);
+        dtVcopy(n->dvel, o->dvel);
+        dtVcopy(n->nvel, o->nvel);
+        dtVcopy(n->vel, o->vel);
+        n->ncorners = o->ncorners;
+        std::memcpy(n->cornerVerts, o->cornerVerts, sizeof(n->cornerVerts));
+        std::memcpy(n->cornerFlags, o->cornerFlags, sizeof(n->cornerFlags));
+        std::memcpy(n->cornerPolys, o->cornerPolys, sizeof(n->cornerPolys));
+        n->targetState = o->targetState;
+        n->targetRef = o->targetRef;
+        dtVcopy(n->targetPos, o->targetPos);
+        n->targetReplan = o->targetReplan;
+        n->targetReplanTime = o->targetReplanTime;
+        n->targetPathqRef = DT_PATHQ_INVALID;
+        if (o->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+            n->targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
+    }
+    for (int k : standIns) grown->removeAgent(k);
+    dtFreeCrowd(old);
+    impl_->crowd = grown;
+    return true;
 }
 
 void NavMeshSystem::UnplaceAgent(NavMeshAgent* a) {

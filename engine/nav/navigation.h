@@ -46,7 +46,11 @@ class NavMeshSystem : public SceneSystem {
     float cellSize = 0.2f;
     float cellHeight = 0.1f;
     int tileSize = 48;  // cells per tile side
-    int maxAgents = 1024;
+    int maxAgents = 1024;  // the most agents the crowd takes
+    // Room the crowd is made with. Detour walks every slot of the crowd each update, used or not, so
+    // it starts small and doubles when full (every agent keeps its slot, path and speed) up to
+    // maxAgents.
+    int crowdStartCapacity = 32;
     int maxObstacles = 2048;
 
     // Flat walkable ground: the top face of the box is walked on.
@@ -76,6 +80,7 @@ class NavMeshSystem : public SceneSystem {
     dtCrowd* detourCrowd() const;
     size_t agentCount() const { return agents_.size(); }
     size_t obstacleCount() const { return obstacles_.size(); }
+    int crowdCapacity() const;
 
     // ---- internal, for the components ----
     void AddAgent(NavMeshAgent* a);
@@ -91,6 +96,7 @@ class NavMeshSystem : public SceneSystem {
     void PlaceObstacle(NavMeshObstacle* o);
     void UnplaceObstacle(NavMeshObstacle* o);
     void SyncAgentParams(NavMeshAgent* a, bool force);
+    bool GrowCrowd();
 
     struct Box {
         glm::vec3 centre, half;

@@ -424,3 +424,92 @@ TEST_F(NavTest, ChangedSpeedAndDestroyedAgents) {
 }
 
 }  // namespace
+
+namespace {
+
+// The crowd starts small and grows as agents join. Growing must not change anybody's walk: the
+// same scene with a crowd that had room for everyone from the start gives the same positions, bit
+// for bit, frame by frame. Agents join while others walk, a few leave (their slots stay free) and
+// come back, and one joins right when others have just been sent off.
+std::vector<glm::vec3> WalkWhileTheCrowdFills(int startRoom, int* roomAtEnd) {
+    Time::ResetClocks();
+    Time::timeScale = 1.0f;
+    Scene scene("Growing");
+    auto* nav = scene.AddSystem<NavMeshSystem>();
+    nav->crowdStartCapacity = startRoom;
+    nav->AddWalkableBox({-30, -1, -30}, {30, 0, 30});
+    nav->AddStaticObstacle({0, 1, 0}, {1, 1, 12}, 0.0f);
+    EXPECT_TRUE(nav->Build());
+    std::vector<NavMeshAgent*> all;
+    std::vector<glm::vec3> trace;
+    for (int f = 0; f < 60 * 20; ++f) {
+        if (f % 20 == 0 && all.size() < 45) {
+            const int i = static_cast<int>(all.size());
+            const float side = i % 2 ? 1.0f : -1.0f;
+            GameObject* go = scene.CreateGameObject("Walker");
+            go->transform()->SetPosition({25.0f * side, 0, -22.0f + static_cast<float>(i)});
+            NavMeshAgent* a = go->AddComponent<NavMeshAgent>();
+            a->SetDestination({-25.0f * side, 0, 22.0f - static_cast<float>(i)});
+            all.push_back(a);
+        }
+        if (f == 130) {  // two leave; the next joiners take their slots
+            all[1]->gameObject()->SetActive(false);
+            all[4]->SetEnabled(false);
+        }
+        if (f == 500) {
+            all[1]->gameObject()->SetActive(true);
+            all[1]->SetDestination({0, 0, 20});
+            all[4]->SetEnabled(true);
+            all[4]->SetDestination({0, 0, -20});
+        }
+        scene.Tick(kFrame);
+        for (NavMeshAgent* a : all) trace.push_back(a->transform()->position());
+    }
+    *roomAtEnd = nav->crowdCapacity();
+    return trace;
+}
+
+TEST(NavCrowdRoom, GrowingTheCrowdChangesNobodysWalk) {
+    int bigRoom = 0, smallRoom = 0;
+    const std::vector<glm::vec3> roomy = WalkWhileTheCrowdFills(1024, &bigRoom);
+    const std::vector<glm::vec3> grown = WalkWhileTheCrowdFills(4, &smallRoom);
+    EXPECT_EQ(bigRoom, 1024);
+    EXPECT_EQ(smallRoom, 64);  // 4, 8, 16, 32, 64 for 45 agents
+    ASSERT_EQ(roomy.size(), grown.size());
+    size_t differ = 0, first = roomy.size();
+    for (size_t i = 0; i < roomy.size(); ++i)
+        if (roomy[i] != grown[i]) {
+            ++differ;
+            first = std::min(first, i);
+        }
+    EXPECT_EQ(differ, 0u) << "first difference at sample " << first;
+}
+
+TEST(NavCrowdRoom, TheCrowdStopsGrowingAtItsLimit) {
+    Time::ResetClocks();
+    Scene scene("Full");
+    auto* nav = scene.AddSystem<NavMeshSystem>();
+    nav->crowdStartCapacity = 2;
+    nav->maxAgents = 5;
+    nav->AddWalkableBox({-10, -1, -10}, {10, 0, 10});
+    ASSERT_TRUE(nav->Build());
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 7; ++i) {
+        GameObject* go = scene.CreateGameObject("Agent");
+        go->transform()->SetPosition({-6.0f + 2.0f * static_cast<float>(i), 0, 0});
+        agents.push_back(go->AddComponent<NavMeshAgent>());
+    }
+    EXPECT_EQ(nav->crowdCapacity(), 5);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(agents[static_cast<size_t>(i)]->isOnNavMesh(), i < 5) << i;
+    // One leaves: a waiting one can join.
+    agents[0]->SetEnabled(false);
+    agents[5]->SetEnabled(false);
+    agents[5]->SetEnabled(true);
+    EXPECT_TRUE(agents[5]->isOnNavMesh());
+    EXPECT_TRUE(agents[5]->SetDestination({0, 0, 8}));
+    for (int f = 0; f < 300; ++f) scene.Tick(kFrame);
+    const glm::vec3 at = agents[5]->transform()->position();
+    EXPECT_LT(glm::length(glm::vec2(at.x, at.z - 8.0f)), 0.3f);
+}
+
+}  // namespace

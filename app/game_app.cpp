@@ -2,6 +2,7 @@
 
 #include "app/dev_scene.h"
 #include "app/frontend.h"
+#include "app/shortcuts.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
@@ -276,7 +277,7 @@ int RunHeadless(const Options& o) {
     if (!StartScene(o)) return 1;
     const int64_t frames = o.frames.value_or(600);
     const auto t0 = Clock::now();
-    for (int64_t i = 0; i < frames; ++i) engine::SceneManager::Frame(kFixedStep);
+    for (int64_t i = 0; i < frames; ++i) RunFrame(kFixedStep);
     const double ms = MsSince(t0);
     const std::string scene = engine::SceneManager::ActiveSceneName();
     const size_t objects =
@@ -307,7 +308,7 @@ bool RenderPicture(const Options& o, Picture& out, std::string& error, bool also
         return false;
     }
     const int64_t frames = std::max<int64_t>(1, o.frames.value_or(120));
-    for (int64_t i = 0; i < frames; ++i) engine::SceneManager::Frame(kFixedStep);
+    for (int64_t i = 0; i < frames; ++i) RunFrame(kFixedStep);
     target.Bind();
     fe.DrawFrame(w, h);
     out.width = w;
@@ -359,14 +360,14 @@ int RunBench(const Options& o) {
     if (!StartScene(o)) return 1;
     // Let the lot fill up before measuring (--frames sets how long; a minute of game by default).
     const int64_t warm = o.frames.value_or(3600);
-    for (int64_t i = 0; i < warm; ++i) engine::SceneManager::Frame(kFixedStep);
+    for (int64_t i = 0; i < warm; ++i) RunFrame(kFixedStep);
     const int64_t n = *o.benchFrames;
     std::vector<double> times;
     times.reserve(static_cast<size_t>(n));
     double simTotal = 0.0;
     for (int64_t i = 0; i < n; ++i) {
         const auto t0 = Clock::now();
-        engine::SceneManager::Frame(kFixedStep);
+        RunFrame(kFixedStep);
         simTotal += MsSince(t0);
         target.Bind();
         fe.DrawFrame(w, h);
@@ -426,6 +427,7 @@ int RunWindowed(const Options& o) {
     SDL_StartTextInput();
 
     FingerMap fingers;
+    float storedInterface = engine::Canvas::interfaceScale;
     bool running = true;
     int64_t frame = 0;
     auto last = Clock::now();
@@ -514,19 +516,26 @@ int RunWindowed(const Options& o) {
                     break;
             }
         }
-        // The game's settings screen and F11 both flip Screen::fullScreen.
+        // The game's settings screen and F11 both flip Screen::fullScreen; the settings screen also
+        // sets the interface size. Both are stored at once, so a crash later does not lose them.
         const bool isFull = (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         if (engine::Screen::fullScreen != isFull) {
             SDL_SetWindowFullscreen(win.window,
                                     engine::Screen::fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             remember();
+            engine::Settings::Save();
+        }
+        if (engine::Canvas::interfaceScale != storedInterface) {
+            storedInterface = engine::Canvas::interfaceScale;
+            engine::Settings::SetFloat(kInterfaceKey, storedInterface);
+            engine::Settings::Save();
         }
 
         const auto now = Clock::now();
         const float real = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.25f);
         last = now;
         const auto t0 = Clock::now();
-        engine::SceneManager::Frame(engine::GameSpeed::Scale(real));
+        RunFrame(engine::GameSpeed::Scale(real));
         fe.lastSimMs = static_cast<float>(MsSince(t0));
         if (!engine::SceneManager::ActiveScene()) running = false;
         SDL_GL_GetDrawableSize(win.window, &w, &h);

@@ -165,6 +165,78 @@ void DrawStar(ImDrawList* dl, ImVec2 c, float r, ImU32 col) {
     for (int i = 0; i < 5; ++i) dl->AddTriangleFilled(outer[i], inner[i], inner[(i + 4) % 5], col);
 }
 
+// The lot's props as little pictures, in the build list's order (and the prop mesh's).
+void DrawProp(ImDrawList* dl, std::string_view name, ImVec2 mn, ImVec2 mx, const glm::vec4& mul) {
+    FitSquare(mn, mx);
+    const float s = mx.x - mn.x;
+    auto P = [&](float x, float y) { return Lerp(mn, mx, x, y); };
+    const int n = std::abs(std::atoi(std::string(name.substr(5)).c_str())) % 5;
+    const ImU32 stone = Col(0xbdb7ab, mul), stoneDark = Col(0x9c968a, mul), water = Col(0x5fb4e0, mul);
+    switch (n) {
+        case 0: {  // fountain: basin, column, a jet falling both ways
+            Ellipse(dl, P(0.5f, 0.78f), s * 0.42f, s * 0.12f, stoneDark);
+            dl->AddRectFilled(P(0.08f, 0.62f), P(0.92f, 0.78f), stone);
+            Ellipse(dl, P(0.5f, 0.62f), s * 0.42f, s * 0.1f, stone);
+            Ellipse(dl, P(0.5f, 0.62f), s * 0.36f, s * 0.07f, water);
+            dl->AddRectFilled(P(0.45f, 0.3f), P(0.55f, 0.62f), stone);
+            for (float side : {-1.0f, 1.0f}) {
+                dl->PathLineTo(P(0.5f, 0.22f));
+                dl->PathBezierCubicCurveTo(P(0.5f + side * 0.18f, 0.08f), P(0.5f + side * 0.3f, 0.3f),
+                                           P(0.5f + side * 0.3f, 0.56f), 16);
+                dl->PathStroke(water, 0, std::max(1.5f, s * 0.05f));
+            }
+            dl->AddCircleFilled(P(0.5f, 0.22f), s * 0.05f, water, 12);
+            break;
+        }
+        case 1: {  // flower bed: a stone box of leaves with flowers
+            dl->AddRectFilled(P(0.1f, 0.58f), P(0.9f, 0.86f), stone, s * 0.04f);
+            Ellipse(dl, P(0.5f, 0.58f), s * 0.38f, s * 0.2f, Col(0x4c9a48, mul), 3.14159265f, 6.2831853f);
+            static const uint32_t petals[] = {0xe0452c, 0xf2c230, 0xe86fb0, 0xffffff};
+            const ImVec2 at[] = {P(0.28f, 0.5f), P(0.42f, 0.4f), P(0.58f, 0.44f), P(0.72f, 0.52f), P(0.5f, 0.52f)};
+            for (int i = 0; i < 5; ++i) {
+                dl->AddCircleFilled(at[i], s * 0.06f, Col(petals[i % 4], mul), 12);
+                dl->AddCircleFilled(at[i], s * 0.025f, Col(0xf7e08a, mul), 8);
+            }
+            break;
+        }
+        case 2: {  // bench: seat, back and legs
+            const ImU32 wood = Col(0xa8743f, mul), iron = Col(0x33363b, mul);
+            dl->AddRectFilled(P(0.12f, 0.3f), P(0.88f, 0.44f), wood, s * 0.03f);
+            dl->AddRectFilled(P(0.08f, 0.52f), P(0.92f, 0.62f), wood, s * 0.03f);
+            for (float x : {0.18f, 0.78f}) {
+                dl->AddRectFilled(P(x, 0.44f), P(x + 0.05f, 0.52f), iron);
+                dl->AddRectFilled(P(x, 0.62f), P(x + 0.05f, 0.84f), iron);
+            }
+            break;
+        }
+        case 3: {  // flag pole with a waving flag
+            dl->AddRectFilled(P(0.28f, 0.08f), P(0.33f, 0.9f), Col(0xc8ccd2, mul));
+            dl->AddRectFilled(P(0.2f, 0.86f), P(0.42f, 0.92f), Col(0x8a9099, mul), s * 0.02f);
+            // The cloth waves: strips between a top and a bottom edge that rise and fall together.
+            const ImU32 cloth = Col(0xe0452c, mul);
+            constexpr int kStrips = 8;
+            for (int i = 0; i < kStrips; ++i) {
+                auto edge = [&](int k, float y) {
+                    const float t = static_cast<float>(k) / kStrips;
+                    return P(0.33f + 0.52f * t, y + 0.04f * std::sin(t * 6.2831853f));
+                };
+                const ImVec2 q[] = {edge(i, 0.12f), edge(i + 1, 0.12f), edge(i + 1, 0.44f), edge(i, 0.44f)};
+                dl->AddConvexPolyFilled(q, 4, cloth);
+            }
+            break;
+        }
+        default: {  // balloon arch
+            static const uint32_t cols[3] = {0xe0452c, 0xf2c230, 0x2f8fd8};
+            for (int i = 0; i < 9; ++i) {
+                const float a = 3.14159265f * static_cast<float>(i) / 8.0f;
+                const ImVec2 c = P(0.5f + std::cos(a) * 0.36f, 0.82f - std::sin(a) * 0.56f);
+                dl->AddCircleFilled(c, s * 0.085f, Col(cols[i % 3], mul), 16);
+                dl->AddCircleFilled({c.x - s * 0.025f, c.y - s * 0.03f}, s * 0.02f, Col(0xffffff, mul, 0.6f), 8);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 static bool EndsWith(std::string_view s, std::string_view end) {
@@ -185,6 +257,8 @@ GlyphKind GlyphFor(std::string_view s) {
     if (s == "Icon_Star") return GlyphKind::Star;
     if (s == "Icon_Pause") return GlyphKind::Pause;
     if (s == "Icon_Play") return GlyphKind::Play;
+    if (s.rfind("Prop_", 0) == 0) return GlyphKind::Prop;
+    if (s == "Ring") return GlyphKind::Ring;
     return GlyphKind::Neutral;
 }
 
@@ -193,6 +267,7 @@ void DrawGlyph(ImDrawList* dl, std::string_view sprite, ImVec2 mn, ImVec2 mx, gl
     const GlyphKind kind = GlyphFor(sprite);
     if (kind == GlyphKind::Face) return DrawFace(dl, sprite, mn, mx, mul);
     if (kind == GlyphKind::Car) return DrawCar(dl, sprite, mn, mx, mul);
+    if (kind == GlyphKind::Prop) return DrawProp(dl, sprite, mn, mx, mul);
     if (kind == GlyphKind::Panel) {
         const float r = std::min(mx.x - mn.x, mx.y - mn.y) * 0.22f;
         dl->AddRectFilled(mn, mx, Col(0xffffff, mul), std::min(r, 16.0f));
@@ -254,6 +329,11 @@ void DrawGlyph(ImDrawList* dl, std::string_view sprite, ImVec2 mn, ImVec2 mx, gl
         case GlyphKind::Pause: {
             dl->AddRectFilled(P(0.24f, 0.18f), P(0.42f, 0.82f), Col(0xffffff, mul), s * 0.04f);
             dl->AddRectFilled(P(0.58f, 0.18f), P(0.76f, 0.82f), Col(0xffffff, mul), s * 0.04f);
+            break;
+        }
+        case GlyphKind::Ring: {
+            const float t = std::max(2.0f, s * 0.11f);
+            dl->AddCircle(c, s * 0.5f - t * 0.5f, Col(0xffffff, mul), 48, t);
             break;
         }
         case GlyphKind::Play:

@@ -6,6 +6,9 @@
 //   Tab, TabSelected, *Panel, *Button, *Background: a rounded panel in the image colour (the
 //                                   selected tab with a light bar along its foot)
 //   Icon_Lock, Icon_Money, Icon_Help, Icon_Happy, Icon_Wrench, Icon_Star, Icon_Pause, Icon_Play
+//   Prop_<n>                        the lot prop of that type, in the order of the build list:
+//                                   fountain, flower bed, bench, flag pole, balloon arch (cycling)
+//   Ring                            a ring (a filled radial image draws the part of it filled)
 // Any other name gets a neutral badge, never a missing-picture box.
 #include <imgui.h>
 
@@ -15,7 +18,7 @@
 
 namespace app {
 
-enum class GlyphKind { Face, Car, Lock, Money, Help, Happy, Wrench, Star, Pause, Play, Panel, Neutral };
+enum class GlyphKind { Face, Car, Lock, Money, Help, Happy, Wrench, Star, Pause, Play, Panel, Prop, Ring, Neutral };
 
 // Which glyph a picture name draws.
 GlyphKind GlyphFor(std::string_view sprite);

@@ -369,48 +369,53 @@ void BuildSign(MeshBuilder& b) {
 }
 
 void BuildPerson(MeshBuilder& b) {
+    // A chunky figure about 2.05 m tall with a big head and broad shoulders: seen from the strategy
+    // camera far above, a life-sized 1.8 m stick figure is lost beside the cars; this one reads at a
+    // glance and still stands below a pickup's roof lights.
     const glm::vec3 skin = Hex(0xe8b48f), trousers = Hex(0x34415a), shoes = Hex(0x2a2522),
                     hair = Hex(0x4a3323);
+    constexpr float hip = 0.94f, shoulder = 1.52f;
     b.BeginPart(Swing::None, {});
-    b.Box({0, 1.2f, 0}, {0.46f, 0.6f, 0.26f}, kWhite, 1.0f);  // shirt takes the clothes colour
-    b.Box({0, 0.92f, 0}, {0.44f, 0.12f, 0.25f}, trousers, 0.0f);
-    b.Box({0, 1.58f, 0}, {0.12f, 0.1f, 0.12f}, skin, 0.0f);
-    b.Box({0, 1.72f, 0.01f}, {0.26f, 0.26f, 0.26f}, skin, 0.0f);
-    b.Box({0, 1.85f, -0.02f}, {0.28f, 0.08f, 0.28f}, hair, 0.0f);
-    b.Box({0, 1.75f, -0.12f}, {0.27f, 0.2f, 0.06f}, hair, 0.0f);
-    b.Box({0.06f, 1.74f, 0.14f}, {0.04f, 0.04f, 0.01f}, kDark, 0.0f);
-    b.Box({-0.06f, 1.74f, 0.14f}, {0.04f, 0.04f, 0.01f}, kDark, 0.0f);
+    b.Box({0, 1.27f, 0}, {0.64f, 0.62f, 0.38f}, kWhite, 1.0f);          // shirt takes the clothes colour
+    b.Box({0, 1.58f, 0}, {0.5f, 0.06f, 0.32f}, kWhite, 1.0f);           // shoulders
+    b.Box({0, 0.95f, 0}, {0.58f, 0.16f, 0.36f}, trousers, 0.0f);        // hips
+    b.Box({0, 1.85f, 0.01f}, {0.44f, 0.42f, 0.42f}, skin, 0.0f);        // head
+    b.Box({0, 2.08f, -0.02f}, {0.47f, 0.1f, 0.47f}, hair, 0.0f);
+    b.Box({0, 1.9f, -0.19f}, {0.46f, 0.36f, 0.08f}, hair, 0.0f);
+    b.Box({0.1f, 1.88f, 0.225f}, {0.07f, 0.07f, 0.01f}, kDark, 0.0f);   // eyes
+    b.Box({-0.1f, 1.88f, 0.225f}, {0.07f, 0.07f, 0.01f}, kDark, 0.0f);
+    b.Box({0, 1.74f, 0.225f}, {0.14f, 0.03f, 0.01f}, Hex(0xa0604a), 0.0f);  // mouth
     for (int side = 0; side < 2; ++side) {
-        const float x = side == 0 ? 0.11f : -0.11f;
-        b.BeginPart(side == 0 ? Swing::LeftLeg : Swing::RightLeg, {x, 0.88f, 0});
-        b.Box({x, 0.45f, 0}, {0.17f, 0.86f, 0.19f}, trousers, 0.0f);
-        b.Box({x, 0.05f, 0.04f}, {0.17f, 0.1f, 0.28f}, shoes, 0.0f);
+        const float x = side == 0 ? 0.15f : -0.15f;
+        b.BeginPart(side == 0 ? Swing::LeftLeg : Swing::RightLeg, {x, hip, 0});
+        b.Box({x, 0.5f, 0}, {0.24f, 0.82f, 0.26f}, trousers, 0.0f);
+        b.Box({x, 0.06f, 0.05f}, {0.26f, 0.12f, 0.38f}, shoes, 0.0f);
     }
     for (int side = 0; side < 2; ++side) {
-        const float x = side == 0 ? 0.31f : -0.31f;
-        b.BeginPart(side == 0 ? Swing::LeftArm : Swing::RightArm, {x, 1.45f, 0});
-        b.Box({x, 1.22f, 0}, {0.13f, 0.5f, 0.15f}, kWhite, 1.0f);
-        b.Box({x, 0.9f, 0}, {0.11f, 0.16f, 0.12f}, skin, 0.0f);
+        const float x = side == 0 ? 0.41f : -0.41f;
+        b.BeginPart(side == 0 ? Swing::LeftArm : Swing::RightArm, {x, shoulder, 0});
+        b.Box({x, 1.3f, 0}, {0.18f, 0.52f, 0.22f}, kWhite, 1.0f);
+        b.Box({x, 0.96f, 0}, {0.16f, 0.18f, 0.18f}, skin, 0.0f);
     }
     b.Finish();
 }
 
 void BuildProp(MeshBuilder& b, int variant) {
     switch (Wrap(variant, 8)) {
-        case 0:  // bench
+        case 2:  // bench
             b.Box({0, 0.45f, 0}, {1.8f, 0.08f, 0.5f}, Hex(0xa8743f), 1.0f);
             b.Box({0, 0.8f, -0.22f}, {1.8f, 0.35f, 0.06f}, Hex(0xa8743f), 1.0f);
             for (float x : {-0.8f, 0.8f}) b.Box({x, 0.22f, 0}, {0.08f, 0.44f, 0.45f}, kDark, 0.0f);
             break;
-        case 1:  // planter with a bush
+        case 1:  // flower bed: a planter with a bush
             b.Box({0, 0.3f, 0}, {1.2f, 0.6f, 1.2f}, Hex(0xb9b2a6), 1.0f);
             b.Cylinder({0, 0.6f, 0}, 0.55f, 0.2f, 0.9f, 7, Hex(0x4c9a48), 0.0f);
             break;
-        case 2:  // flag pole
+        case 3:  // flag pole
             b.Cylinder({0, 0, 0}, 0.06f, 0.05f, 6.0f, 6, Hex(0xc8ccd2), 0.0f);
             b.Box({0.7f, 5.4f, 0}, {1.4f, 0.9f, 0.03f}, Hex(0xe0452c), 1.0f);
             break;
-        case 3:  // fountain
+        case 0:  // fountain
             b.Cylinder({0, 0, 0}, 1.6f, 1.6f, 0.5f, 12, Hex(0xbdb7ab), 1.0f);
             b.FlatRing(0.0f, 1.45f, 0.52f, 12, Hex(0x5fb4e0), 0.0f);
             b.Cylinder({0, 0.5f, 0}, 0.2f, 0.12f, 1.2f, 8, Hex(0xbdb7ab), 0.0f);

@@ -15,9 +15,9 @@
 //   Car                  variant = vehicle type * 100 + model: 0 coupe, 1 sports car, 2 pickup truck;
 //                        the model changes proportions and details, and picks the paint when the
 //                        material colour is left white
-//   Person               about 1.8 m tall; legs and arms are separate parts that swing
-//   Prop                 variant = prop type: bench, planter, flag, fountain, balloons, vending
-//                        machine, statue, umbrella table (cycling)
+//   Person               a chunky figure about 2.1 m tall; legs and arms are separate parts that swing
+//   Prop                 variant = prop type, in the build list's order: fountain, flower bed, bench,
+//                        flag pole, balloon arch, vending machine, statue, umbrella table (cycling)
 //   Marker               a floating sign over a person or car: 0 help (red), 1 happy (green),
 //                        2 mechanic (orange), 3 other (blue); centred at y = 0
 //   Ring                 a flat ring of radius 1 on the ground

@@ -32,8 +32,12 @@ float ScaleOf(const engine::Graphic* g) {
     return c ? c->scaleFactor() : 1.0f;
 }
 
+// Corners of tall cards built as buttons would otherwise round into pills: no corner is rounder
+// than a window card's.
+constexpr float kMaxCornerRadius = 22.0f;
+
 void PaintImage(ImDrawList* dl, const engine::Image& img, Box b, glm::vec4 col, float scale, ImFont* font) {
-    const float rounding = std::max(0.0f, img.cornerRadius * scale);
+    const float rounding = std::clamp(img.cornerRadius, 0.0f, kMaxCornerRadius) * scale;
     if (img.type == engine::Image::Type::Filled) {
         const float f = std::clamp(img.fillAmount, 0.0f, 1.0f);
         if (f <= 0.0f) return;
@@ -42,7 +46,13 @@ void PaintImage(ImDrawList* dl, const engine::Image& img, Box b, glm::vec4 col, 
             const float r = std::min(b.mx.x - b.mn.x, b.mx.y - b.mn.y) * 0.5f;
             constexpr float kTop = -1.5707963f;
             const int seg = std::max(3, static_cast<int>(48 * f));
-            if (f >= 0.999f) {
+            if (GlyphFor(img.sprite) == GlyphKind::Ring) {
+                // A ring that closes clockwise from the top (the talk timer), over a faint full ring.
+                const float thick = std::max(2.0f, r * 0.22f);
+                dl->AddCircle(c, r - thick * 0.5f, ToU32({col.r, col.g, col.b, col.a * 0.25f}), 48, thick);
+                dl->PathArcTo(c, r - thick * 0.5f, kTop, kTop + 6.2831853f * f, seg);
+                dl->PathStroke(ToU32(col), 0, thick);
+            } else if (f >= 0.999f) {
                 dl->AddCircleFilled(c, r, ToU32(col), 48);
             } else {
                 // Clockwise from the top, as a dial fills.

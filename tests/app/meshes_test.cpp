@@ -99,7 +99,12 @@ TEST(Meshes, PeopleHaveFourSwingingLimbs) {
             EXPECT_GT(p.pivot.y, 0.5f) << "limbs swing from hips and shoulders";
         }
     EXPECT_EQ(swings.size(), 4u);
-    EXPECT_NEAR(Size(m).y, 1.9f, 0.2f);
+    // Seen from high above people must not be lost beside the cars: taller than a coupe's roof and
+    // about as broad as a car is half wide, yet under the marker a customer carries at 2.4 m.
+    const float coupeRoof = Size(app::BuildMesh("Car", 0)).y;
+    EXPECT_GT(Size(m).y, coupeRoof + 0.4f);
+    EXPECT_LT(Size(m).y, 2.3f);
+    EXPECT_GT(Size(m).x, 0.8f);
 }
 
 TEST(Meshes, TheFourTileLooksHaveTheirOwnColours) {

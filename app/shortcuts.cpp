@@ -1,0 +1,83 @@
+#include "app/shortcuts.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace app {
+namespace {
+
+engine::Button* ActiveButton(engine::GameObject* go) {
+    if (!go || !go->activeInHierarchy()) return nullptr;
+    auto* b = go->GetComponent<engine::Button>();
+    return b && b->IsInteractable() ? b : nullptr;
+}
+
+engine::Button* FindButton(engine::Scene& scene, const char* name) {
+    for (engine::Button* b : scene.FindObjectsOfType<engine::Button>())
+        if (b->gameObject()->name == name && b->IsInteractable()) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<engine::Button*> KeyboardShortcuts::OpenWindowCloseControls(engine::Scene& scene) {
+    std::vector<engine::Button*> out;
+    engine::UISystem* ui = engine::UISystem::Of(&scene);
+    if (!ui) return out;
+    // A window is a drawn panel with a direct child named "Close"; the later in draw order, the
+    // higher it is on screen.
+    const auto items = ui->DrawList();
+    std::unordered_set<const engine::GameObject*> seen;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        engine::GameObject* go = it->graphic->gameObject();
+        if (!seen.insert(go).second) continue;
+        engine::Transform* close = go->transform()->Find("Close");
+        if (engine::Button* b = close ? ActiveButton(close->gameObject()) : nullptr)
+            if (std::find(out.begin(), out.end(), b) == out.end()) out.push_back(b);
+    }
+    return out;
+}
+
+void KeyboardShortcuts::LateUpdate() {
+    engine::Scene* scene = gameObject()->scene();
+    std::vector<engine::Button*> open = OpenWindowCloseControls(*scene);
+    std::vector<const engine::Button*> now(open.begin(), open.end());
+    const bool typing = [&] {
+        const engine::UISystem* ui = engine::UISystem::Of(scene);
+        return ui && ui->focused();
+    }();
+    if (engine::Input::GetKeyDown(engine::Key::Escape)) {
+        // The game's windows may have answered Escape themselves in Update: if the open windows
+        // changed since the last frame, this press is spent.
+        if (now == lastOpen_) {
+            if (!open.empty()) {
+                open.front()->onClick.Invoke();
+            } else if (engine::Button* menu = FindButton(*scene, "Tab Menu")) {
+                menu->onClick.Invoke();
+            }
+        }
+    } else if (engine::Input::GetKeyDown(engine::Key::Space) && !typing) {
+        if (engine::Button* pause = FindButton(*scene, "Pause")) pause->onClick.Invoke();
+    }
+    open = OpenWindowCloseControls(*scene);
+    lastOpen_.assign(open.begin(), open.end());
+}
+
+void KeyboardShortcuts::EnsureOn(engine::Scene* scene) {
+    if (!scene || !scene->FindObjectsOfType<KeyboardShortcuts>(true).empty()) return;
+    engine::GameObject* go = scene->CreateGameObject("Keyboard Shortcuts");
+    go->AddComponent<KeyboardShortcuts>();
+}
+
+void RunFrame(float realSeconds) {
+    KeyboardShortcuts::EnsureOn(engine::SceneManager::ActiveScene());
+    engine::SceneManager::Frame(realSeconds);
+}
+
+}  // namespace app

@@ -87,7 +87,10 @@ Rect RectTransform::ScreenRect() const {
 float Canvas::scaleFactor() const {
     const float w = std::max(1, Screen::width), h = std::max(1, Screen::height);
     const float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
-    return std::exp2(lw + (lh - lw) * matchWidthOrHeight) * std::max(0.25f, interfaceScale);
+    // Never so large that the reference layout no longer fits: on a window that is not 16:9 (a
+    // 16:10 desktop, a 4:3 tablet, a phone held upright) the whole 1280 x 720 layout stays on screen.
+    const float fit = std::min(lw, lh);
+    return std::exp2(std::min(fit, lw + (lh - lw) * matchWidthOrHeight)) * std::max(0.25f, interfaceScale);
 }
 
 glm::vec2 Canvas::size() const {

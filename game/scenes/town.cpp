@@ -36,6 +36,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include <memory>
 
 namespace game {
@@ -372,12 +374,12 @@ void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycl
     park.close->onClick.AddListener([lot] { lot->CloseWindow(); });
     lot->parkingWindow = park.root;
 
-    ui::Window pause = ui::MakeWindow(c, "pauseMenu", "Paused", {560, 420});
-    ui::MakeButton(pause.body->transform(), "Resume", "Resume", ui::kTop, {0, -20}, {320, 72},
+    ui::Window pause = ui::MakeWindow(c, "pauseMenu", "Paused", {560, 520});
+    ui::MakeButton(pause.body->transform(), "Resume", "Resume", ui::kTop, {0, -16}, {320, 72},
                    ui::Style::Primary, [cycle] { cycle->PauseUnPause(); });
-    // A new game asks first.
+    // A new game asks first; the question sits below the buttons, clear of them.
     engine::RectTransform* confirm =
-        ui::Node(pause.body->transform(), "ConfirmNewGame", ui::kBottom, {0, 10}, {500, 150});
+        ui::Node(pause.body->transform(), "ConfirmNewGame", ui::kBottom, {0, 0}, {500, 140});
     ui::Label(confirm->transform(), "Question", "Start over? Your lot, cash and progress will be lost.",
               ui::kTop, {0, 0}, {500, 60}, 22.0f, ui::colour::kInk);
     ui::MakeButton(confirm->transform(), "Yes", "Start over", ui::kBottom, {-120, 0}, {220, 64},
@@ -386,9 +388,70 @@ void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycl
     ui::MakeButton(confirm->transform(), "No", "Keep playing", ui::kBottom, {120, 0}, {220, 64},
                    ui::Style::Neutral, [confirmObj] { confirmObj->SetActive(false); });
     confirmObj->SetActive(false);
-    ui::MakeButton(pause.body->transform(), "NewGame", "New game", ui::kTop, {0, -104}, {320, 72},
+    ui::MakeButton(pause.body->transform(), "NewGame", "New game", ui::kTop, {0, -176}, {320, 72},
                    ui::Style::Neutral, [confirmObj] { confirmObj->SetActive(true); });
     pause.close->onClick.AddListener([cycle] { cycle->PauseUnPause(); });
+
+    // Settings (opened from the pause menu, back to it when closed): full screen and interface size.
+    // The app keeps both in the stored settings.
+    ui::Window settings = ui::MakeWindow(c, "SettingsObject", "Settings", {640, 360});
+    engine::Transform* sb = settings.body->transform();
+    ui::Label(sb, "FullScreenLabel", "Full screen", ui::kTopLeft, {20, -20}, {260, 64}, 26.0f, ui::colour::kInk,
+              engine::TextAnchor::MiddleLeft, true);
+    engine::Button* full = ui::MakeButton(sb, "FullScreen", "Off", ui::kTopRight, {-20, -20}, {200, 64},
+                                          ui::Style::Neutral);
+    ui::Label(sb, "InterfaceLabel", "Interface size", ui::kTopLeft, {20, -110}, {560, 40}, 26.0f,
+              ui::colour::kInk, engine::TextAnchor::MiddleLeft, true);
+    struct SizeStep {
+        const char* caption;
+        float scale;
+    };
+    static constexpr SizeStep kSizes[] = {{"Small", 0.7f}, {"Medium", 0.85f}, {"Large", 1.0f}};
+    auto sizeButtons = std::make_shared<std::vector<engine::Button*>>();
+    for (int i = 0; i < 3; ++i)
+        sizeButtons->push_back(ui::MakeButton(sb, fmt::format("InterfaceSize{}", i), kSizes[i].caption,
+                                              ui::kTopLeft, {20.0f + 190.0f * static_cast<float>(i), -160},
+                                              {180, 64}, ui::Style::Neutral));
+    auto showSettings = [full, sizeButtons] {
+        if (engine::Text* t = ui::Caption(full)) t->text = engine::Screen::fullScreen ? "On" : "Off";
+        if (auto* img = full->gameObject()->GetComponent<engine::Image>())
+            img->color = engine::Screen::fullScreen ? ui::colour::kSecondary : ui::colour::kNeutral;
+        if (engine::Text* t = ui::Caption(full))
+            t->color = engine::Screen::fullScreen ? ui::colour::kOnDark : ui::colour::kInk;
+        // The active step: the one nearest the present scale.
+        int active = 0;
+        for (int k = 1; k < 3; ++k)
+            if (std::abs(kSizes[k].scale - engine::Canvas::interfaceScale) <
+                std::abs(kSizes[active].scale - engine::Canvas::interfaceScale))
+                active = k;
+        for (int k = 0; k < 3; ++k) {
+            engine::Button* b = (*sizeButtons)[static_cast<size_t>(k)];
+            if (auto* img = b->gameObject()->GetComponent<engine::Image>())
+                img->color = k == active ? ui::colour::kAccent : ui::colour::kNeutral;
+            if (engine::Text* t = ui::Caption(b)) t->color = k == active ? ui::colour::kOnDark : ui::colour::kInk;
+        }
+    };
+    full->onClick.AddListener([showSettings] {
+        engine::Screen::fullScreen = !engine::Screen::fullScreen;
+        showSettings();
+    });
+    for (int i = 0; i < 3; ++i)
+        (*sizeButtons)[static_cast<size_t>(i)]->onClick.AddListener([showSettings, i] {
+            engine::Canvas::interfaceScale = kSizes[i].scale;
+            showSettings();
+        });
+    GameObject* pauseRoot = pause.root;
+    GameObject* settingsRoot = settings.root;
+    settings.close->onClick.AddListener([pauseRoot, settingsRoot] {
+        settingsRoot->SetActive(false);
+        pauseRoot->SetActive(true);
+    });
+    ui::MakeButton(pause.body->transform(), "Settings", "Settings", ui::kTop, {0, -96}, {320, 72},
+                   ui::Style::Neutral, [pauseRoot, settingsRoot, showSettings] {
+                       showSettings();
+                       pauseRoot->SetActive(false);
+                       settingsRoot->SetActive(true);
+                   });
     cycle->pauseMenu = pause.root;
 
     ui::Window mech = ui::MakeWindow(c, "unlockMechScreen", "Mechanic Shop", {560, 360});

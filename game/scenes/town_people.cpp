@@ -343,7 +343,7 @@ StaffPage BuildStaffPage(engine::Transform* page, std::vector<Rec>& recs, Employ
     for (size_t i = 0; i < recs.size(); ++i) {
         const int slot = static_cast<int>(i);
         engine::Image* card = ui::Panel(detail->transform(), fmt::format("Detail {}", i), ui::kTop, {0, 0},
-                                        {620, 300}, ui::colour::kNeutral, 16.0f);
+                                        {620, 280}, ui::colour::kNeutral, 16.0f);
         engine::Transform* c = card->transform();
         ui::Icon(c, "empPic", recs[i].empPic, ui::kTopLeft, {16, -16}, {100, 100});
         recs[i].nameListHelpText = ui::Label(c, "nameListHelpText", "", ui::kTopLeft, {132, -16}, {460, 40},
@@ -355,14 +355,14 @@ StaffPage BuildStaffPage(engine::Transform* page, std::vector<Rec>& recs, Employ
         const char* labels[3] = {"Skill", "Likability", "Energy"};
         engine::Text** vals[3] = {&recs[i].attA, &recs[i].attB, &recs[i].attC};
         for (int k = 0; k < 3; ++k) {
-            ui::Label(c, std::string(labels[k]) + "Label", labels[k], ui::kTopLeft, {16 + 200.0f * k, -136},
+            ui::Label(c, std::string(labels[k]) + "Label", labels[k], ui::kTopLeft, {16 + 200.0f * k, -128},
                       {190, 30}, 20.0f, ui::colour::kInkSoft, engine::TextAnchor::MiddleLeft);
             *vals[k] = ui::Label(c, std::string("att") + static_cast<char>('A' + k), "", ui::kTopLeft,
-                                 {16 + 200.0f * k, -170}, {190, 34}, 24.0f, ink,
+                                 {16 + 200.0f * k, -160}, {190, 34}, 24.0f, ink,
                                  engine::TextAnchor::MiddleLeft, true);
         }
         engine::Button* up = ui::MakeButton(c, "Upgrade", sales ? "Upgrade" : "Upgrade", ui::kBottomLeft,
-                                            {16, 14}, {280, 72}, ui::Style::Primary, [em, slot, sales] {
+                                            {16, 10}, {280, 64}, ui::Style::Primary, [em, slot, sales] {
                                                 if (sales)
                                                     em->UpgradeSalesEmployee(slot);
                                                 else
@@ -370,7 +370,7 @@ StaffPage BuildStaffPage(engine::Transform* page, std::vector<Rec>& recs, Employ
                                             });
         if constexpr (std::is_same_v<Rec, EmployeeManager::SalesPeople>)
             recs[i].upgradeBtnTxt = ui::Caption(up);
-        engine::Button* lvl = ui::MakeButton(c, "LevelUp", "Level up", ui::kBottomRight, {-16, 14}, {280, 72},
+        engine::Button* lvl = ui::MakeButton(c, "LevelUp", "Level up", ui::kBottomRight, {-16, 10}, {280, 64},
                                              ui::Style::Secondary, [em] { em->LevelUpStart(); });
         recs[i].lvlUp = lvl;
         recs[i].upgradeBtn = up;
@@ -379,8 +379,8 @@ StaffPage BuildStaffPage(engine::Transform* page, std::vector<Rec>& recs, Employ
     }
     // Under the detail: fire (for a hired slot) or hire (for an open one).
     engine::RectTransform* train = ui::Node(
-        detail->transform(), sales ? "trainBtn_Sales" : "trainBtn_Mechanic", ui::kTop, {0, -316}, {620, 72});
-    ui::MakeButton(train->transform(), "Fire", "Fire", ui::kCentre, {0, 0}, {280, 64}, ui::Style::Danger,
+        detail->transform(), sales ? "trainBtn_Sales" : "trainBtn_Mechanic", ui::kTop, {0, -292}, {620, 60});
+    ui::MakeButton(train->transform(), "Fire", "Fire", ui::kCentre, {0, 0}, {280, 60}, ui::Style::Danger,
                    [em, sales] {
                        if (sales)
                            em->FireSalesEmployee();
@@ -391,7 +391,7 @@ StaffPage BuildStaffPage(engine::Transform* page, std::vector<Rec>& recs, Employ
     p.train->SetActive(false);
     engine::Button* hire =
         ui::MakeButton(detail->transform(), sales ? "hireButton" : "hireMechanicButton", "Hire $100",
-                       ui::kTop, {0, -316}, {320, 72}, ui::Style::Primary, [em, sales] {
+                       ui::kTop, {0, -292}, {320, 60}, ui::Style::Primary, [em, sales] {
                            if (sales)
                                em->HireSalesNew();
                            else
@@ -442,12 +442,12 @@ void BuildStaffScreen(Scene& s, EmployeeManager* em, FestivalManager* fest) {
     StaffPage sp = BuildStaffPage(salesPage->transform(), em->salesPersons, em, true);
     // The dealership upgrades sold on the staff screen.
     engine::Transform* spT = salesPage->transform();
-    ui::Label(spT, "ShowroomLabel", "Showroom", ui::kBottomRight, {-330, 80}, {290, 30}, 20.0f,
+    ui::Label(spT, "ShowroomLabel", "Showroom", ui::kBottomRight, {-330, 74}, {290, 30}, 20.0f,
               ui::colour::kInkSoft, engine::TextAnchor::MiddleCenter);
     engine::Button* showroom =
         ui::MakeButton(spT, "UpgradeShowroom", "Upgrade $100", ui::kBottomRight, {-330, 6}, {290, 68},
                        ui::Style::Secondary, [em] { em->UpgradeShowroom(); });
-    ui::Label(spT, "PerformanceLabel", "Sales performance", ui::kBottomRight, {-10, 80}, {290, 30}, 20.0f,
+    ui::Label(spT, "PerformanceLabel", "Sales performance", ui::kBottomRight, {-10, 74}, {290, 30}, 20.0f,
               ui::colour::kInkSoft, engine::TextAnchor::MiddleCenter);
     engine::Button* perf =
         ui::MakeButton(spT, "UpgradeSalespersons", "Upgrade $100", ui::kBottomRight, {-10, 6}, {290, 68},

@@ -208,7 +208,7 @@ void BuildConstruction(const ShopData& d, const TownData& town, engine::Transfor
                                               {x0 + static_cast<float>(i) * (cardW + gap), -4}, {cardW, 264},
                                               ui::Style::Neutral, [fest, item] { fest->SpawnProp(item); });
         engine::Transform* c = card->transform();
-        ui::Icon(c, "Picture", "Icon_Star", ui::kTop, {0, -20}, {96, 96})->raycastTarget = false;
+        ui::Icon(c, "Picture", fmt::format("Prop_{}", i), ui::kTop, {0, -20}, {96, 96})->raycastTarget = false;
         engine::Text* name = ui::Label(c, "Name", town.propTypes[i], ui::kTop, {0, -128}, {cardW - 16, 44},
                                        24.0f, ui::colour::kInk, engine::TextAnchor::MiddleCenter, true);
         engine::Text* cost =

@@ -132,6 +132,23 @@ TEST_F(UITest, RectsScaleWithTheWindow) {
     EXPECT_EQ(lowerClicks, 1);
 }
 
+TEST_F(UITest, TheReferenceLayoutFitsWindowsOfEveryShape) {
+    // The canvas never gets smaller than 1280 x 720 units, so no part of the layout leaves the screen.
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    for (const Case c : {Case{1280, 720, 1.0f}, Case{2560, 1440, 2.0f}, Case{1280, 800, 1.0f},
+                         Case{1024, 768, 0.8f}, Case{720, 1280, 0.5625f}, Case{2560, 720, 1.0f}}) {
+        Screen::width = c.w;
+        Screen::height = c.h;
+        const Canvas* canvas = lower->gameObject()->GetComponent<RectTransform>()->canvas();
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << c.w << "x" << c.h;
+        EXPECT_GE(canvas->size().x, 1280.0f - 0.01f) << c.w << "x" << c.h;
+        EXPECT_GE(canvas->size().y, 720.0f - 0.01f) << c.w << "x" << c.h;
+    }
+}
+
 TEST(InputScriptParse, ReadsEventsAndRejectsBadLines) {
     InputScript s;
     std::string err;

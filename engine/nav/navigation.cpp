@@ -672,7 +672,6 @@ void NavMeshSystem::UpdateObstacles() {
 void NavMeshSystem::FrameStep(float dt) {
     if (!built_) return;
     UpdateObstacles();
-    dtCrowd* crowd = impl_->crowd;
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
         SyncAgentParams(a, false);
@@ -683,6 +682,7 @@ void NavMeshSystem::FrameStep(float dt) {
         }
     }
     if (!(dt > 0.0f)) return;  // time stands still
+    dtCrowd* crowd = impl_->crowd;  // after any placing above, which may have grown the crowd
     crowd->update(dt, nullptr);
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;

@@ -126,6 +126,24 @@ TEST_F(SaleAtCar, NoOtherCustomerClaimsTheSoldCarAndLeavingTwiceDoesNothing) {
     EXPECT_EQ(Reports()->carsSoldForever->size(), 1u);
 }
 
+TEST_F(SaleAtCar, TheSaleStandsAndTheCarLeavesWhenTheBuyerIsTakenAwayAtOnce) {
+    StartWithCars({0});
+    Hire(1);
+    engine::Weak<engine::GameObject> carObj(Fest()->vehStats[0]->gameObject());
+    NPCWander* c = CustomerInTalk(0);
+    ASSERT_NE(c, nullptr);
+    engine::Weak<NPCWander> ref(c);
+    ASSERT_TRUE(Run(60.0f, [&] { return TalkOf(c)->customerWon; }));
+    // The day ends in the very frame of the sale: the buyer is let go before its 2 s are up.
+    c->SetEndDay();
+    Frame();
+    EXPECT_FALSE(ref.Get());
+    ASSERT_TRUE(Run(90.0f, [&] { return !carObj.Get(); })) << "the sold car never left";
+    EXPECT_EQ(Reports()->carsSoldForever->size(), 1u);
+    EXPECT_TRUE(Fest()->vehStats.empty());
+    EXPECT_FALSE(Tile(parkedOn[0])->tileUsed);
+}
+
 TEST_F(SaleAtCar, TwoSalesInARowRemoveExactlyTheirOwnRegistryEntries) {
     // Cars of types 0, 1, 0, 2, 0 on tiles 0..4; the coupes at 0, 2 and 4.
     StartWithCars({0, 1, 0, 2, 0});

@@ -4,6 +4,7 @@
 
 #include "engine/physics/physics.h"
 #include "game/lot/placing_object.h"
+#include "game/ui/format.h"
 #include "game/vehicles/food_manager.h"
 #include "game/vehicles/vehicle_info_popup.h"
 
@@ -61,6 +62,11 @@ TEST_F(SaleAtCar, FortySecondsOfTalkSellTheCarOnceAtItsAskingPrice) {
     EXPECT_EQ(Reports()->carsSoldForever->at(0).profit, asking - cost);
     EXPECT_EQ(Reports()->carsSoldToday.size(), 1u);
     EXPECT_EQ(Reports()->vehSalesTotal, asking);
+    EXPECT_EQ(Reports()->salesProfits, asking - cost);
+    ASSERT_EQ(Reports()->foreverRowCount(), 1);
+    EXPECT_EQ(Reports()->dailyRowCount(), 0);  // daily rows come at the day change
+    EXPECT_EQ(Reports()->foreverRows()[0]->soldPrice->text, "Sale Price: " + game::FormatMoney(asking));
+    EXPECT_EQ(Reports()->report_VehSales->text, game::FormatMoney(asking));
     EXPECT_TRUE(Fest()->vehStats.empty());
     EXPECT_TRUE(Fest()->vehOnLot.empty());
     EXPECT_TRUE(Fest()->randomDestinations.empty());

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -155,12 +156,28 @@ void WriteValue(std::string& s, const TimeStamp& t) {
 void WriteValue(std::string& s, const glm::vec3& v) {
     Obj(s).Float("x", v.x).Float("y", v.y).Float("z", v.z);
 }
+// The sold list is what grows with play (thousands of entries), so its entries are put together in
+// a small buffer and appended in one piece instead of member by member.
+template <size_t N>
+char* PutLiteral(char* p, const char (&lit)[N]) {
+    std::memcpy(p, lit, N - 1);
+    return p + (N - 1);
+}
+char* PutInt(char* p, int32_t v) {
+    return std::to_chars(p, p + 12, v).ptr;  // "-2147483648" is 11 characters
+}
 void WriteValue(std::string& s, const CarSoldData& c) {
-    Obj(s)
-        .Str("carName", c.carName)
-        .Int("salePrice", c.salePrice)
-        .Int("cost", c.cost)
-        .Int("profit", c.profit);
+    s.append("{\"carName\":", 11);
+    AppendString(s, c.carName);
+    char buf[96];
+    char* p = PutLiteral(buf, ",\"salePrice\":");
+    p = PutInt(p, c.salePrice);
+    p = PutLiteral(p, ",\"cost\":");
+    p = PutInt(p, c.cost);
+    p = PutLiteral(p, ",\"profit\":");
+    p = PutInt(p, c.profit);
+    *p++ = '}';
+    s.append(buf, static_cast<size_t>(p - buf));
 }
 void WriteValue(std::string& s, const EngineeringFirms& f) {
     Obj(s)

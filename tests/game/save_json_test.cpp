@@ -213,6 +213,28 @@ TEST(SaveJson, ShortAndLongTileListsComeBackAsFiftyNine) {
     EXPECT_EQ(r.warnings.size(), 1u);
 }
 
+TEST(SaveJson, SoldEntriesAtTheLimitsOfTheirNumbers) {
+    GameData d;
+    d.carsSoldForeverReport = MakeList<CarSoldData>({{"", INT32_MIN, INT32_MAX, 0},
+                                                     {"Hollis \"Comet\" RS", -1, 0, INT32_MIN},
+                                                     {"Tough XL", 23900, 19000, 4900}});
+    const std::string text = savejson::Write(d);
+    EXPECT_NE(text.find(R"({"carName":"Tough XL","salePrice":23900,"cost":19000,"profit":4900})"),
+              std::string::npos)
+        << text;
+    GameData back;
+    const auto r = savejson::Read(text, back);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.warnings.empty());
+    ASSERT_EQ(back.carsSoldForeverReport->size(), 3u);
+    const CarSoldData& a = (*back.carsSoldForeverReport)[0];
+    EXPECT_EQ(a.carName, "");
+    EXPECT_EQ(a.salePrice, INT32_MIN);
+    EXPECT_EQ(a.cost, INT32_MAX);
+    EXPECT_EQ((*back.carsSoldForeverReport)[1].carName, "Hollis \"Comet\" RS");
+    EXPECT_EQ((*back.carsSoldForeverReport)[1].profit, INT32_MIN);
+}
+
 TEST(SaveJson, TextsAreEscapedAndBadBytesReplaced) {
     GameData d;
     d.mascotName = std::string("a\nb\x01") + "\xFF" + "c";

@@ -36,12 +36,14 @@ int PlayerManager::AddClamped(int cash, long long amt) {
 
 void PlayerManager::UpdateMoneyAmount(int amt) {
     mCurrentCash = AddClamped(mCurrentCash, amt);
+    if (cashWatcher) cashWatcher(amt, mCurrentCash);
     UpdateMoneyText();
 }
 
 void PlayerManager::UpdateMoney(int Amount, bool Add) {
-    mCurrentCash =
-        AddClamped(mCurrentCash, Add ? static_cast<long long>(Amount) : -static_cast<long long>(Amount));
+    const long long amt = Add ? static_cast<long long>(Amount) : -static_cast<long long>(Amount);
+    mCurrentCash = AddClamped(mCurrentCash, amt);
+    if (cashWatcher) cashWatcher(amt, mCurrentCash);
     UpdateMoneyText();
 }
 

@@ -19,6 +19,10 @@ class PlayerManager : public engine::Component {
   public:
     static inline int mCurrentCash = 0;
     static inline PlayerManager* playerMan = nullptr;
+    // Told of every change made through UpdateMoneyAmount / UpdateMoney (the amount asked for, the
+    // cash after it), so a checker can keep its own ledger. Not reset with the scene: its owner sets
+    // and clears it.
+    static inline void (*cashWatcher)(long long amount, int cashAfter) = nullptr;
 
     engine::Text* mMoneyText = nullptr;
     PlayerExperience* playXPscript = nullptr;

@@ -38,6 +38,10 @@ class NPCManager : public engine::Component {
     // The salespeople's walkers by employee slot, parallel to currentSalesNPC.
     std::vector<NPCWander*> curSalesNPCscript;
     int leftToSpawn = 0;
+    // Since the scene was built: customers a salesperson was sent to, and customers who left the lot
+    // without one (gave up, waited in vain, were still there at the day end). Read by day reports.
+    int customersServed = 0;
+    int customersSentAway = 0;
     engine::Transform* mEntryLocation = nullptr;
     // Called when the tutorial customer's talk is due (the tutorial's next step).
     void (*tutorialNextStep)() = nullptr;

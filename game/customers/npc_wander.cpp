@@ -222,6 +222,8 @@ void NPCWander::ShowHelpMarker(bool on) {
 }
 
 void NPCWander::NPCHelped() {
+    if (!isSales && !counted_ && NPCManager::npcMan) ++NPCManager::npcMan->customersServed;
+    counted_ = true;
     CancelTimedSteps();
     if (agent) agent->SetStopped(true);
     npcHelped = true;
@@ -250,7 +252,14 @@ void NPCWander::CloseOwnWindows() {
     if (PersonInfo::mInst && PersonInfo::mInst->Showing(charEmoScript)) PersonInfo::mInst->Close();
 }
 
+void NPCWander::CountDeparture() {
+    if (isSales || leftDealership || counted_) return;
+    counted_ = true;
+    if (NPCManager::npcMan) ++NPCManager::npcMan->customersSentAway;
+}
+
 void NPCWander::SetLeave() {
+    CountDeparture();
     entering = false;
     CancelTimedSteps();
     ReleaseCar();
@@ -276,6 +285,7 @@ void NPCWander::SetNPCFailed() {
 }
 
 void NPCWander::SetEndDay() {
+    CountDeparture();
     entering = false;
     CancelTimedSteps();
     ReleaseCar();

@@ -145,6 +145,8 @@ class NPCWander : public engine::Component {
     bool gone_ = false;
     bool holding_ = false;     // the assignment window is open for this customer
     bool leavingLot_ = false;  // a salesperson walking off the lot after being fired
+    bool counted_ = false;     // this customer is in the served count
+    void CountDeparture();     // a customer leaving unserved joins the sent-away count
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // Forecourt: the command line, then one of the runs (window, headless, screenshot, benchmark).
 #include "app/game_app.h"
+#include "app/headless_days.h"
 #include "app/options.h"
 #include "game/core/game_info.h"
 
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
         std::printf("%s %s\n", game::kGameName, game::GameVersion());
         return 0;
     }
+    if (options->days) return app::RunHeadlessDays(*options);
     return app::Run(*options);
 }

@@ -20,7 +20,10 @@ std::string UsageText() {
     return "Usage: forecourt [options]\n"
            "  --headless           run without a window at a fixed 1/60 s per frame, as fast as possible\n"
            "  --frames N           stop after N frames\n"
-           "  --days N             stop after N business days (headless)\n"
+           "  --days N             with --headless: run N business days, one line of figures per day\n"
+           "  --autoplay           with --days: the game plays itself through its controls\n"
+           "  --report FILE        with --days: write the day figures as CSV\n"
+           "  --plot FILE          with --days: draw cash and profit per day as a PNG chart\n"
            "  --seed S             seed the game's random draws (0 to 18446744073709551615)\n"
            "  --data-dir DIR       keep saves and settings in DIR (also $FORECOURT_DATA_DIR)\n"
            "  --screenshot FILE    render offscreen (with --frames N, default 120) and write a PNG\n"
@@ -77,6 +80,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             ok = count(i, a, 0, kMaxFrames, o.frames);
         } else if (a == "--days") {
             ok = count(i, a, 1, 100000, o.days);
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--report") {
+            ok = text(i, a, o.report);
+        } else if (a == "--plot") {
+            ok = text(i, a, o.plot);
         } else if (a == "--seed") {
             std::string v;
             ok = value(i, a, v);
@@ -118,6 +127,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
     if (o.headless && !o.screenshot.empty()) {
         error = "--screenshot draws a picture and cannot be combined with --headless";
+        return std::nullopt;
+    }
+    if (o.days && !o.headless) {
+        error = "--days runs without a window; add --headless";
+        return std::nullopt;
+    }
+    if (!o.days && (o.autoplay || !o.report.empty() || !o.plot.empty())) {
+        error = std::string(o.autoplay ? "--autoplay" : !o.report.empty() ? "--report" : "--plot") +
+                " goes with --days N";
         return std::nullopt;
     }
     if (o.headless && o.benchFrames) {

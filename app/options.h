@@ -10,7 +10,10 @@ namespace app {
 struct Options {
     bool headless = false;
     std::optional<int64_t> frames;  // stop after N frames
-    std::optional<int64_t> days;    // stop after N business days
+    std::optional<int64_t> days;    // run N business days headless (app/headless_days.h)
+    bool autoplay = false;          // with --days: the autoplayer plays
+    std::string report;             // with --days: a CSV file of the day figures
+    std::string plot;               // with --days: a PNG chart of cash and profit per day
     std::optional<uint64_t> seed;
     std::string dataDir;
     std::string screenshot;  // PNG file to write after the frames

@@ -1,0 +1,194 @@
+#include "app/headless_days.h"
+
+#include "app/day_plot.h"
+#include "app/frontend.h"
+#include "app/game_app.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_manager.h"
+#include "engine/io/settings.h"
+#include "engine/io/storage.h"
+#include "engine/render/camera.h"
+#include "game/autoplay/autoplayer.h"
+#include "game/core/save_manager.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using game::autoplay::DayFigures;
+
+void Fail(const std::string& msg) {
+    std::fprintf(stderr, "forecourt: %s\n", msg.c_str());
+}
+
+// The progress line: rewritten in place on a terminal, a plain line now and then otherwise.
+class Progress {
+  public:
+    explicit Progress(int64_t days)
+        : days_(days), tty_(::isatty(2) != 0), start_(Clock::now()), last_(start_) {}
+
+    void Update(int done, double simSeconds, bool force = false) {
+        const auto now = Clock::now();
+        const double since = std::chrono::duration<double>(now - last_).count();
+        if (!force && since < (tty_ ? 0.25 : 10.0)) return;
+        last_ = now;
+        const double wall = std::chrono::duration<double>(now - start_).count();
+        const std::string line =
+            fmt::format("{} of {} days done, {:.0f} simulated s per wall s, {:.1f} s so far", done, days_,
+                        wall > 0.0 ? simSeconds / wall : 0.0, wall);
+        if (tty_)
+            std::fprintf(stderr, "\r%-78s", line.c_str());
+        else
+            std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+        shown_ = true;
+    }
+    void Finish() {
+        if (tty_ && shown_) std::fputc('\n', stderr);
+    }
+
+  private:
+    int64_t days_;
+    bool tty_;
+    Clock::time_point start_, last_;
+    bool shown_ = false;
+};
+
+}  // namespace
+
+std::string DaysCsv(const std::vector<DayFigures>& days) {
+    std::string out =
+        "day,cars_sold,sales,profit,service_revenue,cash,customers_served,customers_sent_away\n";
+    for (const DayFigures& d : days)
+        out += fmt::format("{},{},{},{},{},{},{},{}\n", d.day, d.carsSold, d.sales, d.profit,
+                           d.serviceRevenue, d.cash, d.served, d.sentAway);
+    return out;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    fs::path tmp = target;
+    tmp += fmt::format(".tmp{}", ::getpid());
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "cannot write " + path;
+            return false;
+        }
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) {
+            error = "cannot write " + path + " (disk full?)";
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, target, ec);
+    if (ec) {
+        error = "cannot write " + path + ": " + ec.message();
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+int RunHeadlessDays(const Options& o) {
+    // The game's own start-up (data folder, seed, scenes, input script) without the frame count.
+    Options prepared = o;
+    prepared.days.reset();
+    std::string error;
+    if (!PrepareGame(prepared, error)) {
+        Fail(error);
+        return 2;
+    }
+    // The outputs are checked before the days run, so a long run never ends in an unwritable file.
+    for (const std::string* out : {&o.report, &o.plot}) {
+        if (out->empty()) continue;
+        const std::filesystem::path dir = std::filesystem::path(*out).parent_path();
+        if (!dir.empty() && !std::filesystem::is_directory(dir)) {
+            Fail("cannot write " + *out + ": the folder " + dir.string() + " does not exist");
+            return 2;
+        }
+    }
+    if (o.width) {
+        engine::Screen::width = *o.width;
+        engine::Screen::height = *o.height;
+    }
+    engine::Log::SetQuiet(true);  // standard error carries the progress line
+
+    game::autoplay::RunSettings settings;
+    settings.autoplay = o.autoplay;
+    game::autoplay::DayRunner runner(settings);
+    const bool saved = engine::Storage::Exists(game::SaveManager::kGameFile);
+    if (!runner.Start(error)) {
+        Fail(error);
+        return 1;
+    }
+    std::fprintf(stderr, "forecourt: %s in %s, seed %llu, %s\n",
+                 saved ? "continuing the saved game" : "a new game", engine::Storage::DataDir().c_str(),
+                 static_cast<unsigned long long>(engine::Random::CurrentSeed()),
+                 o.autoplay ? "autoplay" : "nobody playing");
+
+    std::vector<DayFigures> days;
+    Progress progress(*o.days);
+    int status = 0;
+    for (int64_t i = 0; i < *o.days; ++i) {
+        runner.afterFrame = [&] {
+            if ((runner.frames() & 255) == 0) progress.Update(static_cast<int>(i), runner.simulatedSeconds());
+        };
+        DayFigures d;
+        if (!runner.RunDay(d, error)) {
+            progress.Finish();
+            Fail(error);
+            status = 1;
+            break;
+        }
+        days.push_back(d);
+        progress.Update(static_cast<int>(i + 1), runner.simulatedSeconds(), true);
+        std::printf("%s\n", d.Line().c_str());
+        std::fflush(stdout);
+    }
+    progress.Finish();
+    runner.afterFrame = nullptr;
+    if (auto* p = runner.autoplayer()) {
+        const auto& m = p->moves();
+        std::fprintf(
+            stderr,
+            "forecourt: autoplay made %d designs, %d purchases, %d parkings, %d hires, %d marketing and "
+            "%d lot levels (%d moves did not work out)\n",
+            m.designs, m.purchases, m.parked, m.hires, m.marketing, m.lotLevels, m.failed);
+    }
+    engine::SceneManager::Shutdown(true);
+    engine::Settings::Save();
+
+    if (!o.report.empty()) {
+        if (!WriteWholeFile(o.report, DaysCsv(days), error)) {
+            Fail(error);
+            status = 1;
+        }
+    }
+    if (!o.plot.empty()) {
+        std::vector<DayPoint> points;
+        for (const DayFigures& d : days) points.push_back({d.day, d.cash, d.profit});
+        const Pixels pix = DrawDayPlot(points);
+        if (!WritePng(o.plot, pix.width, pix.height, pix.rgba, error)) {
+            Fail(error);
+            status = 1;
+        }
+    }
+    return status;
+}
+
+}  // namespace app

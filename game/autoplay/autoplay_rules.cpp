@@ -1,0 +1,132 @@
+// How the autoplayer plays: a short list of rules, weighed from the top at every turn. The first rule
+// that wants a move makes it and ends the turn. Money is spent in this order of need: a model to
+// sell, a salesperson, customers for the cars on the lot, cars on the free spots, then growth (marketing,
+// staff, lot spaces, more models), and growth always leaves enough to buy the cheapest car again.
+#include "game/autoplay/autoplayer.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace game::autoplay {
+namespace {
+
+using Model = Autoplayer::Model;
+using Firm = Autoplayer::Firm;
+
+// Kept back from growth so that the lot can always be restocked: the cheapest model owned.
+int Reserve(const std::vector<Model>& catalogue) {
+    int cheapest = 0;
+    for (const Model& m : catalogue)
+        if (cheapest == 0 || m.price < cheapest) cheapest = m.price;
+    return cheapest;
+}
+
+// Growth spends at most half of what lies above the reserve on any one thing.
+bool CanSpendOnGrowth(int price, int cash, int reserve) {
+    return price > 0 && price <= (cash - reserve) / 2;
+}
+
+// The car to buy: one we can pay for outright, of the type with the fewest cars on the lot (so every
+// kind of customer finds something), and among those the one that earns the most per sale.
+const Model* CarToBuy(const std::vector<Model>& catalogue, int cash) {
+    const Model* best = nullptr;
+    for (const Model& m : catalogue) {
+        if (m.price > cash) continue;
+        if (!best) {
+            best = &m;
+            continue;
+        }
+        const int onLot = Autoplayer::CarsOnLot(m.type), bestOnLot = Autoplayer::CarsOnLot(best->type);
+        if (onLot < bestOnLot ||
+            (onLot == bestOnLot && m.salePrice - m.price > best->salePrice - best->price))
+            best = &m;
+    }
+    return best;
+}
+
+// The cheapest firm that can design one more model.
+const Firm* CheapestFirm(const std::vector<Firm>& firms) {
+    const Firm* best = nullptr;
+    for (const Firm& f : firms)
+        if (f.available && (!best || f.price < best->price)) best = &f;
+    return best;
+}
+
+// The stocked type with the fewest customers a minute, whose next level is cheapest on a tie. A type
+// draws at most one customer a minute for each of its cars on the lot: more would find none.
+int MarketingToBuy() {
+    int best = -1;
+    for (int type = 0; type < 3; ++type) {
+        if (Autoplayer::MarketingRate(type) >= Autoplayer::CarsOnLot(type)) continue;
+        if (best < 0 || Autoplayer::MarketingRate(type) < Autoplayer::MarketingRate(best) ||
+            (Autoplayer::MarketingRate(type) == Autoplayer::MarketingRate(best) &&
+             Autoplayer::MarketingPrice(type) < Autoplayer::MarketingPrice(best)))
+            best = type;
+    }
+    return best;
+}
+
+// One salesperson for every three cars on the lot, at least one, and one more while customers are
+// being sent away.
+int SalespeopleWanted() {
+    const int byCars = 1 + Autoplayer::CarsOnLot() / 3;
+    const int extra = Autoplayer::SentAwayToday() > 2 * Autoplayer::SalespeopleHired() ? 1 : 0;
+    return std::min(Autoplayer::SalespersonSlots(), byCars + extra);
+}
+
+}  // namespace
+
+void Autoplayer::Think(Finger& f) {
+    // A design in the works: wait for it. A delivered design: close the designer.
+    if (DesignUnderWay()) return;
+    if (FinishDesign(f)) return;
+
+    // The delivered car asks for a tile: park it.
+    if (CarWaitsForTile()) return Count(ParkDeliveredCar(f), moves_.parked);
+
+    // A window left open (a move cut short by the day's end, a tap that met a car): close it.
+    if (CloseLeftovers(f)) return;
+
+    // Another screen is up (the game's own, or the day summary): leave it to its owner.
+    if (AnyWindowOpen()) return;
+
+    const int cash = Cash();
+    const std::vector<Model> catalogue = Catalogue();
+    const std::vector<Firm> firms = Firms();
+    const int reserve = Reserve(catalogue);
+
+    // Nothing to sell yet: design a first model with the cheapest firm we can pay.
+    if (catalogue.empty()) {
+        const Firm* firm = CheapestFirm(firms);
+        if (firm && firm->price <= cash) Count(Design(f, *firm), moves_.designs);
+        return;
+    }
+
+    // A salesperson before anything else that costs: nobody sells without one.
+    if (SalespeopleHired() == 0 && HirePrice() <= cash) return Count(Hire(f), moves_.hires);
+
+    // Customers for what we sell: the first level of marketing for every type on the lot.
+    for (int type = 0; type < 3; ++type)
+        if (CarsOnLot(type) > 0 && MarketingRate(type) == 0 && MarketingPrice(type) <= cash)
+            return Count(BuyMarketing(f, type), moves_.marketing);
+
+    // Stock the lot: a free spot, no car on its way, and a car we can pay for.
+    if (FreeSpots() > 0 && BuyingOpen())
+        if (const Model* m = CarToBuy(catalogue, cash)) return Count(Buy(f, *m), moves_.purchases);
+    if (DeliveryUnderWay()) return;  // growth waits until the car is parked
+
+    // Growth, each leaving the reserve. More customers only while most of today's found a car: the
+    // ones sent away would only crowd the lot.
+    const bool customersFindCars = SentAwayToday() <= ServedToday() / 2;
+    if (const int type = MarketingToBuy();
+        type >= 0 && customersFindCars && CanSpendOnGrowth(MarketingPrice(type), cash, reserve))
+        return Count(BuyMarketing(f, type), moves_.marketing);
+    if (SalespeopleHired() < SalespeopleWanted() && CanSpendOnGrowth(HirePrice(), cash, reserve))
+        return Count(Hire(f), moves_.hires);
+    if (FreeSpots() == 0 && LotLevel() < LotMaxLevel() && CanSpendOnGrowth(LotUpgradePrice(), cash, reserve))
+        return Count(UpgradeLot(f), moves_.lotLevels);
+    if (const Firm* firm = CheapestFirm(firms); firm && CanSpendOnGrowth(firm->price, cash, reserve))
+        return Count(Design(f, *firm), moves_.designs);
+}
+
+}  // namespace game::autoplay

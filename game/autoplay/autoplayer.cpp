@@ -1,0 +1,299 @@
+// The autoplayer's moves: each is the series of taps a player makes for it, and what it reads on the
+// lot and the screens to decide. The decisions themselves are in autoplay_rules.cpp.
+#include "game/autoplay/autoplayer.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/ui/ui.h"
+#include "game/autoplay/finger.h"
+#include "game/core/festival_manager.h"
+#include "game/core/player_manager.h"
+#include "game/customers/npc_manager.h"
+#include "game/growth/marketing_manager.h"
+#include "game/lot/grid_tiles.h"
+#include "game/lot/parking_lot.h"
+#include "game/lot/tile_property.h"
+#include "game/staff/employee_manager.h"
+#include "game/vehicles/food_manager.h"
+#include "game/vehicles/vehicle_designer.h"
+#include "game/vehicles/vehicle_statistics.h"
+
+#include <fmt/format.h>
+
+namespace game::autoplay {
+namespace {
+
+constexpr const char* kDesigner = "BusinessCanvas/Designer Window";
+constexpr const char* kMarketing = "BusinessCanvas/Marketing Window";
+constexpr const char* kCatalogue = "ShopCanvas/foodWindow";
+constexpr const char* kStaff = "StaffCanvas/StaffWindow";
+constexpr const char* kLotWindow = "WindowCanvas/parkingWindow";
+constexpr const char* kSign = "Prop_MallSign";
+// Frames a move may wait for the screen to answer (a list settling, a window opening).
+constexpr int kPatience = 120;
+
+std::string Path(const char* window, const std::string& rest) {
+    return std::string(window) + "/" + rest;
+}
+
+// Runs frames until `done` holds; false when it never did.
+template <typename F>
+bool WaitFor(Finger& f, F done) {
+    for (int i = 0; i < kPatience && !f.Shown("SummaryCanvas/mLog"); ++i) {
+        if (done()) return true;
+        f.Idle();
+    }
+    return done();
+}
+
+// Closes a window through its close control if it is up.
+void CloseIfShown(Finger& f, const char* window) {
+    if (f.Shown(window)) f.Tap(Path(window, "Close"));
+}
+
+}  // namespace
+
+// ---- what the player sees ----
+
+int Autoplayer::Cash() {
+    return PlayerManager::mCurrentCash;
+}
+
+std::vector<Autoplayer::Model> Autoplayer::Catalogue() {
+    std::vector<Model> out;
+    FoodManager* food = FoodManager::foodMan;
+    if (!food || !food->owned) return out;
+    const OwnedModels& owned = *food->owned;
+    for (size_t i = 0; i < owned.size(); ++i) {
+        engine::GameObject* show = i < owned.vehiclePrefabs.size() ? owned.vehiclePrefabs[i] : nullptr;
+        auto* sv = show ? show->GetComponent<ShowroomVehicle>() : nullptr;
+        if (!sv) continue;
+        out.push_back({static_cast<int>(i), owned.vehicleStatsType[i], sv->price, sv->suggested});
+    }
+    return out;
+}
+
+std::vector<Autoplayer::Firm> Autoplayer::Firms() {
+    std::vector<Firm> out;
+    VehicleDesigner* vd = VehicleDesigner::vehDesigner;
+    if (!vd) return out;
+    for (size_t i = 0; i < vd->engFirms.size(); ++i) {
+        const auto& firm = vd->engFirms[i];
+        out.push_back(
+            {static_cast<int>(i), firm.carType, firm.price, vd->FirmAvailable(static_cast<int>(i))});
+    }
+    return out;
+}
+
+int Autoplayer::FreeSpots() {
+    GridTiles* grid = GridTiles::grScript;
+    if (!grid) return 0;
+    int n = 0;
+    for (const TileProperty* t : grid->tilePropScripts)
+        if (grid->IsOpenFreeParkingTile(t)) ++n;
+    return n;
+}
+
+int Autoplayer::CarsOnLot(int type) {
+    FestivalManager* fest = FestivalManager::mThisManager;
+    if (!fest) return 0;
+    int n = 0;
+    for (const VehicleStatistics* v : fest->vehStats)
+        if (v && v->drivingVehicleType == type) ++n;
+    return n;
+}
+
+int Autoplayer::CarsOnLot() {
+    FestivalManager* fest = FestivalManager::mThisManager;
+    return fest ? static_cast<int>(fest->vehOnLot.size()) : 0;
+}
+
+bool Autoplayer::DeliveryUnderWay() {
+    return FoodManager::foodMan && !FoodManager::foodMan->canBuyCars;
+}
+
+bool Autoplayer::CarWaitsForTile() {
+    FoodManager* food = FoodManager::foodMan;
+    GridTiles* grid = GridTiles::grScript;
+    engine::GameObject* car = food ? food->vehicleDeliv.Get() : nullptr;
+    return car && grid && GridTiles::selectingParkingTiles && grid->vehicleObject.Get() == car;
+}
+
+bool Autoplayer::BuyingOpen() {
+    FoodManager* food = FoodManager::foodMan;
+    return food && food->canBuyCars && food->carBuyButton && food->carBuyButton->IsInteractable();
+}
+
+int Autoplayer::SalespeopleHired() {
+    EmployeeManager* em = EmployeeManager::Instance;
+    return em ? em->HiredCount(EmployeeManager::kSales) : 0;
+}
+
+int Autoplayer::SalespersonSlots() {
+    EmployeeManager* em = EmployeeManager::Instance;
+    return em ? static_cast<int>(em->salesPersons.size()) : 0;
+}
+
+int Autoplayer::HirePrice() {
+    EmployeeManager* em = EmployeeManager::Instance;
+    return em ? em->NextHirePrice(EmployeeManager::kSales) : 0;
+}
+
+int Autoplayer::MarketingRate(int type) {
+    MarketingManager* mm = MarketingManager::marketMan;
+    return mm ? mm->PeopleMin(type) : 0;
+}
+
+int Autoplayer::MarketingPrice(int type) {
+    MarketingManager* mm = MarketingManager::marketMan;
+    const MarketingManager::Line* line = mm ? mm->LineOf(type) : nullptr;
+    return line ? line->cost : 0;
+}
+
+int Autoplayer::LotLevel() {
+    FestivalManager* fest = FestivalManager::mThisManager;
+    return fest && fest->parkMan ? fest->parkMan->curLotLevel : 0;
+}
+
+int Autoplayer::LotMaxLevel() {
+    FestivalManager* fest = FestivalManager::mThisManager;
+    return fest && fest->parkMan ? fest->parkMan->MaxLevel() : 0;
+}
+
+int Autoplayer::LotUpgradePrice() {
+    FestivalManager* fest = FestivalManager::mThisManager;
+    return fest && fest->parkMan ? fest->parkMan->curCost : 0;
+}
+
+bool Autoplayer::DesignUnderWay() {
+    return VehicleDesigner::vehDesigner && VehicleDesigner::vehDesigner->doingProgress;
+}
+
+bool Autoplayer::AnyWindowOpen() {
+    return FestivalManager::windowOpen || FestivalManager::objectSelected || GridTiles::selectingParkingTiles;
+}
+
+int Autoplayer::SentAwayToday() {
+    return NPCManager::npcMan ? NPCManager::npcMan->customersSentAway - sentAwayAtDayStart_ : 0;
+}
+
+int Autoplayer::ServedToday() {
+    return NPCManager::npcMan ? NPCManager::npcMan->customersServed - servedAtDayStart_ : 0;
+}
+
+// ---- the moves ----
+
+void Autoplayer::Count(bool ok, int& kind) {
+    if (ok)
+        ++kind;
+    else
+        ++moves_.failed;
+}
+
+bool Autoplayer::ParkDeliveredCar(Finger& f) {
+    GridTiles* grid = GridTiles::grScript;
+    if (!grid) return false;
+    // The first free spot the finger can reach: its middle, or where a banner leaves it uncovered.
+    static const glm::vec2 kSpots[] = {{0.0f, 0.0f},  {0.0f, 2.0f},  {0.0f, -2.0f}, {0.9f, 2.0f},
+                                       {-0.9f, 2.0f}, {0.9f, -2.0f}, {-0.9f, -2.0f}};
+    for (const TileProperty* t : grid->tilePropScripts) {
+        if (!grid->IsOpenFreeParkingTile(t)) continue;
+        lastMove_ = fmt::format("park on tile {}", t->index);
+        const engine::Transform* tr = t->transform();
+        for (const glm::vec2& o : kSpots) {
+            if (grid->parkingTileSelected) break;
+            f.TapWorld(tr->position() + tr->right() * o.x + tr->forward() * o.y);
+        }
+        if (!grid->parkingTileSelected) continue;
+        return f.Tap("PlacementCanvas/tileSelectedPrompt/Confirm") && !CarWaitsForTile();
+    }
+    return false;
+}
+
+bool Autoplayer::Design(Finger& f, const Firm& firm) {
+    VehicleDesigner* vd = VehicleDesigner::vehDesigner;
+    if (!vd) return false;
+    lastMove_ = fmt::format("design with firm {}", firm.index);
+    if (!f.Tap("HUD/Tab Designer")) return false;
+    if (!f.Tap(Path(kDesigner, fmt::format("Firm {}", firm.index)))) {
+        CloseIfShown(f, kDesigner);
+        return false;
+    }
+    // Every point spent, spread over the attributes in turn.
+    const int attributes = static_cast<int>(vd->carAttributes.size());
+    for (int k = 0; vd->curPts > 0 && k < 200 && attributes > 0; ++k)
+        f.Tap(Path(kDesigner, fmt::format("Attribute {}/Add", k % attributes)));
+    if (!f.Tap(Path(kDesigner, "Develop")) || !vd->doingProgress) {
+        CloseIfShown(f, kDesigner);
+        return false;
+    }
+    return true;  // the designer stays open until the model is delivered (FinishDesign)
+}
+
+bool Autoplayer::FinishDesign(Finger& f) {
+    if (DesignUnderWay() || !f.Shown(kDesigner)) return false;
+    return f.Tap(Path(kDesigner, "Close"));
+}
+
+bool Autoplayer::Buy(Finger& f, const Model& m) {
+    FoodManager* food = FoodManager::foodMan;
+    if (!food) return false;
+    lastMove_ = fmt::format("buy catalogue model {}", m.cell);
+    if (!f.Tap("HUD/Tab Buy")) return false;
+    // The list shows the chosen cell and its neighbours: tap the neighbour towards the model until the
+    // list settles on it and the turntable shows it.
+    for (int hops = 0; food->curVehicle != m.cell && hops < 12; ++hops) {
+        const int next = food->curVehicle + (m.cell > food->curVehicle ? 1 : -1);
+        if (!f.Tap(Path(kCatalogue, fmt::format("Cell {}", next)))) break;
+        WaitFor(f, [&] { return food->curVehicle == next; });
+    }
+    if (food->curVehicle != m.cell || food->totalCost != m.price || !f.Tap(Path(kCatalogue, "Purchase")) ||
+        food->canBuyCars) {
+        CloseIfShown(f, kCatalogue);
+        return false;
+    }
+    return true;
+}
+
+bool Autoplayer::Hire(Finger& f) {
+    const int before = SalespeopleHired();
+    lastMove_ = "hire a salesperson";
+    if (!f.Tap("HUD/Tab Staff")) return false;
+    // With someone hired the screen shows that person; the open position row leads to the hiring.
+    if (!f.CanTap(Path(kStaff, "SalesPage/hireButton"))) f.Tap(Path(kStaff, "SalesPage/OpenRow"));
+    f.Tap(Path(kStaff, "SalesPage/hireButton"));
+    CloseIfShown(f, kStaff);
+    return SalespeopleHired() == before + 1;
+}
+
+bool Autoplayer::BuyMarketing(Finger& f, int type) {
+    const int before = MarketingRate(type);
+    lastMove_ = fmt::format("marketing for type {}", type);
+    if (!f.Tap("HUD/Tab Marketing")) return false;
+    f.Tap(Path(kMarketing, fmt::format("Row {}/Upgrade", type)));
+    CloseIfShown(f, kMarketing);
+    return MarketingRate(type) > before;
+}
+
+bool Autoplayer::CloseLeftovers(Finger& f) {
+    bool closed = false;
+    for (const char* panel : {"VehiclePanelCanvas/vehStatPopupObject", "PersonInfoCanvas/PersonInfo",
+                              kLotWindow, kCatalogue, kStaff, kMarketing, kDesigner})
+        if (f.Shown(panel)) closed = f.Tap(Path(panel, "Close")) || closed;
+    return closed;
+}
+
+bool Autoplayer::UpgradeLot(Finger& f) {
+    const int before = LotLevel();
+    lastMove_ = "upgrade the lot";
+    engine::GameObject* sign = f.Find(kSign);
+    if (!sign) return false;
+    // The middle of the sign board.
+    if (!f.TapWorld(sign->transform()->position() + glm::vec3(0.0f, 2.5f, 0.0f))) return false;
+    if (!WaitFor(f, [&] { return f.Shown(kLotWindow); })) return false;
+    f.Tap(Path(kLotWindow, "UpgradeLot"));
+    CloseIfShown(f, kLotWindow);
+    return LotLevel() == before + 1;
+}
+
+}  // namespace game::autoplay

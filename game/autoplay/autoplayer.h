@@ -1,0 +1,87 @@
+#pragma once
+// A sensible player for long headless runs. What it decides lives in autoplay_rules.cpp (one short
+// list of rules, easy to read and change); how it acts lives in autoplayer.cpp: every move is a
+// series of taps on the controls and on the lot through the Finger, never a call into the game. It
+// reads what a player reads on screen: the cash, the catalogue's prices, the free spots, the
+// windows' prices and captions.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace game::autoplay {
+
+class Finger;
+
+class Autoplayer {
+  public:
+    // What the player sees of one model in the catalogue.
+    struct Model {
+        int cell = 0;  // its cell in the catalogue's list
+        int type = 0;  // 0 coupe, 1 sports, 2 truck
+        int price = 0;
+        int salePrice = 0;
+    };
+    // One engineering firm in the designer's list.
+    struct Firm {
+        int index = 0;
+        int type = 0;
+        int price = 0;
+        bool available = false;  // it can design one more model
+    };
+    // Moves made, by kind (for the report and the tests).
+    struct Moves {
+        int designs = 0, purchases = 0, parked = 0, hires = 0, marketing = 0, lotLevels = 0;
+        int failed = 0;  // a move whose taps did not do what they should
+    };
+
+    // Looks at the lot and makes at most one move. Called by the day runner between frames.
+    void Think(Finger& f);
+
+    const Moves& moves() const { return moves_; }
+    // The last move tried, for messages ("buy Calder Brisk", "park on tile 7").
+    const std::string& lastMove() const { return lastMove_; }
+
+    // ---- what the player sees (autoplayer.cpp) ----
+    static int Cash();
+    static std::vector<Model> Catalogue();
+    static std::vector<Firm> Firms();
+    static int FreeSpots();          // free parking tiles the lot level opens
+    static int CarsOnLot(int type);  // parked cars of a type
+    static int CarsOnLot();
+    static bool DeliveryUnderWay();  // a bought car is not yet on its tile
+    static bool CarWaitsForTile();   // the delivered car asks for a tile now
+    static bool BuyingOpen();        // the Buy tab can be used
+    static int SalespeopleHired();
+    static int SalespersonSlots();
+    static int HirePrice();
+    static int MarketingRate(int type);  // customers a minute
+    static int MarketingPrice(int type);
+    static int LotLevel();
+    static int LotMaxLevel();
+    static int LotUpgradePrice();
+    static bool DesignUnderWay();
+    static bool AnyWindowOpen();
+    static int SentAwayToday();  // customers who left without a salesperson today
+    static int ServedToday();    // customers a salesperson was sent to today
+
+  private:
+    // ---- the moves (autoplayer.cpp): true when the taps did what they should ----
+    bool ParkDeliveredCar(Finger& f);
+    bool Design(Finger& f, const Firm& firm);
+    bool FinishDesign(Finger& f);
+    bool Buy(Finger& f, const Model& m);
+    bool Hire(Finger& f);
+    bool BuyMarketing(Finger& f, int type);
+    bool UpgradeLot(Finger& f);
+    // Closes a window or panel left open: a move cut short by the day's end, or a tap on the lot that
+    // met a car or a customer on its way. True when it closed something.
+    bool CloseLeftovers(Finger& f);
+    void Count(bool ok, int& kind);
+
+    Moves moves_;
+    std::string lastMove_;
+    static inline int sentAwayAtDayStart_ = 0, servedAtDayStart_ = 0;  // the day runner sets them
+    friend class DayRunner;
+};
+
+}  // namespace game::autoplay

@@ -1,7 +1,7 @@
-// Wall time of one whole business day (7:00 to the day end at 20:00), headless at 60 frames a
-// second of real time, on a busy lot: 17 parked cars of all three types, 5 salespeople and marketing
+// Wall time of one whole business day (7:00 to the day end at 20:00), headless at 60 (and 30) frames
+// a second of real time, on a busy lot: 17 parked cars of all three types, 5 salespeople and marketing
 // bringing 10 customers a minute of each type. Counters: wall seconds per simulated day, how many
-// times faster than real time the day ran (real time = frames / 60, the time a player would wait),
+// times faster than real time the day ran (real time = frames × frame time, what a player waits),
 // and what happened (customers, sales, the hour the last parked car was sold; after that the
 // customers roam the empty lot until they give up).
 #include "engine/core/log.h"
@@ -35,7 +35,6 @@ namespace {
 constexpr int kParkedCars = 17;
 constexpr int kSalespeople = 5;
 constexpr int kCustomersPerMinute = 10;
-constexpr float kFrame = 1.0f / 60.0f;
 
 struct DataFolder {
     std::filesystem::path dir;
@@ -78,7 +77,7 @@ void WriteParkedLot(const game::TownData& town) {
     engine::Storage::WriteAll(game::SaveManager::kTileFile, game::savejson::Write(tiles));
 }
 
-void StartBusyLot(const game::TownData& town) {
+void StartBusyLot(const game::TownData& town, float frame) {
     engine::SceneManager::Shutdown(false);
     for (const char* f :
          {game::SaveManager::kGameFile, game::SaveManager::kTileFile, game::SaveManager::kEmployeeFile})
@@ -86,7 +85,7 @@ void StartBusyLot(const game::TownData& town) {
     WriteParkedLot(town);
     engine::Random::Seed(7);
     engine::SceneManager::LoadSceneNow("Town");
-    engine::SceneManager::Frame(kFrame);  // the load
+    engine::SceneManager::Frame(frame);  // the load
     for (int i = 0; i < kSalespeople; ++i) game::EmployeeManager::Instance->HireSalesNew();
     auto* mm = game::MarketingManager::marketMan;
     mm->curCoupePeopleMin = kCustomersPerMinute;
@@ -94,7 +93,9 @@ void StartBusyLot(const game::TownData& town) {
     mm->curTruckPeopleMin = kCustomersPerMinute;
 }
 
+// Argument: frames a second of real time (60 as the game runs; 30 shows what the frame rate costs).
 void BM_BusinessDay(benchmark::State& state) {
+    const float kFrame = 1.0f / static_cast<float>(state.range(0));
     DataFolder folder;
     game::RegisterGameScenes();
     const game::TownData town = game::LoadTownData(game::DataFolder() + "/town.json");
@@ -105,7 +106,7 @@ void BM_BusinessDay(benchmark::State& state) {
     double emptyAtHour = -1.0;  // clock hour when the last parked car was sold (-1: never)
     for (auto _ : state) {
         state.PauseTiming();
-        StartBusyLot(town);
+        StartBusyLot(town, kFrame);
         auto* fest = game::FestivalManager::mThisManager;
         parked = fest->vehOnLot.size();
         fest->lastDayEndSteps.clear();
@@ -139,7 +140,7 @@ void BM_BusinessDay(benchmark::State& state) {
     state.counters["max_customers"] = static_cast<double>(maxCustomers);
     state.counters["max_agents"] = static_cast<double>(maxAgents);
 }
-BENCHMARK(BM_BusinessDay)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BusinessDay)->Arg(60)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "engine/io/settings.h"
 #include "engine/io/storage.h"
 #include "engine/kits/game_speed.h"
+#include "engine/kits/strategy_camera.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #ifdef FORECOURT_HAVE_GAME_SCENES
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -494,9 +496,20 @@ int RunWindowed(const Options& o) {
                     if (!imguiTakes && e.wheel.which != SDL_TOUCH_MOUSEID)
                         engine::Input::AddScroll(e.wheel.preciseY);
                     break;
+                case SDL_MULTIGESTURE:
+                    // A touchpad's pinch and twist. A touch screen's fingers arrive one by one below
+                    // and the camera reads its gestures from them, so its summary is not used twice.
+                    if (e.mgesture.numFingers >= 2 &&
+                        SDL_GetTouchDeviceType(e.mgesture.touchId) != SDL_TOUCH_DEVICE_DIRECT)
+                        engine::StrategyCamera::AddPadGesture(std::exp(e.mgesture.dDist * 4.0f),
+                                                              -glm::degrees(e.mgesture.dTheta));
+                    break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
+                    // Only a touch screen's fingers are touches at a place on the screen; a touchpad's
+                    // position is not, and it moves the mouse pointer already.
+                    if (SDL_GetTouchDeviceType(e.tfinger.touchId) != SDL_TOUCH_DEVICE_DIRECT) break;
                     const glm::vec2 p{e.tfinger.x * W, H - e.tfinger.y * H};
                     const int id = fingers.IdFor(e.tfinger.fingerId);
                     if (e.type == SDL_FINGERDOWN) engine::Input::TouchDown(id, p);

@@ -8,12 +8,16 @@
 #include "engine/ui/ui.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace engine {
 namespace {
 StrategyCamera* gMain = nullptr;
-StaticReset gReset([] { StrategyCamera::canMove = true; });
+StaticReset gReset([] {
+    StrategyCamera::canMove = true;
+    StrategyCamera::AddPadGesture(0.0f, 0.0f);  // anything left over is dropped
+});
 
 // Fingers closer than this (pixels) give no usable pinch or twist.
 constexpr float kMinFingerGap = 8.0f;
@@ -56,6 +60,17 @@ void StrategyCamera::ApplyPose() {
     transform()->SetRotation(q);
     if (camera && camera->transform() != transform())
         camera->transform()->SetPositionAndRotation(CameraPosition(), q);
+}
+
+void StrategyCamera::AddPadGesture(float spread, float turnDegrees) {
+    if (!(spread > 0.0f) || !std::isfinite(spread) || !std::isfinite(turnDegrees)) {
+        padSpread_ = 1.0f;
+        padTurn_ = 0.0f;
+        return;
+    }
+    // However many events pile up before a frame, one frame moves the camera a bounded amount.
+    padSpread_ = std::clamp(padSpread_ * spread, 0.25f, 4.0f);
+    padTurn_ = std::clamp(padTurn_ + turnDegrees, -180.0f, 180.0f);
 }
 
 void StrategyCamera::CentreOnCurrentObject() {
@@ -116,8 +131,14 @@ void StrategyCamera::Update() {
     if (!Input::GetMouseButton(1)) rightDragging_ = false;
     if (Input::GetMouseButtonDown(1)) rightDragging_ = !(ui && ui->IsPointerOverUI(mouse));
 
+    const float padSpread = std::exchange(padSpread_, 1.0f), padTurn = std::exchange(padTurn_, 0.0f);
     if (!canMove || !camera) return;
     ApplyPose();  // something else may have moved the rig since the last frame
+
+    if ((padSpread != 1.0f || padTurn != 0.0f) && !(ui && ui->IsPointerOverUI(mouse))) {
+        zoomDistance /= padSpread;  // apart: closer
+        if (rotationEnabled) yaw += padTurn;
+    }
 
     std::vector<const Touch*> usable;
     for (const Touch& t : touches)

@@ -8,6 +8,7 @@
 //   mouse wheel                             zooms
 //   right mouse button                      turns (sideways) and tilts (up and down)
 //   keyboard W A S D / arrows, Q E          pans and turns (desktop)
+//   touchpad pinch and twist                zoom and turn, handed in by the app (AddPadGesture)
 //
 // The static `canMove` switch stops every pan, zoom and turn while the game has taken over touches
 // (a window is open, an object is being placed). A touch that began over a UI control never moves
@@ -57,6 +58,12 @@ class StrategyCamera : public Component {
     float keyPanSpeed = 1.0f;       // zoom distances per second
     float keyTurnSpeed = 90.0f;     // degrees per second
 
+    // A touchpad's two-finger gesture since the last frame, read by the app from the platform:
+    // `spread` above 1 when the fingers moved apart (the camera comes closer by that factor),
+    // `turnDegrees` the twist. Used up by the next Update of the active kit; dropped while the camera
+    // may not move or the pointer is over the interface.
+    static void AddPadGesture(float spread, float turnDegrees);
+
     // Moves the rig over the current object (x and z of the object, the rig's own height, plus the
     // follow offset) and sets the zoom distance to 80. Does nothing without a current object.
     void CentreOnCurrentObject();
@@ -84,6 +91,7 @@ class StrategyCamera : public Component {
     bool GroundPoint(glm::vec2 screen, glm::vec3& out) const;
     void PanByScreen(glm::vec2 from, glm::vec2 to);
 
+    static inline float padSpread_ = 1.0f, padTurn_ = 0.0f;
     std::vector<TrackedTouch> tracked_;
     bool rightDragging_ = false;
     glm::vec2 lastMouse_{0.0f};

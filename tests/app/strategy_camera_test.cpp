@@ -149,6 +149,40 @@ TEST_F(StrategyCameraTest, MouseWheelZooms) {
     EXPECT_NEAR(gKit->zoomDistance, start, 1e-3f);
 }
 
+TEST_F(StrategyCameraTest, TouchpadPinchAndTwistZoomAndTurnOnceAndOnlyOverTheLot) {
+    Input::SetPointerPosition({640, 400});
+    const float zoom = gKit->zoomDistance, yaw = gKit->yaw;
+    StrategyCamera::AddPadGesture(1.25f, 10.0f);
+    StrategyCamera::AddPadGesture(1.0f, 5.0f);  // events of one frame add up
+    Frames(1);
+    EXPECT_NEAR(gKit->zoomDistance, zoom / 1.25f, 1e-3f);
+    EXPECT_NEAR(gKit->yaw, yaw + 15.0f, 1e-3f);
+    Frames(3);  // used up: no drift afterwards
+    EXPECT_NEAR(gKit->zoomDistance, zoom / 1.25f, 1e-3f);
+
+    // Over the button, while the camera may not move, and with nonsense values: nothing, and
+    // nothing saved up for later either.
+    const float z1 = gKit->zoomDistance, y1 = gKit->yaw;
+    Input::SetPointerPosition({100, 60});
+    StrategyCamera::AddPadGesture(2.0f, 30.0f);
+    Frames(1);
+    Input::SetPointerPosition({640, 400});
+    StrategyCamera::canMove = false;
+    StrategyCamera::AddPadGesture(2.0f, 30.0f);
+    Frames(1);
+    StrategyCamera::canMove = true;
+    StrategyCamera::AddPadGesture(std::nanf(""), 30.0f);
+    Frames(2);
+    EXPECT_FLOAT_EQ(gKit->zoomDistance, z1);
+    EXPECT_FLOAT_EQ(gKit->yaw, y1);
+
+    // A flood of events in one frame still moves the camera a bounded amount, within the limits.
+    for (int i = 0; i < 100; ++i) StrategyCamera::AddPadGesture(1.5f, 20.0f);
+    Frames(1);
+    EXPECT_GE(gKit->zoomDistance, gKit->minZoom);
+    EXPECT_NEAR(gKit->yaw, y1 + 180.0f, 1e-3f);
+}
+
 TEST_F(StrategyCameraTest, TwistTurnsOnlyWhileRotationIsOn) {
     // A quarter turn counter-clockwise on screen about the centre.
     const float startYaw = gKit->yaw;

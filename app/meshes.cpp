@@ -223,6 +223,13 @@ void BuildTileOutline(MeshBuilder& b, int variant) {
     if (v == 1 || v == 2) b.FlatQuad({-0.2f, -0.2f}, {0.2f, 0.2f}, y, c, 1.0f);
 }
 
+void BuildBayLines(MeshBuilder& b) {
+    constexpr float side = 0.035f, back = 0.025f, y = 0.01f;
+    b.FlatQuad({-0.5f, -0.5f}, {-0.5f + side, 0.5f}, y, kLine, 0.0f);
+    b.FlatQuad({0.5f - side, -0.5f}, {0.5f, 0.5f}, y, kLine, 0.0f);
+    b.FlatQuad({-0.5f + side, 0.5f - back}, {0.5f - side, 0.5f}, y, kLine, 0.0f);
+}
+
 void BuildCar(MeshBuilder& b, int variant) {
     const int type = Wrap(variant / 100, 3), model = Wrap(variant % 100, 100);
     const float m = static_cast<float>(model % 4);
@@ -495,6 +502,8 @@ MeshData BuildMesh(const std::string& kind, int variant) {
         BuildRoad(b);
     else if (kind == "TileOutline")
         BuildTileOutline(b, variant);
+    else if (kind == "BayLines")
+        BuildBayLines(b);
     else if (kind == "Building")
         BuildBuilding(b, variant);
     else if (kind == "Lamp")

@@ -8,6 +8,8 @@
 //   Road                 one unit wide along z, lane lines and dashes; scaled by the scene
 //   TileOutline          one unit square frame; variant 0 plain, 1 free (green), 2 blocked (red),
 //                        3 selected (yellow, thick)
+//   BayLines             a parking bay's painted lines on a one unit square: both sides and the
+//                        back (+z), open at the front (-z); scaled by the scene like a tile
 //   Building             0 showroom, 1 mechanic shop, 2 car wash, 3 house: one unit across and one
 //                        high, standing on y = 0 (the scene scales it to its footprint and height)
 //   Lamp, Tree, Sign     lot furniture; Sign is the lot's sign on two posts

@@ -157,7 +157,8 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
 }
 
 bool IsFlat(const std::string& kind) {
-    return kind == "Ground" || kind == "Plane" || kind == "Road" || kind == "TileOutline" || kind == "Ring";
+    return kind == "Ground" || kind == "Plane" || kind == "Road" || kind == "TileOutline" || kind == "Ring" ||
+           kind == "BayLines";
 }
 
 float WalkSpeedOf(engine::GameObject* go) {

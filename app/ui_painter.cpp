@@ -115,6 +115,15 @@ void PaintText(ImDrawList* dl, const engine::Text& t, Box b, glm::vec4 col, floa
                           {caretX + 1.0f + std::max(1.5f, px * 0.07f), caretY + lineH * 0.9f}, c);
 }
 
+// A slider the player cannot drag is a gauge: its fill shows the value and a knob would only suggest
+// it can be moved (and sits alone at the left end when the value is 0).
+bool IsGaugeKnob(const engine::Image& img) {
+    const engine::Transform* parent = img.gameObject()->transform()->parent();
+    const auto* slider = parent ? parent->gameObject()->GetComponent<engine::Slider>() : nullptr;
+    return slider && !slider->interactable && slider->handleRect &&
+           slider->handleRect->gameObject() == img.gameObject();
+}
+
 }  // namespace
 
 bool UiFonts::Load(std::string& error) {
@@ -202,6 +211,7 @@ void PaintUI(ImDrawList* dl, const std::vector<engine::UIDrawItem>& items, float
              const UiFonts& fonts, double time) {
     for (const engine::UIDrawItem& it : items) {
         const engine::Graphic* g = it.graphic;
+        if (const auto* knob = dynamic_cast<const engine::Image*>(g); knob && IsGaugeKnob(*knob)) continue;
         glm::vec4 col = g->color * it.tint;
         col.a *= it.alpha;
         if (col.a <= 0.003f) continue;

@@ -7,6 +7,7 @@ inline constexpr const char* kPlane = "Plane";        // 1 x 1 on the x-z plane,
 inline constexpr const char* kGround = "Ground";      // grass and asphalt of the lot, scaled to size
 inline constexpr const char* kRoad = "Road";          // a road strip with lane markings
 inline constexpr const char* kTileOutline = "TileOutline";  // variant 0..3: the tile's four looks
+inline constexpr const char* kBayLines = "BayLines";  // a parking bay's painted lines, open at local -z
 inline constexpr const char* kBuilding = "Building";  // variant picks the shape (showroom, shop, wash, house)
 inline constexpr const char* kLamp = "Lamp";          // a lot lamp post
 inline constexpr const char* kTruck = "Truck";        // the delivery truck

@@ -555,6 +555,11 @@ void BuildTown(Scene& s, const TownData& d) {
         go->transform()->SetLocalScale({size.x, 1.0f, size.y});
         go->layer = layers::kTiles;
         auto* r = Render(go, mesh::kTileOutline, TileProperty::kNormal, kTileNormal);
+        if (td.parking) {
+            // The bay's painted lines stay when the tile outlines are hidden.
+            GameObject* lines = s.CreateGameObject("Bay Lines", go->transform());
+            Render(lines, mesh::kBayLines, 0, glm::vec4(1.0f));
+        }
         auto* box = go->AddComponent<engine::BoxCollider>();
         box->isTrigger = true;
         box->size = {1.0f, 0.2f, 1.0f};

@@ -120,6 +120,23 @@ TEST_F(PainterTest, FilledImageCoversItsFillAmount) {
     EXPECT_EQ(dl_->VtxBuffer.Size, from) << "an empty bar draws nothing";
 }
 
+TEST_F(PainterTest, AGaugeShowsNoKnobButASliderDoes) {
+    // A slider with a knob child; at value 0 its fill is empty, so the knob is all that is painted.
+    GameObject* go = Node({200, 100}, {400, 20});
+    go->AddComponent<Image>()->color = glm::vec4(0.8f, 0.8f, 0.8f, 0.0f);  // an invisible track
+    auto* slider = go->AddComponent<Slider>();
+    GameObject* knob = scene_.CreateGameObject("Handle", go->transform());
+    slider->handleRect = knob->AddComponent<RectTransform>();
+    slider->handleRect->SetAnchors({0, 0}, {0, 1});
+    slider->handleRect->sizeDelta = {32, 12};
+    knob->AddComponent<Image>();
+    int from = Paint();
+    EXPECT_GT(dl_->VtxBuffer.Size, from) << "a slider the player drags shows its knob";
+    slider->interactable = false;
+    from = Paint();
+    EXPECT_EQ(dl_->VtxBuffer.Size, from) << "a gauge shows only its fill";
+}
+
 TEST_F(PainterTest, HiddenAndFadedBranchesAreNotPainted) {
     GameObject* go = Node({10, 10}, {100, 100});
     go->AddComponent<Image>();

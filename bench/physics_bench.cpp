@@ -1,7 +1,7 @@
 // Cost of one ray cast against 500 box colliders on a 100 x 100 lot: through our physics layer
 // (Bullet's broadphase, exact shape tests, layer mask, trigger and enabled filtering, hit record)
 // and through a bare Bullet rayTest with ClosestRayResultCallback on the very same Bullet world and
-// the same stretch of ray. Prints both and our overhead.
+// the same stretch of ray. Prints both and our overhead; then the cost of one physics step.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -120,6 +121,60 @@ void BM_Ray(benchmark::State& state) {
 
 BENCHMARK(BM_Ray)->Arg(0)->Arg(1)->ArgName("half_layers")->MinTime(2.0);
 
+// One physics step of a lot: 500 colliders standing (parked cars, props), 34 flat tile triggers
+// switched on (as while placing) with a car on every other one, and 40 people's capsules moved by
+// code every step, as walkers move them. Reported per step.
+void BM_Step(benchmark::State& state) {
+    Scene scene("StepBench");
+    auto* world = scene.AddSystem<PhysicsWorld>();
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> pos(-50.0f, 50.0f), turn(0.0f, 6.283f);
+    for (int i = 0; i < kColliders; ++i) {
+        GameObject* go = scene.CreateGameObject("Standing");
+        go->transform()->SetPositionAndRotation({pos(rng), 0.75f, pos(rng)},
+                                                glm::angleAxis(turn(rng), glm::vec3(0, 1, 0)));
+        go->AddComponent<BoxCollider>()->size = {2.0f, 1.5f, 4.5f};
+    }
+    for (int i = 0; i < 34; ++i) {
+        GameObject* tile = scene.CreateGameObject("Tile");
+        tile->transform()->SetPosition({-54.0f + 3.2f * static_cast<float>(i), 0.1f, 60.0f});
+        auto* box = tile->AddComponent<BoxCollider>();
+        box->size = {3.0f, 0.2f, 5.6f};
+        box->isTrigger = true;
+        if (i % 2) continue;
+        GameObject* car = scene.CreateGameObject("Parked");
+        car->transform()->SetPosition({-54.0f + 3.2f * static_cast<float>(i), 0.75f, 60.0f});
+        car->AddComponent<BoxCollider>()->size = {1.9f, 1.5f, 4.4f};
+    }
+    std::vector<Transform*> people;
+    for (int i = 0; i < 40; ++i) {
+        GameObject* go = scene.CreateGameObject("Person");
+        go->transform()->SetPosition({pos(rng), 0.0f, pos(rng)});
+        auto* c = go->AddComponent<CapsuleCollider>();
+        c->radius = 0.4f;
+        c->height = 1.8f;
+        c->center = {0.0f, 0.9f, 0.0f};
+        people.push_back(go->transform());
+    }
+    for (int i = 0; i < 10; ++i) world->FixedStep(0.02f);
+    int step = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const float a = 0.01f * static_cast<float>(step++);
+        for (size_t k = 0; k < people.size(); ++k) {
+            const glm::vec3 p = people[k]->position();
+            people[k]->SetPosition(p + 0.025f * glm::vec3(std::cos(a + static_cast<float>(k)), 0.0f,
+                                                           std::sin(a + static_cast<float>(k))));
+        }
+        world->FixedStep(0.02f);
+    }
+    const double us =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["us_per_step"] = us / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_Step)->MinTime(2.0);
+
 // Collects the figures of each run for the closing comparison.
 class Collector : public benchmark::ConsoleReporter {
   public:
@@ -148,6 +203,9 @@ int main(int argc, char** argv) {
         std::printf("  half the layers (ours only masks)      %6.3f   %6.3f\n", half["ours_us"],
                     half["bare_us"]);
     }
+    if (auto it = rep.runs.find(""); it != rep.runs.end() && it->second.count("us_per_step"))
+        std::printf("\nOne physics step (%d standing, 34 tile triggers, 40 people moving): %.2f us\n",
+                    kColliders, it->second["us_per_step"]);
     benchmark::Shutdown();
     return 0;
 }

@@ -234,6 +234,10 @@ void Rigidbody::OnDisable() {
 // ---------------------------------------------------------------- world
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    // Bullet would refresh the bounds of every object each step. Colliders without a body are
+    // refreshed here when they move (SyncCollider) and marked as resting, so a step only looks at
+    // bodies that move.
+    impl_->world.setForceUpdateAllAabbs(false);
     impl_->filter.matrix = ignoreMatrix_;
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
     impl_->world.setGravity(ToBt(gravity));
@@ -421,6 +425,9 @@ void PhysicsWorld::SyncCollider(Collider* c) {
         o->setUserPointer(c);
         o->setUserIndex(kColliderTag);
         o->setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
+        // At rest as far as Bullet knows: it never moves on its own, and it still meets bodies that
+        // are awake. Its bounds are ours to keep.
+        o->setActivationState(ISLAND_SLEEPING);
         if (c->isTrigger) {
             o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                  btCollisionObject::CF_STATIC_OBJECT);
@@ -1010,13 +1017,25 @@ void PhysicsWorld::FixedStep(float dt) {
         rb->preStepVelocity_ = ToGlm(rb->rb_->getLinearVelocity());
         if (rb->freezeRotation) rb->rb_->setAngularVelocity(btVector3(0, 0, 0));
     }
+    const uint64_t synced = Transform::GlobalEpoch();
     for (StepHook* h : std::vector<StepHook*>(hooks_)) h->BeforeStep(dt);
     impl_->world.stepSimulation(dt, 0, dt);
     for (StepHook* h : std::vector<StepHook*>(hooks_)) h->AfterStep(dt);
+    const bool onlyBodiesMove = Transform::GlobalEpoch() == synced;
     WriteBackBodies();
+    const uint64_t written = Transform::GlobalEpoch();
     syncedEpoch_ = ~0ull;
     UpdateContacts();
-    SyncTransforms();  // triggers riding on bodies moved with them
+    if (onlyBodiesMove && !attachmentsDirty_ && Transform::GlobalEpoch() == written) {
+        // Since the sync above only the bodies moved. Solid colliders under them are part of their
+        // compounds; triggers stand alone and may ride on one, so they follow now.
+        for (Collider* c : colliders_)
+            if (c->isTrigger) SyncCollider(c);
+        syncedEpoch_ = Transform::GlobalEpoch();
+        syncedFrame_ = Time::frameCount();
+    } else {
+        SyncTransforms();  // the step's hooks or a contact message moved or switched something
+    }
     UpdateTriggers();
 }
 

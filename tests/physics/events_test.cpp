@@ -159,6 +159,33 @@ TEST_F(TriggerTest, TriggerOnAChildOfAMovingBodyReportsToTheBody) {
     EXPECT_EQ(carRec->entered.back(), post->GetComponent<BoxCollider>());
 }
 
+TEST_F(TriggerTest, ASensorCarriedByAFallingBodyEntersInTheStepItArrives) {
+    // The sensor hangs under a falling body; the step that carries it into the box reports it, not
+    // the one after.
+    walker->transform()->SetPosition({-50, 0, 0});
+    GameObject* faller = scene.CreateGameObject("Faller");
+    faller->transform()->SetPosition({10, 8, 0});
+    faller->AddComponent<SphereCollider>()->radius = 0.2f;
+    faller->AddComponent<Rigidbody>();
+    auto* fallerRec = faller->AddComponent<Recorder>();
+    GameObject* sensor = scene.CreateGameObject("Sensor");
+    sensor->transform()->SetParent(faller->transform(), false);
+    sensor->transform()->SetLocalPosition({0, -1, 0});
+    auto* ball = sensor->AddComponent<SphereCollider>();
+    ball->radius = 0.5f;
+    ball->isTrigger = true;
+    Box("Bin", {10, 0, 0}, {4, 1, 4});  // top at 0.5
+    int steps = 0;
+    for (; steps < 100 && fallerRec->enters == 0; ++steps) {
+        scene.Tick(0.02f);
+        const float bottom = sensor->transform()->position().y - 0.5f;
+        if (fallerRec->enters == 0) EXPECT_GT(bottom, 0.5f - 1e-3f) << "inside the bin, not reported";
+        else EXPECT_LT(bottom, 0.5f + 1e-3f) << "reported before it got there";
+    }
+    EXPECT_EQ(fallerRec->enters, 1);
+    EXPECT_LT(steps, 100);
+}
+
 class ContactTest : public PhysicsScene {};
 
 TEST_F(ContactTest, ALandingReportsOnceWithTheSpeedItLandedAt) {
@@ -273,6 +300,26 @@ TEST_F(BodyTest, MovingADynamicBodyByCodeTeleportsIt) {
     Run(1.5f);
     EXPECT_NEAR(crate->transform()->position().x, 10.0f, 0.01f);
     EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.05f);
+}
+
+TEST_F(BodyTest, AColliderMovedByCodeCatchesWhatFallsOnIt) {
+    // A shelf without a body, put under a falling crate after the world knew it elsewhere: Bullet
+    // must see it where it is now, every time it is moved.
+    GameObject* shelf = Box("Shelf", {40, 0, 0}, {4, 0.5f, 4});
+    Run(0.2f);
+    GameObject* crate = Box("Crate", {0, 6, 0});
+    crate->AddComponent<Rigidbody>();
+    auto* rec = crate->AddComponent<physics_test::Recorder>();
+    shelf->transform()->SetPosition({0, 2, 0});
+    Run(2.0f);
+    EXPECT_EQ(rec->contacts, 1);
+    EXPECT_NEAR(crate->transform()->position().y, 2.75f, 0.05f);  // on the shelf's top at 2.25
+    // Moved again, further down and to the side, before the next crate.
+    shelf->transform()->SetPosition({10, -1, 0});
+    GameObject* second = Box("Second", {10, 6, 0});
+    second->AddComponent<Rigidbody>();
+    Run(2.0f);
+    EXPECT_NEAR(second->transform()->position().y, -0.25f, 0.05f);
 }
 
 TEST_F(BodyTest, AKinematicBodyPushesADynamicOne) {

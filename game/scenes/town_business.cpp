@@ -1,4 +1,5 @@
 #include "game/scenes/town_business.h"
+#include "game/scenes/data_fields.h"
 
 #include "engine/core/log.h"
 #include "engine/io/storage.h"
@@ -29,72 +30,14 @@ namespace {
 constexpr int kMaxMoney = std::numeric_limits<int32_t>::max();
 
 // Reads fields of business.json; every failure names the file and the field.
-class Fields {
-  public:
-    explicit Fields(std::string file) : file_(std::move(file)) {}
-    [[noreturn]] void Fail(const std::string& field, const std::string& why) const {
-        throw DataFileError(fmt::format("{}: field \"{}\" {}", file_, field, why));
-    }
-    static std::string Join(const std::string& path, const std::string& key) {
-        return path.empty() ? key : path + "." + key;
-    }
-    const json& Get(const json& o, const std::string& path, const char* key) const {
-        if (!o.is_object()) Fail(path.empty() ? "(top)" : path, "must be an object");
-        auto it = o.find(key);
-        if (it == o.end()) Fail(Join(path, key), "is missing");
-        return *it;
-    }
-    int Int(const json& o, const std::string& path, const char* key, int lo, int hi) const {
-        const json& v = Get(o, path, key);
-        if (!v.is_number_integer()) Fail(Join(path, key), "must be a whole number");
-        const long long x = v.get<long long>();
-        if (x < lo || x > hi) Fail(Join(path, key), fmt::format("must be from {} to {} (is {})", lo, hi, x));
-        return static_cast<int>(x);
-    }
-    std::string Str(const json& v, const std::string& field) const {
-        if (!v.is_string() || v.get<std::string>().empty()) Fail(field, "must be a text that is not empty");
-        return v.get<std::string>();
-    }
-    std::string Str(const json& o, const std::string& path, const char* key) const {
-        return Str(Get(o, path, key), Join(path, key));
-    }
-    std::vector<std::string> Strings(const json& o, const std::string& path, const char* key, size_t minCount,
-                                     size_t maxCount) const {
-        const json& v = Get(o, path, key);
-        const std::string f = Join(path, key);
-        if (!v.is_array()) Fail(f, "must be a list");
-        if (v.size() < minCount || v.size() > maxCount)
-            Fail(f, minCount == maxCount
-                        ? fmt::format("must hold {} entries (holds {})", minCount, v.size())
-                        : fmt::format("must hold {} to {} entries (holds {})", minCount, maxCount, v.size()));
-        std::vector<std::string> out;
-        for (size_t i = 0; i < v.size(); ++i) out.push_back(Str(v[i], fmt::format("{}[{}]", f, i)));
-        return out;
-    }
-    template <size_t N>
-    std::array<std::string, N> Fixed(const json& o, const std::string& path, const char* key) const {
-        const auto v = Strings(o, path, key, N, N);
-        std::array<std::string, N> out;
-        std::copy(v.begin(), v.end(), out.begin());
-        return out;
-    }
-
-  private:
-    std::string file_;
-};
 
 constexpr const char* kTypeKeys[3] = {"Coupe", "Sports", "Truck"};
 
 }  // namespace
 
 BusinessData ParseBusinessData(const std::string& text, const std::string& fileName) {
-    Fields c(fileName);
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw DataFileError(fmt::format("{}: not valid JSON ({})", fileName, e.what()));
-    }
+    const DataFields c(fileName);
+    const json root = c.Parse(text);
     BusinessData d;
 
     const json& mk = c.Get(root, "", "marketing");

@@ -1,4 +1,5 @@
 #include "game/scenes/town_people.h"
+#include "game/scenes/data_fields.h"
 
 #include "engine/core/game_object.h"
 #include "engine/io/storage.h"
@@ -34,63 +35,8 @@ namespace mesh = engine::mesh;
 
 // ---- data ----
 
-class Reader {
-  public:
-    explicit Reader(std::string file) : file_(std::move(file)) {}
-    [[noreturn]] void Fail(const std::string& field, const std::string& why) const {
-        throw DataFileError(fmt::format("{}: field \"{}\" {}", file_, field, why));
-    }
-    const json& Get(const json& o, const std::string& path, const char* key) const {
-        const std::string f = path.empty() ? key : path + "." + key;
-        if (!o.is_object()) Fail(path, "must be an object");
-        auto it = o.find(key);
-        if (it == o.end()) Fail(f, "is missing");
-        return *it;
-    }
-    static std::string F(const std::string& path, const char* key) {
-        return path.empty() ? key : path + "." + key;
-    }
-    int Int(const json& o, const std::string& path, const char* key, int lo, int hi) const {
-        const json& v = Get(o, path, key);
-        if (!v.is_number_integer()) Fail(F(path, key), "must be a whole number");
-        const long long x = v.get<long long>();
-        if (x < lo || x > hi) Fail(F(path, key), fmt::format("must be from {} to {} (is {})", lo, hi, x));
-        return static_cast<int>(x);
-    }
-    float Num(const json& v, const std::string& f, float lo, float hi) const {
-        if (!v.is_number()) Fail(f, "must be a number");
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || d < lo || d > hi) Fail(f, fmt::format("must be from {} to {}", lo, hi));
-        return static_cast<float>(d);
-    }
-    float Num(const json& o, const std::string& path, const char* key, float lo, float hi) const {
-        return Num(Get(o, path, key), F(path, key), lo, hi);
-    }
-    std::string Str(const json& v, const std::string& f) const {
-        if (!v.is_string() || v.get<std::string>().empty()) Fail(f, "must be a text that is not empty");
-        return v.get<std::string>();
-    }
-    std::string Str(const json& o, const std::string& path, const char* key) const {
-        return Str(Get(o, path, key), F(path, key));
-    }
-    const json& List(const json& o, const std::string& path, const char* key, size_t minCount) const {
-        const json& v = Get(o, path, key);
-        if (!v.is_array()) Fail(F(path, key), "must be a list");
-        if (v.size() < minCount)
-            Fail(F(path, key), fmt::format("must hold at least {} entries (holds {})", minCount, v.size()));
-        return v;
-    }
-    glm::vec3 Vec3(const json& v, const std::string& f) const {
-        if (!v.is_array() || v.size() != 3) Fail(f, "must be a list of 3 numbers");
-        return {Num(v[0], f + "[0]", -1e5f, 1e5f), Num(v[1], f + "[1]", -1e5f, 1e5f),
-                Num(v[2], f + "[2]", -1e5f, 1e5f)};
-    }
 
-  private:
-    std::string file_;
-};
-
-StaffData::Person ReadPerson(const Reader& r, const json& v, const std::string& f, bool whole) {
+StaffData::Person ReadPerson(const DataFields& r, const json& v, const std::string& f, bool whole) {
     StaffData::Person p;
     p.name = r.Str(v, f, "name");
     p.salary = r.Int(v, f, "salary", 0, 10000000);
@@ -533,21 +479,19 @@ StaffData LoadStaffData(const std::string& path) {
 }
 
 StaffData ParseStaffData(const std::string& text, const std::string& fileName) {
-    Reader r(fileName);
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) throw DataFileError(fmt::format("{}: not valid JSON", fileName));
-    if (!root.is_object()) throw DataFileError(fmt::format("{}: must hold one JSON object", fileName));
+    const DataFields r(fileName);
+    const json root = r.Parse(text);
     StaffData d;
-    const json& sales = r.List(root, "", "salespeople", 1);
+    const json& sales = r.Array(root, "", "salespeople", 1);
     for (size_t i = 0; i < sales.size(); ++i)
         d.salespeople.push_back(ReadPerson(r, sales[i], fmt::format("salespeople[{}]", i), false));
-    const json& mechs = r.List(root, "", "mechanics", 1);
+    const json& mechs = r.Array(root, "", "mechanics", 1);
     for (size_t i = 0; i < mechs.size(); ++i)
         d.mechanics.push_back(ReadPerson(r, mechs[i], fmt::format("mechanics[{}]", i), true));
     d.startShowroomLevel = r.Int(root, "", "startShowroomLevel", 0, 1000);
     d.startPerformanceLevel = r.Int(root, "", "startPerformanceLevel", 1, 1000);
     d.levelUpSeconds = r.Num(root, "", "levelUpSeconds", 0.1f, 600.0f);
-    const json& titles = r.List(root, "", "problemTitles", 1);
+    const json& titles = r.Array(root, "", "problemTitles", 1);
     for (size_t i = 0; i < titles.size(); ++i)
         d.problemTitles.push_back(r.Str(titles[i], fmt::format("problemTitles[{}]", i)));
     d.salesHome = r.Vec3(r.Get(root, "", "salesHome"), "salesHome");
@@ -559,10 +503,10 @@ StaffData ParseStaffData(const std::string& text, const std::string& fileName) {
     d.exitPoint = r.Str(c, "customers", "exitPoint");
     d.spawnRadius = r.Num(c, "customers", "spawnRadius", 0.0f, 100.0f);
     d.bodyModels = r.Int(c, "customers", "bodyModels", 1, 64);
-    const json& pics = r.List(c, "customers", "typePictures", 3);
+    const json& pics = r.Array(c, "customers", "typePictures", 3);
     for (size_t i = 0; i < pics.size(); ++i)
         d.typePictures.push_back(r.Str(pics[i], fmt::format("customers.typePictures[{}]", i)));
-    const json& roam = r.List(c, "customers", "roamPoints", 1);
+    const json& roam = r.Array(c, "customers", "roamPoints", 1);
     for (size_t i = 0; i < roam.size(); ++i)
         d.roamPoints.push_back(r.Vec3(roam[i], fmt::format("customers.roamPoints[{}]", i)));
     return d;

@@ -1,4 +1,5 @@
 #include "game/scenes/town_sales.h"
+#include "game/scenes/data_fields.h"
 
 #include "engine/core/game_object.h"
 #include "engine/io/storage.h"
@@ -36,53 +37,6 @@ namespace mesh = engine::mesh;
 
 // ---- data ----
 
-class Reader {
-  public:
-    explicit Reader(std::string file) : file_(std::move(file)) {}
-    [[noreturn]] void Fail(const std::string& field, const std::string& why) const {
-        throw DataFileError(fmt::format("{}: field \"{}\" {}", file_, field, why));
-    }
-    const json& Get(const json& o, const std::string& path, const char* key) const {
-        if (!o.is_object()) Fail(path, "must be an object");
-        auto it = o.find(key);
-        if (it == o.end()) Fail(Name(path, key), "is missing");
-        return *it;
-    }
-    float Num(const json& o, const std::string& path, const char* key, float lo, float hi) const {
-        const json& v = Get(o, path, key);
-        const std::string f = Name(path, key);
-        if (!v.is_number()) Fail(f, "must be a number");
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || d < lo || d > hi) Fail(f, fmt::format("must be from {} to {}", lo, hi));
-        return static_cast<float>(d);
-    }
-    std::string Str(const json& o, const std::string& path, const char* key) const {
-        const json& v = Get(o, path, key);
-        if (!v.is_string() || v.get<std::string>().empty())
-            Fail(Name(path, key), "must be a text that is not empty");
-        return v.get<std::string>();
-    }
-    glm::vec3 Vec3(const json& o, const std::string& path, const char* key) const {
-        const json& v = Get(o, path, key);
-        const std::string f = Name(path, key);
-        if (!v.is_array() || v.size() != 3) Fail(f, "must be a list of 3 numbers");
-        glm::vec3 out;
-        for (int i = 0; i < 3; ++i) {
-            if (!v[static_cast<size_t>(i)].is_number()) Fail(fmt::format("{}[{}]", f, i), "must be a number");
-            const double d = v[static_cast<size_t>(i)].get<double>();
-            if (!std::isfinite(d) || std::fabs(d) > 1e5)
-                Fail(fmt::format("{}[{}]", f, i), "must be from -100000 to 100000");
-            out[i] = static_cast<float>(d);
-        }
-        return out;
-    }
-    static std::string Name(const std::string& path, const char* key) {
-        return path.empty() ? key : path + "." + key;
-    }
-
-  private:
-    std::string file_;
-};
 
 // ---- scene helpers ----
 
@@ -263,13 +217,8 @@ Stage BuildStage(Scene& s, const SalesData& d, int bodyModels) {
 }  // namespace
 
 SalesData ParseSalesData(const std::string& text, const std::string& fileName) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw DataFileError(fmt::format("{}: not valid JSON ({})", fileName, e.what()));
-    }
-    Reader r(fileName);
+    const DataFields r(fileName);
+    const json root = r.Parse(text);
     SalesData d;
     const json& talk = r.Get(root, "", "talk");
     d.talkFillPerSecond = r.Num(talk, "talk", "fillPerSecond", 0.0001f, 10.0f);

@@ -1,4 +1,5 @@
 #include "game/scenes/town_shop.h"
+#include "game/scenes/data_fields.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -33,71 +34,6 @@ using engine::GameObject;
 using engine::Scene;
 using json = nlohmann::json;
 
-class Fields {
-  public:
-    explicit Fields(std::string file) : file_(std::move(file)) {}
-    [[noreturn]] void Fail(const std::string& field, const std::string& why) const {
-        throw DataFileError(fmt::format("{}: field \"{}\" {}", file_, field, why));
-    }
-    static std::string Join(const std::string& path, const std::string& key) {
-        return path.empty() ? key : path + "." + key;
-    }
-    const json& Get(const json& o, const std::string& path, const char* key) const {
-        if (!o.is_object()) Fail(path.empty() ? "(top)" : path, "must be an object");
-        auto it = o.find(key);
-        if (it == o.end()) Fail(Join(path, key), "is missing");
-        return *it;
-    }
-    int Int(const json& o, const std::string& path, const char* key, int lo, int hi) const {
-        const json& v = Get(o, path, key);
-        const std::string f = Join(path, key);
-        if (!v.is_number_integer()) Fail(f, "must be a whole number");
-        const long long x = v.get<long long>();
-        if (x < lo || x > hi) Fail(f, fmt::format("must be from {} to {} (is {})", lo, hi, x));
-        return static_cast<int>(x);
-    }
-    float Float(const json& v, const std::string& f) const {
-        if (!v.is_number()) Fail(f, "must be a number");
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > 1e6) Fail(f, "must be a finite number");
-        return static_cast<float>(d);
-    }
-    float Float(const json& o, const std::string& path, const char* key) const {
-        return Float(Get(o, path, key), Join(path, key));
-    }
-    float Positive(const json& o, const std::string& path, const char* key) const {
-        const float v = Float(o, path, key);
-        if (v <= 0.0f) Fail(Join(path, key), "must be above 0");
-        return v;
-    }
-    glm::vec3 Vec3(const json& v, const std::string& f) const {
-        if (!v.is_array() || v.size() != 3) Fail(f, "must be a list of 3 numbers");
-        return {Float(v[0], f + "[0]"), Float(v[1], f + "[1]"), Float(v[2], f + "[2]")};
-    }
-    glm::vec3 Vec3(const json& o, const std::string& path, const char* key) const {
-        return Vec3(Get(o, path, key), Join(path, key));
-    }
-    std::vector<glm::vec3> Points(const json& o, const std::string& path, const char* key,
-                                  size_t minCount) const {
-        const json& v = Get(o, path, key);
-        const std::string f = Join(path, key);
-        if (!v.is_array()) Fail(f, "must be a list");
-        if (v.size() < minCount)
-            Fail(f, fmt::format("must hold at least {} points (holds {})", minCount, v.size()));
-        std::vector<glm::vec3> out;
-        for (size_t i = 0; i < v.size(); ++i) out.push_back(Vec3(v[i], fmt::format("{}[{}]", f, i)));
-        return out;
-    }
-    std::string Str(const json& o, const std::string& path, const char* key) const {
-        const json& v = Get(o, path, key);
-        if (!v.is_string() || v.get<std::string>().empty())
-            Fail(Join(path, key), "must be a text that is not empty");
-        return v.get<std::string>();
-    }
-
-  private:
-    std::string file_;
-};
 
 GameObject* Marker(Scene& s, const std::string& name, glm::vec3 pos, float yaw = 0.0f,
                    engine::Transform* parent = nullptr) {
@@ -232,13 +168,8 @@ void BuildConstruction(const ShopData& d, const TownData& town, engine::Transfor
 }  // namespace
 
 ShopData ParseShopData(const std::string& text, const std::string& fileName) {
-    Fields c(fileName);
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw DataFileError(fmt::format("{}: not valid JSON ({})", fileName, e.what()));
-    }
+    const DataFields c(fileName);
+    const json root = c.Parse(text);
     ShopData d;
     const json& tr = c.Get(root, "", "truck");
     d.truckStart = c.Vec3(tr, "truck", "start");

@@ -36,8 +36,16 @@ void StrategyCamera::OnDestroy() {
     if (gMain == this) gMain = nullptr;
 }
 
+float StrategyCamera::ViewPitch() const {
+    // A camera that widens its view on a narrow screen (see Camera) would show mostly sky: it looks
+    // down by half the extra angle, so the horizon stays where a 16:9 screen has it.
+    if (!camera) return pitch;
+    const float extra = camera->EffectiveFieldOfView() - camera->fieldOfView;
+    return std::min(89.0f, pitch + std::max(0.0f, extra) * 0.5f);
+}
+
 glm::vec3 StrategyCamera::ViewDirection() const {
-    return EulerToQuat({pitch, yaw, 0.0f}) * glm::vec3(0, 0, 1);
+    return EulerToQuat({ViewPitch(), yaw, 0.0f}) * glm::vec3(0, 0, 1);
 }
 
 glm::vec3 StrategyCamera::CameraPosition() const {
@@ -56,7 +64,7 @@ void StrategyCamera::ClampToLimits() {
 }
 
 void StrategyCamera::ApplyPose() {
-    const glm::quat q = EulerToQuat({pitch, yaw, 0.0f});
+    const glm::quat q = EulerToQuat({ViewPitch(), yaw, 0.0f});
     transform()->SetRotation(q);
     if (camera && camera->transform() != transform())
         camera->transform()->SetPositionAndRotation(CameraPosition(), q);

@@ -69,6 +69,9 @@ class StrategyCamera : public Component {
     void CentreOnCurrentObject();
     void SetCurrentObject(GameObject* go) { currentObject.Reset(go); }
 
+    // The tilt the camera is given: `pitch`, steeper on a narrow screen where the camera's view is
+    // widened (the horizon then stays where it is on a 16:9 screen).
+    float ViewPitch() const;
     // Where the camera stands and where it looks for the rig's present state.
     glm::vec3 ViewDirection() const;
     glm::vec3 CameraPosition() const;

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace engine {
@@ -40,7 +41,15 @@ glm::mat4 Camera::ProjectionMatrix() const {
         const float h = orthographicSize, w = h * aspect();
         return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
     }
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+    return glm::perspectiveLH_NO(glm::radians(EffectiveFieldOfView()), aspect(), nearClipPlane, farClipPlane);
+}
+
+float Camera::EffectiveFieldOfView() const {
+    constexpr float kWide = 16.0f / 9.0f;
+    const float a = aspect();
+    if (!keepWidthOnNarrowScreens || a >= kWide || a <= 0.0f) return fieldOfView;
+    const float halfTan = std::tan(glm::radians(fieldOfView) * 0.5f) * kWide / a;
+    return std::clamp(glm::degrees(2.0f * std::atan(halfTan)), fieldOfView, std::max(fieldOfView, maxFieldOfView));
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 p) const {

@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+#include <glm/glm.hpp>
+
 namespace {
 using namespace engine;
 
@@ -181,6 +183,34 @@ TEST_F(StrategyCameraTest, TouchpadPinchAndTwistZoomAndTurnOnceAndOnlyOverTheLot
     Frames(1);
     EXPECT_GE(gKit->zoomDistance, gKit->minZoom);
     EXPECT_NEAR(gKit->yaw, y1 + 180.0f, 1e-3f);
+}
+
+TEST_F(StrategyCameraTest, NarrowScreensSeeTheSameWidthOfLotAndLookFurtherDown) {
+    Camera* cam = gKit->camera;
+    const float widePitch = gKit->ViewPitch();
+    EXPECT_FLOAT_EQ(cam->EffectiveFieldOfView(), cam->fieldOfView);
+    // The ground point at the right edge of the screen's middle row, on a 16:9 screen.
+    const auto halfWidthTan = [&] {
+        return std::tan(glm::radians(cam->EffectiveFieldOfView()) * 0.5f) * cam->aspect();
+    };
+    const float wide = halfWidthTan();
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{1280, 800}, Case{1024, 768}, Case{900, 1000}}) {
+        Screen::width = c.w;
+        Screen::height = c.h;
+        EXPECT_GT(cam->EffectiveFieldOfView(), cam->fieldOfView) << c.w << "x" << c.h;
+        EXPECT_NEAR(halfWidthTan(), wide, 1e-3f) << c.w << "x" << c.h;
+        EXPECT_GT(gKit->ViewPitch(), widePitch) << c.w << "x" << c.h;
+    }
+    // A tall, thin window would need more than the limit: the view stops widening there.
+    Screen::width = 500;
+    Screen::height = 1280;
+    EXPECT_FLOAT_EQ(cam->EffectiveFieldOfView(), cam->maxFieldOfView);
+    cam->keepWidthOnNarrowScreens = false;
+    EXPECT_FLOAT_EQ(cam->EffectiveFieldOfView(), cam->fieldOfView);
+    EXPECT_FLOAT_EQ(gKit->ViewPitch(), widePitch);
 }
 
 TEST_F(StrategyCameraTest, TwistTurnsOnlyWhileRotationIsOn) {

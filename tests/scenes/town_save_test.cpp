@@ -309,6 +309,10 @@ TEST_F(TownTest, TheMechanicTabSellsTheShopAndThenOpensIt) {
     EXPECT_FALSE(Save()->unlockMechScreen->activeSelf());
     EXPECT_TRUE(EmployeeManager::Instance->staffWindow->activeSelf());
     EXPECT_EQ(EmployeeManager::Instance->curEmyType, EmployeeManager::kMechanic);
+    EXPECT_TRUE(FestivalManager::windowOpen);
+    TapButton("StaffCanvas/StaffWindow/Card/Close");
+    EXPECT_FALSE(EmployeeManager::Instance->staffWindow->activeSelf());
+    EXPECT_FALSE(FestivalManager::windowOpen);
 }
 
 }  // namespace

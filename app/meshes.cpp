@@ -12,7 +12,7 @@ constexpr glm::vec3 kGlass{0.16f, 0.22f, 0.30f};
 constexpr glm::vec3 kTyre{0.08f, 0.08f, 0.09f};
 constexpr glm::vec3 kRim{0.72f, 0.74f, 0.78f};
 constexpr glm::vec3 kWhite{1.0f};
-constexpr glm::vec3 kAsphalt{0.26f, 0.27f, 0.29f};
+constexpr glm::vec3 kAsphalt{0.28f, 0.29f, 0.31f};
 constexpr glm::vec3 kGrass{0.36f, 0.58f, 0.30f};
 constexpr glm::vec3 kConcrete{0.74f, 0.73f, 0.70f};
 constexpr glm::vec3 kLine{0.93f, 0.93f, 0.90f};

@@ -49,7 +49,9 @@ void main() {
     vec3 base = mix(aColor.rgb, aColor.rgb * uTint, aColor.a);
     float f = uFogOn == 1 ? clamp((distance(w.xyz, uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
     vLit = base * uAmbient * (0.8 + 0.2 * n.y) * (1.0 - f) + uFogColor * f;
-    vSunlit = base * uSunColor * max(dot(n, -uSunDir), 0.0) * (1.0 - f);
+    // Light wraps a little past the terminator: a low morning sun still lights the lot, faces turned
+    // half away keep some shape, and noon is unchanged.
+    vSunlit = base * uSunColor * clamp((dot(n, -uSunDir) + 0.35) / 1.35, 0.0, 1.0) * (1.0 - f);
     vec4 l = uLightViewProj * w;
     vLight = l.xyz / l.w * 0.5 + 0.5;
     gl_Position = uViewProj * w;

@@ -10,7 +10,7 @@ void RenderSettings::Reset() {
     fogDensity = 0.002f;
     fogStartDistance = 80.0f;
     fogEndDistance = 400.0f;
-    ambientLight = {0.45f, 0.47f, 0.5f};
+    ambientLight = {0.56f, 0.58f, 0.62f};
     ambientIntensity = 1.0f;
     skybox = Material{"Sky", "Skybox", {0.55f, 0.75f, 0.95f, 1.0f}};
     sun = nullptr;

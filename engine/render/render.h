@@ -54,7 +54,7 @@ struct RenderSettings {
     static inline float fogDensity = 0.002f;
     static inline float fogStartDistance = 80.0f;
     static inline float fogEndDistance = 400.0f;
-    static inline glm::vec3 ambientLight{0.45f, 0.47f, 0.5f};
+    static inline glm::vec3 ambientLight{0.56f, 0.58f, 0.62f};
     static inline float ambientIntensity = 1.0f;
     static inline Material skybox{"Sky", "Skybox", {0.55f, 0.75f, 0.95f, 1.0f}};
     static inline Light* sun = nullptr;

@@ -331,7 +331,16 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items, bool shadowPass, GL
             glUniform4fv(u_.dent, 1, glm::value_ptr(dent));
         }
         const float phase = static_cast<float>(time_) * 2.0f * 3.14159265f * 1.6f + d.phase;
-        for (const MeshPart& p : m.parts) {
+        // Draw calls are what software GL pays for most: a mesh whose parts all stand still (a
+        // person not walking, anything without limbs) goes in one call.
+        const bool still = d.walkSpeed <= 0.01f || m.parts.size() == 1;
+        const MeshPart whole{m.parts.front().firstIndex,
+                             m.parts.back().firstIndex + m.parts.back().indexCount - m.parts.front().firstIndex,
+                             Swing::None, glm::vec3(0.0f)};
+        const MeshPart* begin = still ? &whole : m.parts.data();
+        const MeshPart* end = still ? &whole + 1 : m.parts.data() + m.parts.size();
+        for (const MeshPart* it = begin; it != end; ++it) {
+            const MeshPart& p = *it;
             if (p.indexCount == 0) continue;
             const glm::mat4 model = d.model * SwingMatrix(p, d.walkSpeed, phase);
             glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));

@@ -1,0 +1,85 @@
+// The autoplayer plays a new game the way a player would: only through taps, never spending money it
+// does not have, and the days it plays make money.
+#include "game/customers/npc_manager.h"
+#include "game/sales/reports_manager.h"
+#include "tests/autoplay/days_fixture.h"
+
+namespace game::testing {
+namespace {
+
+class Autoplay : public DaysTest {
+  protected:
+    // The lowest cash seen right after a payment.
+    static inline int lowestAfterPayment = 0;
+    static inline long payments = 0, credits = 0;
+    static void Watch(long long amount, int cashAfter) {
+        if (amount < 0) {
+            ++payments;
+            lowestAfterPayment = std::min(lowestAfterPayment, cashAfter);
+        } else if (amount > 0) {
+            ++credits;
+        }
+    }
+};
+
+TEST_F(Autoplay, ANewGameGrowsThroughTapsAlone) {
+    Fresh("game", 5);
+    autoplay::RunSettings s;
+    s.autoplay = true;
+    autoplay::DayRunner runner(s);
+    std::string error;
+    ASSERT_TRUE(runner.Start(error)) << error;
+    ASSERT_EQ(PlayerManager::mCurrentCash, 40000) << "a new game";
+    lowestAfterPayment = PlayerManager::mCurrentCash;
+    payments = credits = 0;
+    PlayerManager::cashWatcher = &Watch;
+
+    std::vector<autoplay::DayFigures> days;
+    for (int i = 0; i < 3; ++i) {
+        autoplay::DayFigures d;
+        ASSERT_TRUE(runner.RunDay(d, error)) << error;
+        days.push_back(d);
+    }
+    const auto& moves = runner.autoplayer()->moves();
+    EXPECT_GE(moves.designs, 1) << "it designed a model";
+    EXPECT_GE(moves.purchases, 3);
+    EXPECT_EQ(moves.parked, moves.purchases - (autoplay::Autoplayer::DeliveryUnderWay() ? 1 : 0))
+        << "every car bought was parked";
+    EXPECT_GE(moves.hires, 1);
+    EXPECT_GE(moves.marketing, 1);
+    EXPECT_GT(runner.finger().taps(), 20) << "all of it through taps";
+
+    // Every payment left the cash at zero or above: nothing was bought that could not be paid.
+    EXPECT_GT(payments, 0);
+    EXPECT_GE(lowestAfterPayment, 0);
+    EXPECT_GT(credits, 0) << "sales were credited";
+
+    // The days tell a story of a dealership at work.
+    int sold = 0;
+    int64_t profit = 0;
+    for (const auto& d : days) {
+        sold += d.carsSold;
+        profit += d.profit;
+        EXPECT_GE(d.served, d.carsSold) << "day " << d.day << ": every sale had a salesperson";
+    }
+    EXPECT_GT(sold, 10);
+    EXPECT_GT(profit, 0);
+    EXPECT_GT(days.back().cash, 40000) << "the third day ends richer than the game began";
+    EXPECT_EQ(static_cast<int>(ReportsManager::reportMan->carsSoldForever->size()), sold);
+    EXPECT_EQ(days.back().cash, PlayerManager::mCurrentCash)
+        << "no money moved between the day's end and now";
+}
+
+TEST_F(Autoplay, WithoutTheAutoplayerTheDaysStillEndAndNothingIsBought) {
+    autoplay::RunSettings s;
+    std::vector<autoplay::DayFigures> days;
+    const auto lines = RunDays("idle", 3, 2, s, &days);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0],
+              "day 1: 0 cars sold, sales $0, profit $0, service $0, cash $40,000, served 0, sent away 0");
+    EXPECT_EQ(days[1].day, 2);
+    EXPECT_GT(days[0].frames, 1000) << "a whole day ran";
+}
+
+}  // namespace
+}  // namespace game::testing

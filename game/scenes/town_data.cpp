@@ -1,4 +1,5 @@
 #include "game/scenes/town_data.h"
+#include "game/scenes/data_fields.h"
 
 #include "engine/io/storage.h"
 
@@ -14,84 +15,6 @@ using json = nlohmann::json;
 
 std::string gDataFolder;
 
-class Checker {
-  public:
-    explicit Checker(std::string file) : file_(std::move(file)) {}
-
-    [[noreturn]] void Fail(const std::string& field, const std::string& why) const {
-        throw DataFileError(fmt::format("{}: field \"{}\" {}", file_, field, why));
-    }
-    const json& Get(const json& o, const std::string& path, const char* key) const {
-        if (!o.is_object()) Fail(path, "must be an object");
-        auto it = o.find(key);
-        if (it == o.end()) Fail(Join(path, key), "is missing");
-        return *it;
-    }
-    static std::string Join(const std::string& path, const std::string& key) {
-        return path.empty() ? key : path + "." + key;
-    }
-    static std::string At(const std::string& path, size_t i) { return fmt::format("{}[{}]", path, i); }
-
-    int Int(const json& o, const std::string& path, const char* key, int lo, int hi) const {
-        const json& v = Get(o, path, key);
-        const std::string f = Join(path, key);
-        if (!v.is_number_integer()) Fail(f, "must be a whole number");
-        const long long x = v.get<long long>();
-        if (x < lo || x > hi) Fail(f, fmt::format("must be from {} to {} (is {})", lo, hi, x));
-        return static_cast<int>(x);
-    }
-    float Float(const json& v, const std::string& f) const {
-        if (!v.is_number()) Fail(f, "must be a number");
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > 1e7) Fail(f, "must be a finite number");
-        return static_cast<float>(d);
-    }
-    float Float(const json& o, const std::string& path, const char* key) const {
-        return Float(Get(o, path, key), Join(path, key));
-    }
-    float Positive(const json& o, const std::string& path, const char* key) const {
-        const float v = Float(o, path, key);
-        if (v <= 0.0f) Fail(Join(path, key), "must be above 0");
-        return v;
-    }
-    bool Bool(const json& o, const std::string& path, const char* key) const {
-        const json& v = Get(o, path, key);
-        if (!v.is_boolean()) Fail(Join(path, key), "must be true or false");
-        return v.get<bool>();
-    }
-    std::string Str(const json& v, const std::string& f) const {
-        if (!v.is_string() || v.get<std::string>().empty()) Fail(f, "must be a text that is not empty");
-        return v.get<std::string>();
-    }
-    std::string Str(const json& o, const std::string& path, const char* key) const {
-        return Str(Get(o, path, key), Join(path, key));
-    }
-    const json& Array(const json& o, const std::string& path, const char* key, size_t minCount) const {
-        const json& v = Get(o, path, key);
-        const std::string f = Join(path, key);
-        if (!v.is_array()) Fail(f, "must be a list");
-        if (v.size() < minCount)
-            Fail(f, fmt::format("must hold at least {} entries (holds {})", minCount, v.size()));
-        return v;
-    }
-    glm::vec3 Vec3(const json& v, const std::string& f) const {
-        if (!v.is_array() || v.size() != 3) Fail(f, "must be a list of 3 numbers");
-        return {Float(v[0], At(f, 0)), Float(v[1], At(f, 1)), Float(v[2], At(f, 2))};
-    }
-    glm::vec3 Vec3(const json& o, const std::string& path, const char* key) const {
-        return Vec3(Get(o, path, key), Join(path, key));
-    }
-    glm::vec2 Vec2(const json& v, const std::string& f) const {
-        if (!v.is_array() || v.size() != 2) Fail(f, "must be a list of 2 numbers");
-        return {Float(v[0], At(f, 0)), Float(v[1], At(f, 1))};
-    }
-    glm::vec2 Vec2(const json& o, const std::string& path, const char* key) const {
-        return Vec2(Get(o, path, key), Join(path, key));
-    }
-
-  private:
-    std::string file_;
-};
 
 constexpr int kMaxMoney = 100000000;
 }  // namespace
@@ -128,10 +51,8 @@ TownData LoadTownData(const std::string& path) {
 }
 
 TownData ParseTownData(const std::string& text, const std::string& fileName) {
-    Checker c(fileName);
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) throw DataFileError(fmt::format("{}: not valid JSON", fileName));
-    if (!root.is_object()) throw DataFileError(fmt::format("{}: must hold one JSON object", fileName));
+    const DataFields c(fileName);
+    const json root = c.Parse(text);
     TownData d;
 
     const json& clock = c.Get(root, "", "clock");
@@ -167,7 +88,7 @@ TownData ParseTownData(const std::string& text, const std::string& fileName) {
     const json& rows = c.Array(root, "", "tileRows", 1);
     bool propSeen = false;
     for (size_t r = 0; r < rows.size(); ++r) {
-        const std::string p = Checker::At("tileRows", r);
+        const std::string p = DataFields::At("tileRows", r);
         const bool parking = c.Bool(rows[r], p, "parking");
         if (parking && propSeen) c.Fail(p + ".parking", "parking rows must come before prop rows");
         propSeen = propSeen || !parking;
@@ -196,12 +117,12 @@ TownData ParseTownData(const std::string& text, const std::string& fileName) {
         const json& pts = c.Array(fp, "footprints", key, 1);
         auto& out = std::string_view(key) == "vehicle" ? d.vehicleFootprint : d.propFootprint;
         for (size_t i = 0; i < pts.size(); ++i)
-            out.push_back(c.Vec3(pts[i], Checker::At(Checker::Join("footprints", key), i)));
+            out.push_back(c.Vec3(pts[i], DataFields::At(DataFields::Join("footprints", key), i)));
     }
 
     const json& markers = c.Array(root, "", "markers", 2);
     for (size_t i = 0; i < markers.size(); ++i) {
-        const std::string p = Checker::At("markers", i);
+        const std::string p = DataFields::At("markers", i);
         TownData::Marker m{c.Str(markers[i], p, "name"), c.Vec3(markers[i], p, "position"), {}};
         if (markers[i].contains("tag")) m.tag = c.Str(markers[i], p, "tag");  // optional
         d.markers.push_back(std::move(m));
@@ -222,9 +143,9 @@ TownData ParseTownData(const std::string& text, const std::string& fileName) {
     d.showroomSize = c.Vec3(showroom, "showroom", "size");
 
     const json& lamps = c.Array(root, "", "lamps", 0);
-    for (size_t i = 0; i < lamps.size(); ++i) d.lamps.push_back(c.Vec2(lamps[i], Checker::At("lamps", i)));
+    for (size_t i = 0; i < lamps.size(); ++i) d.lamps.push_back(c.Vec2(lamps[i], DataFields::At("lamps", i)));
     const json& trees = c.Array(root, "", "trees", 0);
-    for (size_t i = 0; i < trees.size(); ++i) d.trees.push_back(c.Vec2(trees[i], Checker::At("trees", i)));
+    for (size_t i = 0; i < trees.size(); ++i) d.trees.push_back(c.Vec2(trees[i], DataFields::At("trees", i)));
 
     const json& cam = c.Get(root, "", "camera");
     d.cameraTarget = c.Vec3(cam, "camera", "target");
@@ -238,13 +159,13 @@ TownData ParseTownData(const std::string& text, const std::string& fileName) {
     if (types.size() != 3)
         c.Fail("vehicleTypes", "must hold exactly the three types coupe, sports and truck");
     for (size_t t = 0; t < types.size(); ++t) {
-        const std::string p = Checker::At("vehicleTypes", t);
+        const std::string p = DataFields::At("vehicleTypes", t);
         TownData::VehicleType vt;
         vt.name = c.Str(types[t], p, "name");
         const json& models = c.Array(types[t], p, "models", 1);
         if (models.size() > 99) c.Fail(p + ".models", "must hold at most 99 models");
         for (size_t m = 0; m < models.size(); ++m) {
-            const std::string mp = Checker::At(p + ".models", m);
+            const std::string mp = DataFields::At(p + ".models", m);
             TownData::Model md;
             md.stats.brand = c.Str(models[m], mp, "brand");
             md.stats.model = c.Str(models[m], mp, "model");
@@ -260,21 +181,21 @@ TownData ParseTownData(const std::string& text, const std::string& fileName) {
 
     const json& props = c.Array(root, "", "propTypes", 1);
     for (size_t i = 0; i < props.size(); ++i)
-        d.propTypes.push_back(c.Str(props[i], Checker::At("propTypes", i)));
+        d.propTypes.push_back(c.Str(props[i], DataFields::At("propTypes", i)));
     const json& mascots = c.Array(root, "", "mascots", 4);
     for (size_t i = 0; i < mascots.size(); ++i)
-        d.mascots.push_back(c.Str(mascots[i], Checker::At("mascots", i)));
+        d.mascots.push_back(c.Str(mascots[i], DataFields::At("mascots", i)));
 
     const json& staff = c.Get(root, "", "staffRoster");
     const json& sales = c.Array(staff, "staffRoster", "sales", 1);
     for (size_t i = 0; i < sales.size(); ++i) {
-        const std::string p = Checker::At("staffRoster.sales", i);
+        const std::string p = DataFields::At("staffRoster.sales", i);
         d.salesRoster.push_back({1.0f, c.Float(sales[i], p, "a"), c.Float(sales[i], p, "b"),
                                  c.Float(sales[i], p, "c"), c.Int(sales[i], p, "salary", 0, kMaxMoney)});
     }
     const json& mechs = c.Array(staff, "staffRoster", "mechanics", 1);
     for (size_t i = 0; i < mechs.size(); ++i) {
-        const std::string p = Checker::At("staffRoster.mechanics", i);
+        const std::string p = DataFields::At("staffRoster.mechanics", i);
         d.mechanicRoster.push_back({1, static_cast<float>(c.Int(mechs[i], p, "a", 0, 100)),
                                     static_cast<float>(c.Int(mechs[i], p, "b", 0, 100)),
                                     static_cast<float>(c.Int(mechs[i], p, "c", 0, 100)),
@@ -283,7 +204,7 @@ TownData ParseTownData(const std::string& text, const std::string& fileName) {
 
     const json& firms = c.Array(root, "", "engineeringFirms", 1);
     for (size_t i = 0; i < firms.size(); ++i) {
-        const std::string p = Checker::At("engineeringFirms", i);
+        const std::string p = DataFields::At("engineeringFirms", i);
         d.engineeringFirms.push_back(
             {c.Int(firms[i], p, "price", 0, kMaxMoney), c.Str(firms[i], p, "typeSpecialty"),
              c.Int(firms[i], p, "carType", 0, 2), c.Int(firms[i], p, "maxCars", 0, 99),
@@ -291,7 +212,7 @@ TownData ParseTownData(const std::string& text, const std::string& fileName) {
     }
 
     const json& bar = c.Array(root, "", "bottomBar", 9);
-    for (size_t i = 0; i < bar.size(); ++i) d.bottomBar.push_back(c.Str(bar[i], Checker::At("bottomBar", i)));
+    for (size_t i = 0; i < bar.size(); ++i) d.bottomBar.push_back(c.Str(bar[i], DataFields::At("bottomBar", i)));
     return d;
 }
 

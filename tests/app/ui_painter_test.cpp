@@ -21,6 +21,7 @@ class PainterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ImGui::CreateContext();
+        ImGui::GetIO().IniFilename = nullptr;  // no layout file left in the working folder
         std::string note;
         fonts_.Load(note);
         ImGuiIO& io = ImGui::GetIO();

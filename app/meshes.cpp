@@ -468,6 +468,13 @@ void BuildMarker(MeshBuilder& b, int variant) {
     b.Cylinder({0, -0.06f, 0}, r * 0.93f, r * 0.93f, 0.12f, 4, kWhite, 0.0f);
 }
 
+void BuildTurntable(MeshBuilder& b) {
+    b.FlatRing(3.7f, 40.0f, 0.0f, 48, Hex(0xc9d2dc), 0.0f);  // the studio floor around the stage
+    b.FlatRing(3.6f, 3.7f, 0.0f, 48, Hex(0x8d98a5), 0.0f);   // its shadowed foot
+    b.Cylinder({0, 0, 0}, 3.6f, 3.6f, 0.2f, 48, kWhite, 1.0f);
+    b.FlatRing(3.25f, 3.45f, 0.205f, 48, Hex(0x2f6fb3), 0.0f);  // a band of the lot's blue
+}
+
 void BuildRing(MeshBuilder& b) {
     b.FlatRing(0.82f, 1.0f, 0.03f, 32, kWhite, 1.0f);
 }
@@ -524,6 +531,8 @@ MeshData BuildMesh(const std::string& kind, int variant) {
         BuildMarker(b, variant);
     else if (kind == "Ring")
         BuildRing(b);
+    else if (kind == "Turntable")
+        BuildTurntable(b);
     else {
         BuildBox(b);
         m.knownKind = false;

@@ -22,6 +22,8 @@
 //                        flag pole, balloon arch, vending machine, statue, umbrella table (cycling)
 //   Marker               a floating sign over a person or car: 0 help (red), 1 happy (green),
 //                        2 mechanic (orange), 3 other (blue); centred at y = 0
+//   Turntable            the catalogue's stage: a disc 7.2 m across and 0.2 m high (its top at
+//                        y = 0.2, tinted by the material) on a studio floor 80 m across at y = 0
 //   Ring                 a flat ring of radius 1 on the ground
 // Any other name gives a Box.
 #include <glm/glm.hpp>

@@ -17,5 +17,6 @@ inline constexpr const char* kProp = "Prop";          // variant = prop type
 inline constexpr const char* kSign = "Sign";          // the lot's sign
 inline constexpr const char* kTree = "Tree";
 inline constexpr const char* kMarker = "Marker";      // a floating icon over a person or car; variant picks it
+inline constexpr const char* kTurntable = "Turntable";  // the catalogue's round stage on a wide studio floor
 inline constexpr const char* kRing = "Ring";          // a flat ring on the ground (talk progress, highlights)
 }  // namespace engine::mesh

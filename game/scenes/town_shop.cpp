@@ -278,10 +278,9 @@ ShopScreens BuildTownShop(Scene& s, const TownData& town, const ShopData& d, Gam
     GameObject* turntable =
         vd && vd->spawnParent ? vd->spawnParent->gameObject() : Marker(s, "Turntable", {});
     turntable->transform()->SetPosition(d.turntablePosition);
-    GameObject* platform = Marker(s, "Platform", {0.0f, -0.1f, 0.0f}, 0.0f, turntable->transform());
-    platform->transform()->SetLocalScale({7.0f, 0.2f, 7.0f});
+    GameObject* platform = Marker(s, "Platform", {0.0f, -0.2f, 0.0f}, 0.0f, turntable->transform());
     auto* pr = platform->AddComponent<engine::MeshRenderer>();
-    pr->mesh = engine::mesh::kBox;
+    pr->mesh = engine::mesh::kTurntable;  // the stage's top at the turntable's height
     pr->material.color = {0.85f, 0.86f, 0.88f, 1.0f};
     GameObject* camGo = Marker(s, "BuyCarCamera", d.turntablePosition + d.cameraOffset);
     camGo->transform()->LookAt(d.turntablePosition + glm::vec3(d.cameraOffset.x, 0.8f, 0.0f));

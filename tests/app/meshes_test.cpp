@@ -35,7 +35,7 @@ glm::vec3 Size(const app::MeshData& m) {
 
 TEST(Meshes, EveryNamedKindIsBuiltAndWellFormed) {
     using namespace engine::mesh;
-    for (const char* kind : {kBox, kPlane, kGround, kRoad, kTileOutline, kBayLines, kBuilding, kLamp, kTruck, kCar,
+    for (const char* kind : {kBox, kPlane, kGround, kRoad, kTileOutline, kBayLines, kTurntable, kBuilding, kLamp, kTruck, kCar,
                              kPerson, kProp, kSign, kTree, kMarker, kRing})
         for (int variant : {0, 1, 2, 3, 101, 204}) {
             const app::MeshData m = app::BuildMesh(kind, variant);

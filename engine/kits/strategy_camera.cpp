@@ -117,6 +117,16 @@ void StrategyCamera::PanByScreen(glm::vec2 from, glm::vec2 to) {
     transform()->Translate(d);
 }
 
+void StrategyCamera::KeepUnder(glm::vec3 ground, glm::vec2 screen) {
+    glm::vec3 now;
+    if (!GroundPoint(screen, now)) return;
+    glm::vec3 d = ground - now;
+    d.y = 0.0f;
+    transform()->Translate(d);
+    ClampToLimits();
+    ApplyPose();
+}
+
 void StrategyCamera::Update() {
     UISystem* ui = UISystem::Of(scene());
     const auto& touches = Input::touches();
@@ -162,6 +172,10 @@ void StrategyCamera::Update() {
         const glm::vec2 q0 = p0 - t0.deltaPosition, q1 = p1 - t1.deltaPosition;
         const glm::vec2 now = p0 - p1, before = q0 - q1;
         const float dNow = glm::length(now), dBefore = glm::length(before);
+        // The lot point between the fingers stays between them: zoom and turn about it, and follow
+        // the fingers as they move together.
+        glm::vec3 anchor;
+        const bool anchored = GroundPoint((q0 + q1) * 0.5f, anchor);
         if (dNow > kMinFingerGap && dBefore > kMinFingerGap) {
             zoomDistance *= dBefore / dNow;  // apart: closer
             if (rotationEnabled) {
@@ -173,12 +187,22 @@ void StrategyCamera::Update() {
         }
         ClampToLimits();
         ApplyPose();
-        PanByScreen((q0 + q1) * 0.5f, (p0 + p1) * 0.5f);
+        if (anchored)
+            KeepUnder(anchor, (p0 + p1) * 0.5f);
+        else
+            PanByScreen((q0 + q1) * 0.5f, (p0 + p1) * 0.5f);
     }
 
     const float scroll = Input::mouseScrollDelta();
-    if (scroll != 0.0f && !(ui && ui->IsPointerOverUI(mouse)))
+    if (scroll != 0.0f && !(ui && ui->IsPointerOverUI(mouse))) {
+        // The wheel zooms towards the point under the pointer.
+        glm::vec3 anchor;
+        const bool anchored = GroundPoint(mouse, anchor);
         zoomDistance *= std::pow(wheelZoomFactor, std::clamp(scroll, -10.0f, 10.0f));
+        ClampToLimits();
+        ApplyPose();
+        if (anchored) KeepUnder(anchor, mouse);
+    }
 
     if (rightDragging_ && rotationEnabled) {
         yaw += mouseDelta.x * mouseTurnSpeed;

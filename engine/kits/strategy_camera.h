@@ -4,8 +4,9 @@
 //
 //   one finger (or the left mouse button)   pans: the ground point under the finger stays under it
 //   two fingers                             pinch zooms (apart: closer), twist turns about the
-//                                           vertical axis, moving both together pans
-//   mouse wheel                             zooms
+//                                           vertical axis, moving both together pans; the lot
+//                                           point between the fingers stays between them
+//   mouse wheel                             zooms towards the point under the pointer
 //   right mouse button                      turns (sideways) and tilts (up and down)
 //   keyboard W A S D / arrows, Q E          pans and turns (desktop)
 //   touchpad pinch and twist                zoom and turn, handed in by the app (AddPadGesture)
@@ -93,6 +94,8 @@ class StrategyCamera : public Component {
     bool TouchUsable(int fingerId) const;
     bool GroundPoint(glm::vec2 screen, glm::vec3& out) const;
     void PanByScreen(glm::vec2 from, glm::vec2 to);
+    // Moves the rig so the ground point `ground` is seen at `screen` (zooming about a point).
+    void KeepUnder(glm::vec3 ground, glm::vec2 screen);
 
     static inline float padSpread_ = 1.0f, padTurn_ = 0.0f;
     std::vector<TrackedTouch> tracked_;

@@ -213,6 +213,26 @@ TEST_F(StrategyCameraTest, NarrowScreensSeeTheSameWidthOfLotAndLookFurtherDown) 
     EXPECT_FLOAT_EQ(gKit->ViewPitch(), widePitch);
 }
 
+TEST_F(StrategyCameraTest, ZoomingKeepsThePointUnderThePointerOrBetweenTheFingers) {
+    // The car's ground point, off the centre of the screen.
+    const glm::vec3 spot{12, 0, -7};
+    const glm::vec2 at = OnScreen(spot);
+    ASSERT_GT(glm::distance(at, glm::vec2(640, 360)), 80.0f);
+    Input::SetPointerPosition(at);
+    Input::AddScroll(3.0f);
+    Frames(1);
+    EXPECT_LT(glm::distance(OnScreen(spot), at), 1.5f) << "wheel towards the pointer";
+    Input::AddScroll(-3.0f);
+    Frames(1);
+    EXPECT_LT(glm::distance(OnScreen(spot), at), 1.5f) << "and back out";
+
+    // Fingers spread either side of the spot.
+    const glm::vec2 s = OnScreen(spot);
+    TwoFingers(s - glm::vec2(40, 0), s + glm::vec2(40, 0), s - glm::vec2(120, 0), s + glm::vec2(120, 0), 10);
+    EXPECT_LT(gKit->zoomDistance, 80.0f);
+    EXPECT_LT(glm::distance(OnScreen(spot), s), 3.0f) << "pinch about the point between the fingers";
+}
+
 TEST_F(StrategyCameraTest, TwistTurnsOnlyWhileRotationIsOn) {
     // A quarter turn counter-clockwise on screen about the centre.
     const float startYaw = gKit->yaw;

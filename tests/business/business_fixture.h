@@ -20,6 +20,7 @@
 #include "game/ui/format.h"
 #include "game/ui/ui_builder.h"
 #include "game/vehicles/vehicle_designer.h"
+#include "tests/support/scene_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,38 +30,18 @@
 
 namespace biztest {
 
-inline std::string DataPath(const char* file) {
-    return std::string(FORECOURT_SOURCE_DIR) + "/data/" + file;
-}
+using testsupport::DataPath;
 
-class BusinessFixture : public ::testing::Test {
+class BusinessFixture : public testsupport::SceneFixture {
   protected:
+    BusinessFixture() : SceneFixture("biz") {}
+
     void SetUp() override {
-        engine::Screen::width = 1280;
-        engine::Screen::height = 720;
-        engine::Canvas::interfaceScale = 1.0f;
-        engine::Input::Reset();
-        engine::Time::timeScale = 1.0f;
-        dir =
-            std::filesystem::temp_directory_path() /
-            ("forecourt-biz-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::Storage::SetDataDir(dir.string());
+        SceneFixture::SetUp();
         town = game::LoadTownData(DataPath("town.json"));
         biz = game::LoadBusinessData(DataPath("business.json"));
         Adjust();
-        engine::SceneManager::ClearRegistry();
-        engine::SceneManager::Register("Biz", [this](engine::Scene& s) { Build(s); });
-        engine::SceneManager::LoadSceneNow("Biz");
-        Frames(2);  // Start runs
-    }
-    void TearDown() override {
-        engine::InputScript::Stop();
-        engine::SceneManager::Shutdown(false);
-        engine::SceneManager::ClearRegistry();
-        engine::Storage::SetDataDir("");
-        std::filesystem::remove_all(dir);
+        StartBuiltScene("Biz", 2, [this](engine::Scene& s) { Build(s); });  // Start runs
     }
 
     // Tests change the data before the build here.
@@ -86,29 +67,13 @@ class BusinessFixture : public ::testing::Test {
         game::PlayerManager::mCurrentCash = 40000;
     }
 
-    void Frames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i) engine::SceneManager::Frame(dt);
-    }
-    // Game seconds at time scale 1, in frames of 1/60 s.
-    void RunSeconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
-
-    // Taps a control where a player would: its screen centre, through the input path.
-    void Tap(const engine::Component* c) {
-        ASSERT_NE(c, nullptr);
-        engine::InputScript script;
-        script.Tap(0, game::ui::ScreenCentre(c));
-        engine::InputScript::Start(script);
-        Frames(3);
-    }
-
-    void PressEscape() {
+    static void PressEscape() {
         engine::InputScript script;
         script.KeyPress(0, engine::Key::Escape);
         engine::InputScript::Start(script);
         Frames(3);
     }
 
-    std::filesystem::path dir;
     game::TownData town;
     game::BusinessData biz;
     engine::Scene* scene = nullptr;

@@ -1,7 +1,6 @@
 #pragma once
-// The real lot scene "Town", built headless in a fresh data folder at a fixed seed, with chosen cars
-// parked through the tile file the way a saved game brings them back. The clock is held at the
-// morning so the day's own traffic never mixes into a test; tests send customers themselves.
+// The real lot scene "Town" with chosen cars parked (seed 7), for the customers: a sales talk that
+// only records, customers made by the lot's spawner, taps on the lot as the camera stands.
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -30,6 +29,7 @@
 #include "game/time/day_night_cycle.h"
 #include "game/ui/ui_builder.h"
 #include "game/vehicles/vehicle_statistics.h"
+#include "tests/support/parked_lot_fixture.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -41,9 +41,7 @@
 
 namespace lottest {
 
-inline std::string DataPath(const char* file) {
-    return std::string(FORECOURT_SOURCE_DIR) + "/data/" + file;
-}
+using testsupport::DataPath;
 
 // A sales talk that only records that it started (the negotiation is not part of these tests).
 class RecordingTalk : public engine::Component, public game::SalesTalk {
@@ -58,92 +56,14 @@ class RecordingTalk : public engine::Component, public game::SalesTalk {
     }
 };
 
-class LotFixture : public ::testing::Test {
+class LotFixture : public testsupport::ParkedLotFixture {
   protected:
-    static constexpr float kFrame = 0.05f;  // real seconds per frame; 0.06 s of game time at 1.2
+    LotFixture() : ParkedLotFixture("lot", 7) {}
 
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("forecourt-lot-") + info->name() + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        engine::Storage::SetDataDir(dir_.string());
-        engine::Log::SetCapture(true);
-        engine::Time::ResetClocks();
-        engine::Input::Reset();
-        town = game::LoadTownData(DataPath("town.json"));
-        game::RegisterGameScenes();
-    }
-    void TearDown() override {
-        engine::SceneManager::Shutdown(false);
-        engine::Input::Reset();
-        engine::Storage::SetDataDir("");
-        engine::Log::SetCapture(false);
-        std::filesystem::remove_all(dir_);
-    }
+    // A tap at where a point of the lot shows, the camera left where it is.
+    static void TapWorld(glm::vec3 world) { TapScreen(ScreenOf(world)); }
 
-    // Vehicle template index of a type's first model.
-    int TemplateOf(int type) const {
-        int index = 0;
-        for (int t = 0; t < type; ++t)
-            index += static_cast<int>(town.vehicleTypes[static_cast<size_t>(t)].models.size());
-        return index;
-    }
-
-    // Parks one car of each listed type on the first parking tiles (a tile file), then starts the lot.
-    void StartWithCars(const std::vector<int>& types, uint64_t seed = 7) {
-        game::TileData tiles;
-        size_t tile = 0;
-        for (int type : types) {
-            while (!town.tiles[tile].parking) ++tile;
-            auto rec = std::make_shared<game::myProp>();
-            rec->tileObjectUsed = true;
-            rec->currentObjectOn = TemplateOf(type);
-            rec->currentObjectPosition = town.tiles[tile].position;
-            rec->currentObjectOrientation = {0.0f, town.tiles[tile].yaw, 0.0f};
-            tiles.tileProps[tile] = rec;
-            ++tile;
-        }
-        for (size_t i = 0; i < town.tiles.size() && i < tiles.tileProps.size(); ++i)
-            if (!tiles.tileProps[i]) tiles.tileProps[i] = std::make_shared<game::myProp>();
-        ASSERT_TRUE(engine::Storage::WriteAll(game::SaveManager::kTileFile, game::savejson::Write(tiles)));
-        engine::Random::Seed(seed);
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Town"));
-        Frame();
-        game::DayNightCycle::timeGoing = false;  // the clock stays at the morning: no traffic
-        ASSERT_EQ(Fest()->vehStats.size(), types.size());
-    }
-
-    static void Frame() { engine::SceneManager::Frame(kFrame); }
-    // Runs game seconds, or until `done`.
-    static bool Run(float gameSeconds, const std::function<bool()>& done = {}) {
-        const double until = engine::Time::time() + gameSeconds;
-        while (engine::Time::time() < until) {
-            Frame();
-            if (done && done()) return true;
-        }
-        return false;
-    }
-
-    // A press and release at a screen point, as a finger gives it.
-    static void TapScreen(glm::vec2 p) {
-        engine::Input::SetPointerPosition(p);
-        engine::Input::SetButton(0, true);
-        Frame();
-        engine::Input::SetButton(0, false);
-        Frame();
-    }
-    static void TapWorld(glm::vec3 world) {
-        const glm::vec3 p = engine::Camera::main()->WorldToScreenPoint(world);
-        TapScreen({p.x, p.y});
-    }
-    static void TapControl(const engine::Component* c) { TapScreen(game::ui::ScreenCentre(c)); }
-
-    static game::FestivalManager* Fest() { return game::FestivalManager::mThisManager; }
     static engine::Scene* scene() { return engine::SceneManager::ActiveScene(); }
-    static game::NPCManager* Npc() { return game::NPCManager::npcMan; }
-    static game::EmployeeManager* Staff() { return game::EmployeeManager::Instance; }
 
     // A customer who wants `type`, made by the lot's spawner; a recording talk goes on it.
     static game::NPCWander* SpawnCustomer(int type, RecordingTalk** talk = nullptr) {
@@ -156,26 +76,11 @@ class LotFixture : public ::testing::Test {
         if (talk) *talk = t;
         return go->GetComponent<game::NPCWander>();
     }
-    // Hires salespeople through the staff manager; returns their walkers.
-    static std::vector<game::NPCWander*> Hire(int n) {
-        std::vector<game::NPCWander*> out;
-        for (int i = 0; i < n; ++i) {
-            Staff()->HireSalesNew();
-            out.push_back(Npc()->SalesAt(Staff()->curEmployee));
-        }
-        Frame();
-        return out;
-    }
     static int ClaimedCars() {
         int n = 0;
         for (auto* v : Fest()->vehStats) n += v && v->personAtCar ? 1 : 0;
         return n;
     }
-
-    game::TownData town;
-
-  private:
-    std::filesystem::path dir_;
 };
 
 }  // namespace lottest

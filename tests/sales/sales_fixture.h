@@ -1,7 +1,6 @@
 #pragma once
-// The real lot scene "Town", headless in a fresh data folder at a fixed seed, with chosen cars parked
-// through the tile file. The world clock is held in the morning so the day's own traffic stays out;
-// the tests send customers and hire salespeople themselves, and drive frames and taps.
+// The real lot scene "Town" with chosen cars parked (seed 11), for the sales: the negotiation, the
+// reports and the car registry of the lot.
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -30,6 +29,7 @@
 #include "game/ui/ui_builder.h"
 #include "game/vehicles/vehicle_leave_lot.h"
 #include "game/vehicles/vehicle_statistics.h"
+#include "tests/support/parked_lot_fixture.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -42,88 +42,14 @@
 
 namespace salestest {
 
-inline std::string DataPath(const char* file) {
-    return std::string(FORECOURT_SOURCE_DIR) + "/data/" + file;
-}
+using testsupport::DataPath;
 
-class SalesFixture : public ::testing::Test {
+class SalesFixture : public testsupport::ParkedLotFixture {
   protected:
-    static constexpr float kFrame = 0.05f;  // real seconds per frame: 0.06 s of game time at 1.2
+    SalesFixture() : ParkedLotFixture("sales", 11) {}
 
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("forecourt-sales-") + info->test_suite_name() + "-" + info->name() + "-" +
-                std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        engine::Storage::SetDataDir(dir_.string());
-        engine::Log::SetCapture(true);
-        engine::Log::ClearCaptured();
-        engine::Time::ResetClocks();
-        engine::Input::Reset();
-        town = game::LoadTownData(DataPath("town.json"));
-        game::RegisterGameScenes();
-    }
-    void TearDown() override {
-        engine::SceneManager::Shutdown(false);
-        engine::Input::Reset();
-        engine::Storage::SetDataDir("");
-        engine::Log::SetCapture(false);
-        std::filesystem::remove_all(dir_);
-    }
-
-    int TemplateOf(int type, int model = 0) const {
-        int index = 0;
-        for (int t = 0; t < type; ++t)
-            index += static_cast<int>(town.vehicleTypes[static_cast<size_t>(t)].models.size());
-        return index + model;
-    }
-
-    // Parks one car of each listed type on the first parking tiles (through the tile file, as a saved
-    // lot comes back) and starts the lot with the clock held.
-    void StartWithCars(const std::vector<int>& types, uint64_t seed = 11) {
-        game::TileData tiles;
-        size_t tile = 0;
-        for (int type : types) {
-            while (!town.tiles[tile].parking) ++tile;
-            auto rec = std::make_shared<game::myProp>();
-            rec->tileObjectUsed = true;
-            rec->currentObjectOn = TemplateOf(type);
-            rec->currentObjectPosition = town.tiles[tile].position;
-            rec->currentObjectOrientation = {0.0f, town.tiles[tile].yaw, 0.0f};
-            tiles.tileProps[tile] = rec;
-            parkedOn.push_back(tile);
-            ++tile;
-        }
-        for (size_t i = 0; i < town.tiles.size() && i < tiles.tileProps.size(); ++i)
-            if (!tiles.tileProps[i]) tiles.tileProps[i] = std::make_shared<game::myProp>();
-        ASSERT_TRUE(engine::Storage::WriteAll(game::SaveManager::kTileFile, game::savejson::Write(tiles)));
-        engine::Random::Seed(seed);
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Town"));
-        Frame();
-        game::DayNightCycle::timeGoing = false;  // no traffic of the day's own
-        ASSERT_EQ(Fest()->vehStats.size(), types.size());
-    }
-
-    static void Frame() { engine::SceneManager::Frame(kFrame); }
-    // Runs game seconds, or until `done` holds.
-    static bool Run(float gameSeconds, const std::function<bool()>& done = {}) {
-        const double until = engine::Time::time() + gameSeconds;
-        while (engine::Time::time() < until) {
-            Frame();
-            if (done && done()) return true;
-        }
-        return done ? false : true;
-    }
-
-    static engine::Scene& Scene() { return *engine::SceneManager::ActiveScene(); }
-    static game::FestivalManager* Fest() { return game::FestivalManager::mThisManager; }
-    static game::NPCManager* Npc() { return game::NPCManager::npcMan; }
-    static game::EmployeeManager* Staff() { return game::EmployeeManager::Instance; }
     static game::CustomerNegotiation* Neg() { return game::CustomerNegotiation::cusNegotScript; }
     static game::ReportsManager* Reports() { return game::ReportsManager::reportMan; }
-    static game::TileProperty* Tile(size_t i) { return game::SaveManager::saveMan->tilePropScripts.at(i); }
 
     static game::NPCWander* SpawnCustomer(int type) {
         engine::GameObject* go = Npc()->popGenCustomers_Coupe->SpawnPeople(type);
@@ -131,49 +57,6 @@ class SalesFixture : public ::testing::Test {
     }
     static game::NPCnegotiation* TalkOf(game::NPCWander* w) {
         return w ? w->gameObject()->GetComponent<game::NPCnegotiation>() : nullptr;
-    }
-    static std::vector<game::NPCWander*> Hire(int n) {
-        std::vector<game::NPCWander*> out;
-        for (int i = 0; i < n; ++i) {
-            Staff()->HireSalesNew();
-            out.push_back(Npc()->SalesAt(Staff()->curEmployee));
-        }
-        Frame();
-        return out;
-    }
-
-    // A press and release at a screen point, as a finger gives it.
-    static void TapScreen(glm::vec2 p) {
-        engine::Input::SetPointerPosition(p);
-        engine::Input::SetButton(0, true);
-        Frame();
-        engine::Input::SetButton(0, false);
-        Frame();
-    }
-    static void TapButton(engine::GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        ASSERT_TRUE(go->activeInHierarchy()) << go->name;
-        auto* b = go->GetComponent<engine::Button>();
-        ASSERT_NE(b, nullptr) << go->name;
-        TapScreen(game::ui::ScreenCentre(b));
-    }
-    // The first object of this name under a root, depth first.
-    static engine::GameObject* Under(engine::GameObject* root, const std::string& name) {
-        if (!root) return nullptr;
-        for (engine::Transform* ch : root->transform()->children()) {
-            if (ch->gameObject()->name == name) return ch->gameObject();
-            if (auto* f = Under(ch->gameObject(), name)) return f;
-        }
-        return nullptr;
-    }
-    static bool LogHas(const std::string& part) {
-        for (const auto& l : engine::Log::Captured())
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    static nlohmann::json ReadJson(const char* name) {
-        const auto text = engine::Storage::ReadAll(name);
-        return text ? nlohmann::json::parse(*text) : nlohmann::json();
     }
 
     // Every entry i of the three registry lists is the same car.
@@ -188,12 +71,6 @@ class SalesFixture : public ::testing::Test {
         }
         return true;
     }
-
-    game::TownData town;
-    std::vector<size_t> parkedOn;  // the tile of each car StartWithCars parked
-
-  private:
-    std::filesystem::path dir_;
 };
 
 }  // namespace salestest

@@ -20,6 +20,7 @@
 #include "game/staff/employee_manager.h"
 #include "game/time/time_scale.h"
 #include "game/ui/ui_builder.h"
+#include "tests/support/scene_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,36 +30,16 @@
 
 namespace stafftest {
 
-inline std::string DataPath(const char* file) {
-    return std::string(FORECOURT_SOURCE_DIR) + "/data/" + file;
-}
+using testsupport::DataPath;
 
-class StaffFixture : public ::testing::Test {
+class StaffFixture : public testsupport::SceneFixture {
   protected:
+    StaffFixture() : SceneFixture("staff") {}
+
     void SetUp() override {
-        engine::Screen::width = 1280;
-        engine::Screen::height = 720;
-        engine::Canvas::interfaceScale = 1.0f;
-        engine::Input::Reset();
-        engine::Time::timeScale = 1.0f;
-        dir = std::filesystem::temp_directory_path() /
-              ("forecourt-staff-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::Storage::SetDataDir(dir.string());
+        SceneFixture::SetUp();
         staff = game::LoadStaffData(DataPath("staff.json"));
-        engine::SceneManager::ClearRegistry();
-        engine::SceneManager::Register("Staff", [this](engine::Scene& s) { Build(s); });
-        engine::SceneManager::LoadSceneNow("Staff");
-        Frames(2);
-    }
-    void TearDown() override {
-        engine::InputScript::Stop();
-        engine::SceneManager::Shutdown(false);
-        engine::SceneManager::ClearRegistry();
-        engine::Storage::SetDataDir("");
-        std::filesystem::remove_all(dir);
+        StartBuiltScene("Staff", 2, [this](engine::Scene& s) { Build(s); });
     }
 
     void Build(engine::Scene& s) {
@@ -88,23 +69,9 @@ class StaffFixture : public ::testing::Test {
         Frames(2);
     }
 
-    void Frames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i) engine::SceneManager::Frame(dt);
-    }
-    void RunSeconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
-
-    void Tap(const engine::Component* c) {
-        ASSERT_NE(c, nullptr);
-        engine::InputScript script;
-        script.Tap(0, game::ui::ScreenCentre(c));
-        engine::InputScript::Start(script);
-        Frames(3);
-    }
-
     // Salesperson figures on the lot (retiring ones included until they leave).
     size_t FiguresOnLot() const { return scene->FindGameObjectsWithTag("NPC_Sales").size(); }
 
-    std::filesystem::path dir;
     game::StaffData staff;
     engine::Scene* scene = nullptr;
     engine::GameObject* manager = nullptr;

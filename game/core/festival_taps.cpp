@@ -24,6 +24,7 @@
 #include "game/sales/random_events.h"
 #include "game/staff/employee_manager.h"
 #include "game/ui/format.h"
+#include "game/ui/ui_builder.h"
 #include "game/vehicles/food_manager.h"
 #include "game/vehicles/vehicle_info_popup.h"
 #include "game/vehicles/vehicle_statistics.h"
@@ -33,7 +34,6 @@
 
 namespace game {
 namespace {
-const glm::vec4 kWhite{1.0f};
 const glm::vec4 kGrey{0.55f, 0.55f, 0.55f, 1.0f};
 
 // The first number of the construction items with a price only; the others show their level.
@@ -138,7 +138,9 @@ void FestivalManager::RouteTap(glm::vec2 screenPoint) {
     // PENDING(interface shell): the panel's opening motion and UIManager::FadeRight.
     // A car a customer has claimed stays where it is.
     const bool movable = !stats->personAtCar;
-    if (moveBtnImg) moveBtnImg->color = movable ? kWhite : kGrey;
+    // The button keeps the look of a primary action while the car can move (white would hide its
+    // white caption).
+    if (moveBtnImg) moveBtnImg->color = movable ? ui::colour::kAccent : kGrey;
     if (moveBtn) moveBtn->interactable = movable;
     // PENDING(test track): DriveVehicle's vehTypeSelected / vehSelected; PENDING(car wash):
     // CarWash::vehWashScript.

@@ -54,10 +54,11 @@ const Firm* CheapestFirm(const std::vector<Firm>& firms) {
 
 // The stocked type with the fewest customers a minute, whose next level is cheapest on a tie. A type
 // draws at most one customer a minute for each of its cars on the lot: more would find none.
-int MarketingToBuy() {
+int MarketingToBuy(int limit) {
     int best = -1;
     for (int type = 0; type < 3; ++type) {
         if (Autoplayer::MarketingRate(type) >= Autoplayer::CarsOnLot(type)) continue;
+        if (limit > 0 && Autoplayer::MarketingRate(type) >= limit) continue;
         if (best < 0 || Autoplayer::MarketingRate(type) < Autoplayer::MarketingRate(best) ||
             (Autoplayer::MarketingRate(type) == Autoplayer::MarketingRate(best) &&
              Autoplayer::MarketingPrice(type) < Autoplayer::MarketingPrice(best)))
@@ -118,12 +119,13 @@ void Autoplayer::Think(Finger& f) {
     // Growth, each leaving the reserve. More customers only while most of today's found a car: the
     // ones sent away would only crowd the lot.
     const bool customersFindCars = SentAwayToday() <= ServedToday() / 2;
-    if (const int type = MarketingToBuy();
+    if (const int type = MarketingToBuy(limits_.customersPerMinute);
         type >= 0 && customersFindCars && CanSpendOnGrowth(MarketingPrice(type), cash, reserve))
         return Count(BuyMarketing(f, type), moves_.marketing);
     if (SalespeopleHired() < SalespeopleWanted() && CanSpendOnGrowth(HirePrice(), cash, reserve))
         return Count(Hire(f), moves_.hires);
-    if (FreeSpots() == 0 && LotLevel() < LotMaxLevel() && CanSpendOnGrowth(LotUpgradePrice(), cash, reserve))
+    const int lotLimit = limits_.lotLevel > 0 ? std::min(limits_.lotLevel, LotMaxLevel()) : LotMaxLevel();
+    if (FreeSpots() == 0 && LotLevel() < lotLimit && CanSpendOnGrowth(LotUpgradePrice(), cash, reserve))
         return Count(UpgradeLot(f), moves_.lotLevels);
     if (const Firm* firm = CheapestFirm(firms); firm && CanSpendOnGrowth(firm->price, cash, reserve))
         return Count(Design(f, *firm), moves_.designs);

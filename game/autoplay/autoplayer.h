@@ -34,6 +34,14 @@ class Autoplayer {
         int failed = 0;  // a move whose taps did not do what they should
     };
 
+    // How far growth may go (0: no limit). A long check run keeps the lot small this way.
+    struct Limits {
+        int lotLevel = 0;            // parking lot level
+        int customersPerMinute = 0;  // marketing per vehicle type
+    };
+    Autoplayer() = default;
+    explicit Autoplayer(Limits limits) : limits_(limits) {}
+
     // Looks at the lot and makes at most one move. Called by the day runner between frames.
     void Think(Finger& f);
 
@@ -78,6 +86,7 @@ class Autoplayer {
     bool CloseLeftovers(Finger& f);
     void Count(bool ok, int& kind);
 
+    Limits limits_;
     Moves moves_;
     std::string lastMove_;
     static inline int sentAwayAtDayStart_ = 0, servedAtDayStart_ = 0;  // the day runner sets them

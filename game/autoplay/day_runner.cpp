@@ -30,7 +30,7 @@ std::string DayFigures::Line() const {
 }
 
 DayRunner::DayRunner(RunSettings settings) : settings_(settings), finger_([this] { Step(); }) {
-    if (settings_.autoplay) player_ = std::make_unique<Autoplayer>();
+    if (settings_.autoplay) player_ = std::make_unique<Autoplayer>(settings_.limits);
 }
 
 DayRunner::~DayRunner() = default;

@@ -7,6 +7,7 @@
 // A frame here stands for `frameSeconds` of real time (a played frame is 1/60 s). Headless days run
 // coarser frames by default: the game's arrival tests and timers hold at that step (see
 // tests/autoplay), and the navigation crowd, which costs the most per frame, runs far fewer updates.
+#include "game/autoplay/autoplayer.h"
 #include "game/autoplay/finger.h"
 
 #include <cstdint>
@@ -15,8 +16,6 @@
 #include <string>
 
 namespace game::autoplay {
-
-class Autoplayer;
 
 // One finished business day.
 struct DayFigures {
@@ -40,6 +39,7 @@ struct RunSettings {
     static constexpr float kHeadlessFrame = 0.1f;
     float frameSeconds = kHeadlessFrame;
     bool autoplay = false;
+    Autoplayer::Limits limits;  // how far the autoplayer may grow the dealership
     // A day that has not ended after this many frames is reported as stuck (the clock stopped).
     int64_t maxFramesPerDay = 2000000;
 };

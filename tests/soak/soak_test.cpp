@@ -64,6 +64,9 @@ constexpr int kDays = 8;
 #endif
 constexpr float kFrameSeconds = autoplay::RunSettings::kHeadlessFrame;
 constexpr uint64_t kSeed = 20261222;
+// A lot of six spaces and two customers a minute of each type: busy enough to sell every day, small
+// enough that 30 days under the sanitizers take minutes.
+constexpr autoplay::Autoplayer::Limits kLimits{6, 2};
 
 // The cash keeper's changes, summed.
 struct Ledger {
@@ -262,6 +265,7 @@ TEST_F(Soak, AutoplayedDaysKeepTheLotsBooksAndSurviveReloads) {
     autoplay::RunSettings settings;
     settings.autoplay = true;
     settings.frameSeconds = kFrameSeconds;
+    settings.limits = kLimits;
     autoplay::DayRunner runner(settings);
     LotBooks books;
     std::string error;
@@ -300,6 +304,7 @@ TEST_F(Soak, AutoplayedDaysKeepTheLotsBooksAndSurviveReloads) {
     std::printf("soak: %d days, %d cars sold, %d reloads, %ld checks, cash %d\n", kDays, sold, reloads,
                 books.checks, PlayerManager::mCurrentCash);
     EXPECT_GT(sold, kDays * 5) << "the dealership kept selling";
+    EXPECT_LE(autoplay::Autoplayer::LotLevel(), kLimits.lotLevel);
     EXPECT_GT(reloads, 0);
 }
 

@@ -62,10 +62,22 @@ void PaintImage(ImDrawList* dl, const engine::Image& img, Box b, glm::vec4 col, 
             }
             return;
         }
+        Box part = b;
         if (img.fillMethod == engine::Image::FillMethod::Horizontal)
-            b.mx.x = b.mn.x + (b.mx.x - b.mn.x) * f;
+            part.mx.x = b.mn.x + (b.mx.x - b.mn.x) * f;
         else
-            b.mn.y = b.mx.y - (b.mx.y - b.mn.y) * f;  // fills from the bottom up
+            part.mn.y = b.mx.y - (b.mx.y - b.mn.y) * f;  // fills from the bottom up
+        if (part.mx.x - part.mn.x < 0.5f || part.mn.y > part.mx.y - 0.5f) return;
+        if (img.sprite.empty() && rounding > 0.0f) {
+            // A rounded bar is cut from the whole bar, so a small amount shows the bar's own
+            // rounded end rather than a sliver rounded on its own.
+            const float r = std::min(rounding, std::min(b.mx.x - b.mn.x, b.mx.y - b.mn.y) * 0.5f);
+            dl->PushClipRect(part.mn, part.mx, true);
+            dl->AddRectFilled(b.mn, b.mx, ToU32(col), r);
+            dl->PopClipRect();
+            return;
+        }
+        b = part;
     }
     if (b.mx.x - b.mn.x < 0.5f || b.mx.y - b.mn.y < 0.5f) return;
     if (img.sprite.empty()) {

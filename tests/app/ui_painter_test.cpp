@@ -119,6 +119,14 @@ TEST_F(PainterTest, FilledImageCoversItsFillAmount) {
     img->fillAmount = 0.0f;
     from = Paint();
     EXPECT_EQ(dl_->VtxBuffer.Size, from) << "an empty bar draws nothing";
+    // A rounded bar is the whole bar cut to the amount: a command clipped at a quarter of it.
+    img->cornerRadius = 20.0f;
+    img->fillAmount = 0.25f;
+    Paint();
+    bool cut = false;
+    for (const ImDrawCmd& c : dl_->CmdBuffer)
+        cut = cut || (std::abs(c.ClipRect.x - 200.0f) < 0.5f && std::abs(c.ClipRect.z - 300.0f) < 0.5f);
+    EXPECT_TRUE(cut);
 }
 
 TEST_F(PainterTest, AGaugeShowsNoKnobButASliderDoes) {

@@ -123,6 +123,7 @@ void Frontend::DrawOverlay() {
                 scene ? scene->routineCount() : 0);
     ImGui::Checkbox("shadows", &renderer_.shadows);
     ImGui::SameLine();
+    ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize("interface").x - 8.0f);
     ImGui::SliderFloat("interface", &engine::Canvas::interfaceScale, 0.5f, 2.0f, "%.2f");
     ImGui::Separator();
     ImGui::InputText("filter", filterBuf_, sizeof filterBuf_);

@@ -361,7 +361,8 @@ void Renderer::DrawSky(const engine::Camera& cam, const glm::vec3& top, const gl
     glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
     glUniform3fv(sky_.top, 1, glm::value_ptr(top));
     glUniform3fv(sky_.horizon, 1, glm::value_ptr(horizon));
-    const glm::vec3 ground = horizon * 0.75f;
+    // Below the horizon, past the edge of the lot: far fields fading into the haze.
+    const glm::vec3 ground = glm::mix(glm::vec3(0.46f, 0.68f, 0.38f), horizon, 0.3f);
     glUniform3fv(sky_.ground, 1, glm::value_ptr(ground));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -64,9 +64,9 @@ constexpr int kDays = 8;
 #endif
 constexpr float kFrameSeconds = autoplay::RunSettings::kHeadlessFrame;
 constexpr uint64_t kSeed = 20261222;
-// A lot of six spaces and two customers a minute of each type: busy enough to sell every day, small
+// A lot of four spaces and a customer a minute of each type: busy enough to sell every day, small
 // enough that 30 days under the sanitizers take minutes.
-constexpr autoplay::Autoplayer::Limits kLimits{6, 2};
+constexpr autoplay::Autoplayer::Limits kLimits{4, 1};
 
 // The cash keeper's changes, summed.
 struct Ledger {

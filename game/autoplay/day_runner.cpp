@@ -15,6 +15,7 @@ namespace game::autoplay {
 namespace {
 
 constexpr const char* kSummary = "SummaryCanvas/mLog";
+constexpr const char* kSaveNotice = "HUD/SaveNotice";
 // The autoplayer looks at the lot about once a second of real time.
 constexpr double kThinkSeconds = 1.0;
 
@@ -75,6 +76,8 @@ bool DayRunner::SummaryShown() {
 
 bool DayRunner::AnswerWindows() {
     if (SummaryShown()) return finger_.Tap(std::string(kSummary) + "/Continue");
+    // A save that could not be read was set aside: the notice says so until it is acknowledged.
+    if (finger_.Shown(kSaveNotice)) return finger_.Tap(std::string(kSaveNotice) + "/NoticeOk");
     return false;
 }
 
@@ -92,10 +95,14 @@ bool DayRunner::RunDay(DayFigures& out, std::string& error) {
                                 daysDone_ + 1, settings_.maxFramesPerDay);
             return false;
         }
-        if (player_ && frames_ >= nextThink_) {
-            player_->Think(finger_);  // its taps run frames of their own
+        // About once a second: a notice to acknowledge, then the autoplayer's turn.
+        if (frames_ >= nextThink_) {
             nextThink_ = frames_ + thinkEvery;
-            if (SummaryShown()) break;
+            if (AnswerWindows()) continue;
+            if (player_) {
+                player_->Think(finger_);  // its taps run frames of their own
+                if (SummaryShown()) break;
+            }
         }
         Step();
     }

@@ -1,5 +1,6 @@
 // The autoplayer plays a new game the way a player would: only through taps, never spending money it
 // does not have, and the days it plays make money.
+#include "engine/io/storage.h"
 #include "game/customers/npc_manager.h"
 #include "game/sales/reports_manager.h"
 #include "tests/autoplay/days_fixture.h"
@@ -79,6 +80,20 @@ TEST_F(Autoplay, WithoutTheAutoplayerTheDaysStillEndAndNothingIsBought) {
               "day 1: 0 cars sold, sales $0, profit $0, service $0, cash $40,000, served 0, sent away 0");
     EXPECT_EQ(days[1].day, 2);
     EXPECT_GT(days[0].frames, 1000) << "a whole day ran";
+}
+
+TEST_F(Autoplay, ASaveSetAsideIsAcknowledgedAndTheDaysGoOn) {
+    Fresh("corrupt", 8);
+    ASSERT_TRUE(engine::Storage::WriteAll(SaveManager::kGameFile, "{ not a save"));
+    autoplay::RunSettings s;
+    autoplay::DayRunner runner(s);
+    std::string error;
+    ASSERT_TRUE(runner.Start(error)) << error;
+    ASSERT_TRUE(runner.finger().Shown("HUD/SaveNotice")) << "the game tells the player about the bad save";
+    autoplay::DayFigures d;
+    ASSERT_TRUE(runner.RunDay(d, error)) << error;
+    EXPECT_FALSE(runner.finger().Shown("HUD/SaveNotice")) << "acknowledged through its OK control";
+    EXPECT_EQ(d.cash, 40000) << "a new game";
 }
 
 }  // namespace

@@ -52,6 +52,12 @@ class Progress {
         std::fflush(stderr);
         shown_ = true;
     }
+    // Wipes the line on a terminal, so that a day's line printed next starts clean.
+    void Clear() {
+        if (!tty_ || !shown_) return;
+        std::fprintf(stderr, "\r%-78s\r", "");
+        std::fflush(stderr);
+    }
     void Finish() {
         if (tty_ && shown_) std::fputc('\n', stderr);
     }
@@ -156,9 +162,10 @@ int RunHeadlessDays(const Options& o) {
             break;
         }
         days.push_back(d);
-        progress.Update(static_cast<int>(i + 1), runner.simulatedSeconds(), true);
+        progress.Clear();
         std::printf("%s\n", d.Line().c_str());
         std::fflush(stdout);
+        progress.Update(static_cast<int>(i + 1), runner.simulatedSeconds(), true);
     }
     progress.Finish();
     runner.afterFrame = nullptr;

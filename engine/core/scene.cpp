@@ -97,6 +97,7 @@ void Scene::Destroy(Component* c) {
     CancelCalls(c, nullptr);
     StopRoutines(c);
     listsDirty_ = true;
+    if (c->gameObject_) lostComponent_.push_back(c->gameObject_);
     // The memory goes at the end of the frame, after the lists dropped it.
 }
 
@@ -118,6 +119,7 @@ void Scene::DestroyNow(GameObject* go) {
         StopRoutines(c.get());
     }
     go->destroyed_ = true;
+    destroyedObjects_.push_back(go);
     for (auto& s : systems_) s->OnObjectDestroyed(go);
     listsDirty_ = true;
 }
@@ -139,23 +141,27 @@ void Scene::FlushDestroys() {
     Compact(lateList_);
     Compact(pendingStart_);
     listsDirty_ = false;
-    // Unlink destroyed objects from surviving parents, then free them.
-    for (auto& go : objects_)
-        if (go->destroyed_) {
-            Transform& t = go->transform_;
-            if (t.parent_ && !t.parent_->gameObject()->destroyed_) t.Detach();
-            t.parent_ = nullptr;
-            t.children_.clear();
-        }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const std::unique_ptr<GameObject>& g) { return g->destroyed_; }),
-                   objects_.end());
-    for (auto& go : objects_) {
+    // Components destroyed on objects that stay go first (an object destroyed too takes them along).
+    for (GameObject* go : lostComponent_) {
+        if (go->destroyed_) continue;
         auto& comps = go->components_;
         comps.erase(std::remove_if(comps.begin(), comps.end(),
                                    [](const std::unique_ptr<Component>& c) { return c->destroyed_; }),
                     comps.end());
     }
+    lostComponent_.clear();
+    if (destroyedObjects_.empty()) return;
+    // Unlink destroyed objects from surviving parents, then free them.
+    for (GameObject* go : destroyedObjects_) {
+        Transform& t = go->transform_;
+        if (t.parent_ && !t.parent_->gameObject()->destroyed_) t.Detach();
+        t.parent_ = nullptr;
+        t.children_.clear();
+    }
+    destroyedObjects_.clear();
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& g) { return g->destroyed_; }),
+                   objects_.end());
 }
 
 void Scene::RegisterTemplate(const std::string& name, TemplateBuilder builder) { templates_[name] = std::move(builder); }

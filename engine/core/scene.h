@@ -161,6 +161,10 @@ private:
     uint64_t routineSeq_ = 0;
     uint64_t runningRoutine_ = 0;  // id of the routine being resumed, 0 when none
     std::vector<GameObject*> pendingDestroy_;
+    // What the end-of-frame clean-up must visit: objects destroyed, and the surviving objects that
+    // lost a component, so it never walks the whole scene.
+    std::vector<GameObject*> destroyedObjects_;
+    std::vector<GameObject*> lostComponent_;
     std::map<std::string, TemplateBuilder> templates_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::unordered_map<std::type_index, SceneSystem*> systemIndex_;

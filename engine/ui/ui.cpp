@@ -299,11 +299,21 @@ struct Walker {
 };
 }  // namespace
 
+const std::vector<Canvas*>& UISystem::LiveCanvases() const {
+    if (canvasChanges_ != Canvas::changes_) {
+        canvases_.clear();
+        for (Canvas* c : scene_->FindObjectsOfType<Canvas>())
+            if (c->enabled()) canvases_.push_back(c);
+        canvasChanges_ = Canvas::changes_;
+    }
+    return canvases_;
+}
+
 std::vector<UIDrawItem> UISystem::DrawList() const {
     std::vector<UIDrawItem> out;
     std::vector<Canvas*> canvases;
-    for (Canvas* c : scene_->FindObjectsOfType<Canvas>())
-        if (c->enabled() && !(c->transform()->parent() && c->transform()->parent()->gameObject()->GetComponentInParent<Canvas>()))
+    for (Canvas* c : LiveCanvases())
+        if (!(c->transform()->parent() && c->transform()->parent()->gameObject()->GetComponentInParent<Canvas>()))
             canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : canvases) {

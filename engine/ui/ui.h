@@ -56,6 +56,13 @@ public:
     float scaleFactor() const;  // screen pixels per canvas unit
     glm::vec2 size() const;     // the canvas in its own units
     void Awake() override;
+    void OnEnable() override { ++changes_; }
+    void OnDisable() override { ++changes_; }
+
+private:
+    // Counts canvases switching on and off, so the interface system looks them up again only then.
+    static inline unsigned long long changes_ = 0;
+    friend class UISystem;
 };
 
 // Fades and locks a whole branch: alpha multiplies down the tree, and controls under a
@@ -220,7 +227,12 @@ public:
     static UISystem* Of(Scene* s);
 
 private:
+    // The canvases that are on, in creation order; looked up again when one switches on or off.
+    const std::vector<Canvas*>& LiveCanvases() const;
+
     Scene* scene_;
+    mutable std::vector<Canvas*> canvases_;
+    mutable unsigned long long canvasChanges_ = ~0ull;
     Weak<Selectable> pressed_;
     Weak<Slider> dragSlider_;
     Weak<ScrollList> dragList_;

@@ -10,6 +10,7 @@ namespace app::gl {
     X(PFNGLGETERRORPROC, glGetError)                               \
     X(PFNGLGETINTEGERVPROC, glGetIntegerv)                         \
     X(PFNGLVIEWPORTPROC, glViewport)                               \
+    X(PFNGLSCISSORPROC, glScissor)                                 \
     X(PFNGLCLEARPROC, glClear)                                     \
     X(PFNGLCLEARCOLORPROC, glClearColor)                           \
     X(PFNGLCLEARDEPTHPROC, glClearDepth)                           \

@@ -38,6 +38,7 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform int uFogOn;
 uniform vec3 uCamPos;
+uniform float uShadowScale;
 out vec3 vLit;     // colour in the shade, fog included
 out vec3 vSunlit;  // what the sun adds where it is not shadowed
 out vec3 vLight;   // position in the shadow map
@@ -54,6 +55,7 @@ void main() {
     vSunlit = base * uSunColor * clamp((dot(n, -uSunDir) + 0.35) / 1.35, 0.0, 1.0) * (1.0 - f);
     vec4 l = uLightViewProj * w;
     vLight = l.xyz / l.w * 0.5 + 0.5;
+    vLight.xy *= uShadowScale;  // the box fills only the corner of the map it needs
     gl_Position = uViewProj * w;
 }
 )";
@@ -65,12 +67,15 @@ in vec3 vLight;
 uniform float uAlpha;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowOn;
+uniform float uShadowScale;
+uniform float uShadowBias;
 out vec4 fragColor;
 void main() {
     float lit = 1.0;
     // One filtered compare: the sampler blends four depth tests. Outside the map: sunlit.
-    if (uShadowOn == 1 && all(lessThan(abs(vLight.xy - 0.5), vec2(0.5))) && vLight.z < 1.0)
-        lit = texture(uShadowMap, vec3(vLight.xy, vLight.z - 0.0015));
+    if (uShadowOn == 1 && all(lessThan(abs(vLight.xy - 0.5 * uShadowScale), vec2(0.5 * uShadowScale))) &&
+        vLight.z < 1.0)
+        lit = texture(uShadowMap, vec3(vLight.xy, vLight.z - uShadowBias));
     vec3 c = vLit + vSunlit * lit;
     // Strong sun plus ambient would wash the lot out at noon: bright colours are eased, not clipped.
     c = min(c, vec3(1.0)) + max(c - 1.0, vec3(0.0)) * 0.3;
@@ -196,6 +201,49 @@ glm::mat4 SwingMatrix(const MeshPart& p, float speed, float phase) {
     return glm::translate(m, -p.pivot);
 }
 
+// The world-space box around a mesh's bounds placed by `model`.
+void WorldBox(const glm::mat4& model, glm::vec3 mn, glm::vec3 mx, glm::vec3& outMin, glm::vec3& outMax) {
+    outMin = glm::vec3(1e30f);
+    outMax = glm::vec3(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 c((i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z);
+        const glm::vec3 w(model * glm::vec4(c, 1.0f));
+        outMin = glm::min(outMin, w);
+        outMax = glm::max(outMax, w);
+    }
+}
+
+// The range of screen rows (in NDC y) that a flat ground quad covers from the left edge to the
+// right; false when it covers no whole row or reaches past the near or far plane.
+bool GroundRows(const glm::mat4& vp, const glm::mat4& model, float& yLow, float& yHigh) {
+    static const glm::vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    glm::vec2 ndc[4];
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec4 c = vp * model * glm::vec4(corners[i].x, 0.0f, corners[i].y, 1.0f);
+        if (c.w <= 1e-4f || c.z < -c.w || c.z > c.w) return false;
+        ndc[i] = glm::vec2(c) / c.w;
+    }
+    // Where the screen's left and right edges cross the (convex) quad; the rows inside both
+    // crossings are covered all the way across.
+    auto crossing = [&](float x, float& lo, float& hi) {
+        lo = 1e30f;
+        hi = -1e30f;
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec2 a = ndc[i], b = ndc[(i + 1) % 4];
+            if ((a.x - x) * (b.x - x) > 0.0f || a.x == b.x) continue;
+            const float y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+        }
+        return lo <= hi;
+    };
+    float l0, l1, r0, r1;
+    if (!crossing(-1.0f, l0, l1) || !crossing(1.0f, r0, r1)) return false;
+    yLow = std::max(l0, r0);
+    yHigh = std::min(l1, r1);
+    return yLow < yHigh;
+}
+
 }  // namespace
 
 std::vector<DrawItem> CollectDrawItems(engine::Scene& scene) {
@@ -231,7 +279,7 @@ bool Renderer::Init(std::string& error) {
     auto U = [&](const char* n) { return glGetUniformLocation(program_, n); };
     u_ = {U("uModel"),  U("uNormalMat"), U("uViewProj"), U("uLightViewProj"), U("uTint"), U("uAlpha"),
           U("uSunDir"), U("uSunColor"),  U("uAmbient"),  U("uFogColor"),      U("uFog"),  U("uFogOn"),
-          U("uCamPos"), U("uShadowMap"), U("uShadowOn"), U("uDent")};
+          U("uCamPos"), U("uShadowMap"), U("uShadowOn"), U("uDent"), U("uShadowScale"), U("uShadowBias")};
     su_ = {glGetUniformLocation(shadowProgram_, "uModel"),
            glGetUniformLocation(shadowProgram_, "uLightViewProj")};
     sky_ = {glGetUniformLocation(skyProgram_, "uInvViewProj"), glGetUniformLocation(skyProgram_, "uTop"),
@@ -266,6 +314,8 @@ const Renderer::GpuMesh& Renderer::MeshFor(const std::string& kind, int variant)
     const MeshData data = BuildMesh(kind, variant);
     GpuMesh g;
     g.parts = data.parts;
+    g.boundsMin = data.boundsMin;
+    g.boundsMax = data.boundsMax;
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
@@ -295,7 +345,9 @@ bool Renderer::EnsureShadowMap() {
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+    // 16 bits are plenty over the tight depth range of the fitted box, and half the memory to
+    // write and to sample on software GL.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
                  GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -382,10 +434,13 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!ready_ || !scene) return;
-    const engine::Camera* cam = engine::Camera::main();
-    if (!cam) return;
+    const engine::Camera* cam = ready_ && scene ? engine::Camera::main() : nullptr;
+    if (!cam) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    // Every pixel gets the world or the sky, so only depth needs clearing.
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     std::vector<DrawItem> items = CollectDrawItems(*scene);
     stats.objects = static_cast<int>(items.size());
@@ -412,32 +467,118 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
                             glm::length(sunColor) > 0.01f && EnsureShadowMap();
 
     const glm::mat4 view = cam->ViewMatrix(), proj = cam->ProjectionMatrix();
+    const glm::mat4 vp = proj * view;
     const glm::vec3 camPos = cam->transform()->position(), camFwd = cam->transform()->forward();
 
-    // The shadow box covers the ground around the point the camera looks at.
     glm::mat4 lightVP(1.0f);
+    float shadowScale = 1.0f, shadowBias = 0.0015f;
     if (useShadows) {
+        // The most the shadows may cover: the ground around the point the camera looks at. Its
+        // texel size is the coarsest the shadows get.
         glm::vec3 focus = camPos + camFwd * 40.0f;
         if (camFwd.y < -0.05f) focus = camPos + camFwd * (-camPos.y / camFwd.y);
-        const float reach = std::clamp(glm::distance(camPos, focus) * 0.9f + 15.0f, 20.0f,
-                                       std::max(20.0f, engine::QualitySettings::shadowDistance));
-        const float texel = 2.0f * reach / static_cast<float>(shadowSize);
-        focus = glm::floor(focus / texel) * texel;  // steady shadows while panning
+        const float shadowDistance = std::max(20.0f, engine::QualitySettings::shadowDistance);
+        const float reach = std::clamp(glm::distance(camPos, focus) * 0.9f + 15.0f, 20.0f, shadowDistance);
+        float texel = 2.0f * reach / static_cast<float>(shadowSize);
+
+        // The light looks along the sun from a fixed place, so the box moves over a steady grid
+        // of texels while the camera pans and the shadows' edges do not crawl.
         const glm::vec3 up = std::abs(sunDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        const glm::mat4 lv = glm::lookAtLH(focus - sunDir * 200.0f, focus, up);
-        const glm::mat4 lp = glm::orthoLH_NO(-reach, reach, -reach, reach, 1.0f, 400.0f);
+        const glm::mat4 lv = glm::lookAtLH(-sunDir, glm::vec3(0.0f), up);
+
+        // World boxes of the casters, and the highest thing a shadow may fall on.
+        struct Box {
+            glm::vec3 min, max;
+        };
+        std::vector<Box> boxes(items.size());
+        float top = 0.0f;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const GpuMesh& m = MeshFor(items[i].renderer->mesh, items[i].renderer->variant);
+            // Swinging limbs and dents stay within half a metre of the still mesh.
+            WorldBox(items[i].model, m.boundsMin - 0.5f, m.boundsMax + 0.5f, boxes[i].min, boxes[i].max);
+            top = std::max(top, boxes[i].max.y);
+        }
+        top = std::min(top, std::max(0.0f, camPos.y - 0.5f));
+
+        // What the view can show of the ground and of everything up to the highest top: the
+        // frustum's corner rays down to those heights, no further than the shadow distance.
+        const glm::mat4 invVp = glm::inverse(vp);
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        auto addPoint = [&](const glm::vec3& p) {
+            const glm::vec2 l(lv * glm::vec4(p, 1.0f));
+            lo = glm::min(lo, l);
+            hi = glm::max(hi, l);
+        };
+        addPoint(camPos);
+        for (int c = 0; c < 4; ++c) {
+            const glm::vec2 ndc((c & 1) ? 1.0f : -1.0f, (c & 2) ? 1.0f : -1.0f);
+            const glm::vec4 n = invVp * glm::vec4(ndc, -1.0f, 1.0f), f = invVp * glm::vec4(ndc, 1.0f, 1.0f);
+            const glm::vec3 d = glm::normalize(glm::vec3(f) / f.w - glm::vec3(n) / n.w);
+            for (const float h : {0.0f, top}) {
+                float t = shadowDistance;
+                if (d.y < -1e-4f && camPos.y > h) t = std::min(t, (h - camPos.y) / d.y);
+                addPoint(camPos + d * t);
+            }
+        }
+        // Never more than the ground around the focus.
+        const glm::vec2 centre(lv * glm::vec4(focus, 1.0f));
+        lo = glm::max(lo, centre - reach);
+        hi = glm::min(hi, centre + reach);
+        hi = glm::max(hi, lo + texel);
+
+        // Whole texels, snapped to the grid; the map's corner that holds them is drawn and read.
+        int size = static_cast<int>(std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) / texel)) + 2;
+        if (size > shadowSize) {
+            size = shadowSize;
+            texel = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(shadowSize - 2);
+        }
+        size = std::max(size, 16);
+        lo = glm::floor(lo / texel) * texel;
+        const glm::vec2 boxHi = lo + static_cast<float>(size) * texel;
+
+        // Casters whose shadow can reach the box; their depth range sets the near plane, what the
+        // view can show sets the far one.
+        std::vector<DrawItem> casters;
+        float zNear = 1e30f, zFar = -1e30f;
+        for (size_t i = 0; i < items.size(); ++i) {
+            glm::vec3 lmin(1e30f), lmax(-1e30f);
+            for (int c = 0; c < 8; ++c) {
+                const glm::vec3 w((c & 1) ? boxes[i].max.x : boxes[i].min.x,
+                                  (c & 2) ? boxes[i].max.y : boxes[i].min.y,
+                                  (c & 4) ? boxes[i].max.z : boxes[i].min.z);
+                const glm::vec3 l(lv * glm::vec4(w, 1.0f));
+                lmin = glm::min(lmin, l);
+                lmax = glm::max(lmax, l);
+            }
+            const bool inBox = lmax.x >= lo.x && lmin.x <= boxHi.x && lmax.y >= lo.y && lmin.y <= boxHi.y;
+            if (!inBox) continue;
+            zFar = std::max(zFar, lmax.z);
+            if (!items[i].castShadows) continue;
+            zNear = std::min(zNear, lmin.z);
+            casters.push_back(items[i]);
+        }
+        zNear = std::min(zNear, zFar) - 1.0f;
+        zFar = std::max(zFar, zNear + 2.0f) + 1.0f;
+        const glm::mat4 lp = glm::orthoLH_NO(lo.x, boxHi.x, lo.y, boxHi.y, zNear, zFar);
         lightVP = lp * lv;
+        shadowScale = static_cast<float>(size) / static_cast<float>(shadowSize);
+        // The same bias in metres as over the old 399 m deep box.
+        shadowBias = 0.0015f * 399.0f / (zFar - zNear);
 
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glViewport(0, 0, shadowSize, shadowSize);
+        glViewport(0, 0, size, size);
+        // One texel more than the box is cleared: the filter at the box's edge reads it as lit.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, std::min(size + 1, shadowSize), std::min(size + 1, shadowSize));
         glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.0f, 4.0f);
         glUseProgram(shadowProgram_);
         glUniformMatrix4fv(su_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
-        DrawItems(items, true, su_.model, -1);
+        DrawItems(casters, true, su_.model, -1);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
@@ -449,7 +590,6 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
     const glm::vec3 horizon =
         engine::RenderSettings::fog ? glm::mix(sky, fogColor, 0.7f) : glm::mix(sky, glm::vec3(1.0f), 0.35f);
     glUseProgram(program_);
-    const glm::mat4 vp = proj * view;
     glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
     glUniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
     glUniform3fv(u_.sunDir, 1, glm::value_ptr(sunDir));
@@ -461,6 +601,8 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
     glUniform1i(u_.fogOn, engine::RenderSettings::fog ? 1 : 0);
     glUniform3fv(u_.camPos, 1, glm::value_ptr(camPos));
     glUniform1i(u_.shadowOn, useShadows ? 1 : 0);
+    glUniform1f(u_.shadowScale, shadowScale);
+    glUniform1f(u_.shadowBias, shadowBias);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, useShadows ? shadowTex_ : 0);
     glUniform1i(u_.shadowMap, 0);
@@ -470,18 +612,51 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
 
-    // Opaque first, then see-through things far to near.
+    // Opaque things near to far, so hidden pixels fail the depth test before they are shaded; the
+    // flat ground and its markings last, in the scene's order (a marking drawn after the ground it
+    // lies on), as they are behind everything standing on them. Then see-through things far to near.
     std::vector<DrawItem> opaque, clear;
     for (auto& d : items) (d.color.a < 0.999f ? clear : opaque).push_back(d);
+    auto distance = [&](const DrawItem& d) { return glm::distance(glm::vec3(d.model[3]), camPos); };
+    std::stable_sort(opaque.begin(), opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
+        const bool fa = IsFlat(a.renderer->mesh), fb = IsFlat(b.renderer->mesh);
+        if (fa != fb) return fb;
+        return !fa && distance(a) < distance(b);
+    });
     DrawItems(opaque, false, u_.model, u_.normal);
-    // The sky goes behind everything: drawn after the opaque world, only where nothing is.
-    DrawSky(*cam, sky * 0.85f, horizon);
+
+    // The sky goes behind everything: drawn after the opaque world, only where nothing is, and
+    // not over the rows the ground fills from edge to edge.
+    float yLow = 1.0f, yHigh = -1.0f;
+    for (const DrawItem& d : opaque) {
+        float a, b;
+        if (d.renderer->mesh == "Ground" && GroundRows(vp, d.model, a, b) && b - a > yHigh - yLow) {
+            yLow = a;
+            yHigh = b;
+        }
+    }
+    if (yLow < yHigh) {
+        // Two rows of margin at each edge of the covered band for the rasteriser's rounding.
+        const int rowLow = std::clamp(static_cast<int>(std::ceil((yLow + 1.0f) * 0.5f * height)) + 2, 0, height);
+        const int rowHigh =
+            std::clamp(static_cast<int>(std::floor((yHigh + 1.0f) * 0.5f * height)) - 2, rowLow, height);
+        glEnable(GL_SCISSOR_TEST);
+        if (rowLow > 0) {
+            glScissor(0, 0, width, rowLow);
+            DrawSky(*cam, sky * 0.85f, horizon);
+        }
+        if (rowHigh < height) {
+            glScissor(0, rowHigh, width, height - rowHigh);
+            DrawSky(*cam, sky * 0.85f, horizon);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        DrawSky(*cam, sky * 0.85f, horizon);
+    }
     glUseProgram(program_);
     if (!clear.empty()) {
-        std::sort(clear.begin(), clear.end(), [&](const DrawItem& a, const DrawItem& b) {
-            return glm::distance(glm::vec3(a.model[3]), camPos) >
-                   glm::distance(glm::vec3(b.model[3]), camPos);
-        });
+        std::sort(clear.begin(), clear.end(),
+                  [&](const DrawItem& a, const DrawItem& b) { return distance(a) > distance(b); });
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

@@ -51,6 +51,7 @@ class Renderer {
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::vector<MeshPart> parts;
+        glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
     };
     const GpuMesh& MeshFor(const std::string& kind, int variant);
     void DrawItems(const std::vector<DrawItem>& items, bool shadowPass, GLint uModel, GLint uNormal);
@@ -64,7 +65,7 @@ class Renderer {
     int shadowTexSize_ = 0;
     struct {
         GLint model, normal, viewProj, lightViewProj, tint, alpha, sunDir, sunColor, ambient, fogColor, fog,
-            fogOn, camPos, shadowMap, shadowOn, dent;
+            fogOn, camPos, shadowMap, shadowOn, dent, shadowScale, shadowBias;
     } u_{};
     struct {
         GLint model, lightViewProj;

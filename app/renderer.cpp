@@ -213,8 +213,8 @@ void WorldBox(const glm::mat4& model, glm::vec3 mn, glm::vec3 mx, glm::vec3& out
     }
 }
 
-// The range of screen rows (in NDC y) that a flat ground quad covers from the left edge to the
-// right; false when it covers no whole row or reaches past the near or far plane.
+}  // namespace
+
 bool GroundRows(const glm::mat4& vp, const glm::mat4& model, float& yLow, float& yHigh) {
     static const glm::vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     glm::vec2 ndc[4];
@@ -243,8 +243,6 @@ bool GroundRows(const glm::mat4& vp, const glm::mat4& model, float& yLow, float&
     yHigh = std::min(l1, r1);
     return yLow < yHigh;
 }
-
-}  // namespace
 
 std::vector<DrawItem> CollectDrawItems(engine::Scene& scene) {
     std::vector<DrawItem> out;

@@ -31,6 +31,11 @@ struct DrawItem {
 // What the renderer would draw for a scene: active objects, enabled renderers. Open to tests.
 std::vector<DrawItem> CollectDrawItems(engine::Scene& scene);
 
+// The screen rows (NDC y, yLow..yHigh) that a flat ground quad (one unit square on x-z, placed by
+// `model`) covers from the left edge to the right under `viewProj`; false when it covers no whole
+// row or reaches past the near or far plane. The sky is not drawn over those rows.
+bool GroundRows(const glm::mat4& viewProj, const glm::mat4& model, float& yLow, float& yHigh);
+
 class Renderer {
   public:
     bool Init(std::string& error);

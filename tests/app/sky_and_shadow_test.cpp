@@ -1,0 +1,128 @@
+// The renderer skips work a player cannot see: the sky is not drawn over screen rows the lot's
+// ground fills edge to edge, and the sun's shadow box is fitted to the view. These check that the
+// rows are worked out right for the cameras the game uses, and that the shadows still fall.
+#include "app/game_app.h"
+#include "app/options.h"
+#include "app/renderer.h"
+#include "engine/core/scene_manager.h"
+#include "engine/render/render.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+glm::mat4 ViewProj(glm::vec3 eye, glm::vec3 at) {
+    const glm::mat4 proj = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 1000.0f);
+    return proj * glm::lookAt(eye, at, glm::vec3(0, 1, 0));
+}
+
+glm::mat4 Ground(float sx, float sz) { return glm::scale(glm::mat4(1.0f), glm::vec3(sx, 1.0f, sz)); }
+
+TEST(GroundRowsTest, RowsTheGroundFillsAcrossTheScreen) {
+    struct Case {
+        const char* what;
+        glm::vec3 eye, at;
+        glm::mat4 ground;
+        bool covers;
+        float low, high;  // the covered band must reach at least this far (NDC y)
+    };
+    const Case cases[] = {
+        {"looking straight down on a wide ground", {0, 30, 0.01f}, {0, 0, 0}, Ground(500, 500), true, -1.0f, 1.0f},
+        {"a strategy view that sees past the lot's far edge", {0, 35, 40}, {0, 0, 0}, Ground(140, 110), true,
+         -1.0f, 0.0f},
+        {"a ground far off to one side", {0, 30, 0.01f}, {0, 0, 0},
+         glm::translate(glm::mat4(1.0f), glm::vec3(400, 0, 0)) * Ground(10, 10), false, 0, 0},
+        {"a ground reaching behind the camera", {0, 2, 0}, {0, 1.5f, -10}, Ground(500, 500), false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        float lo = 0, hi = 0;
+        const bool covers = app::GroundRows(ViewProj(c.eye, c.at), c.ground, lo, hi);
+        ASSERT_EQ(covers, c.covers) << c.what;
+        if (!covers) continue;
+        EXPECT_LE(lo, c.low + 1e-3f) << c.what;
+        EXPECT_GE(hi, c.high - 1e-3f) << c.what;
+        EXPECT_LT(lo, hi) << c.what;
+    }
+}
+
+TEST(GroundRowsTest, TheBandStopsWhereTheFarEdgeCrossesTheScreen) {
+    // The far edge of the ground is a line across the screen; the band stops below it, at the
+    // lower of its two ends at the screen's sides, so the sky above it is still drawn.
+    const glm::mat4 vp = ViewProj({0, 35, 40}, {0, 0, 0});
+    const glm::mat4 ground = Ground(140, 110);
+    float lo = 0, hi = 0;
+    ASSERT_TRUE(app::GroundRows(vp, ground, lo, hi));
+    EXPECT_LT(hi, 1.0f) << "the view sees past the far edge at the top";
+    for (const float x : {-1.0f, 0.0f, 1.0f}) {
+        // Just above the band on this column the ray misses the ground (or hits beyond its edge).
+        const glm::mat4 inv = glm::inverse(vp);
+        auto groundHit = [&](float y) {
+            const glm::vec4 n = inv * glm::vec4(x, y, -1, 1), f = inv * glm::vec4(x, y, 1, 1);
+            const glm::vec3 a = glm::vec3(n) / n.w, d = glm::vec3(f) / f.w - a;
+            if (d.y >= 0) return false;
+            const glm::vec3 p = a + d * (-a.y / d.y);
+            return std::abs(p.x) <= 70.0f && std::abs(p.z) <= 55.0f;
+        };
+        EXPECT_TRUE(groundHit(hi - 0.01f)) << "x " << x;
+    }
+}
+
+// The busy lot drawn with the sun's shadows and without: the shadows darken the ground by the
+// cars, and the picture is otherwise the same (no pixel is brighter with shadows, none is left
+// unpainted where the sky is not drawn).
+TEST(ShadowRenderTest, ShadowsDarkenTheLotAndChangeNothingElse) {
+    std::string error;
+    app::Options o;
+    o.dataDir =
+        (std::filesystem::temp_directory_path() / ("forecourt_shadow_" + std::to_string(::getpid()))).string();
+    auto fresh = [&] {
+        std::filesystem::remove_all(o.dataDir);
+        std::filesystem::copy(std::string(FORECOURT_SOURCE_DIR) + "/tests/app/busy_lot", o.dataDir);
+        return app::PrepareGame(o, error);
+    };
+    ASSERT_TRUE(fresh()) << error;
+    if (!engine::SceneManager::IsRegistered("Town")) GTEST_SKIP() << "the saved lot belongs to the Town scene";
+    o.scene = "Town";
+    o.frames = 30;
+    o.seed = 7;
+    app::Picture lit, flat;
+    const bool ok = app::RenderPicture(o, lit, error, true);
+    if (!ok && error.find("cannot draw offscreen") != std::string::npos && !std::getenv("FORECOURT_REQUIRE_GL"))
+        GTEST_SKIP() << error;
+    ASSERT_TRUE(ok) << error;
+    ASSERT_TRUE(fresh()) << error;
+    const float distance = engine::QualitySettings::shadowDistance;
+    engine::QualitySettings::shadowDistance = 0.0f;  // no shadows
+    const bool ok2 = app::RenderPicture(o, flat, error, true);
+    engine::QualitySettings::shadowDistance = distance;
+    std::filesystem::remove_all(o.dataDir);
+    ASSERT_TRUE(ok2) << error;
+    ASSERT_EQ(lit.worldOnly.size(), flat.worldOnly.size());
+
+    int darker = 0, brighter = 0;
+    for (size_t i = 0; i + 3 < lit.worldOnly.size(); i += 4) {
+        const int a = lit.worldOnly[i] + lit.worldOnly[i + 1] + lit.worldOnly[i + 2];
+        const int b = flat.worldOnly[i] + flat.worldOnly[i + 1] + flat.worldOnly[i + 2];
+        darker += a + 30 < b;
+        brighter += a > b + 6;
+    }
+    EXPECT_GT(darker, 3000) << "shadow pixels beside the cars, lamps and showroom";
+    // People walk a little differently in the two runs; a region left unpainted would be far more.
+    EXPECT_LT(brighter, 1500) << "a shadow only darkens";
+    // The far fields beyond the lot, top left, are painted the same in both.
+    int painted = 0, n = 0;
+    for (int y = 2; y < 40; y += 3)
+        for (int x = 2; x < 120; x += 3, ++n) {
+            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(lit.width) + static_cast<size_t>(x)) * 4;
+            int d = 0;
+            for (int k = 0; k < 3; ++k) d += std::abs(lit.worldOnly[i + k] - flat.worldOnly[i + k]);
+            painted += d < 6 && lit.worldOnly[i + 1] > 60;
+        }
+    EXPECT_EQ(painted, n) << "the fields beyond the lot";
+}
+
+}  // namespace

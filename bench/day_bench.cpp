@@ -93,7 +93,8 @@ void StartBusyLot(const game::TownData& town, float frame) {
     mm->curTruckPeopleMin = kCustomersPerMinute;
 }
 
-// Argument: frames a second of real time (60 as the game runs; 30 shows what the frame rate costs).
+// Argument: frames a second of real time (60 as the game runs; 30 shows what the frame rate costs;
+// 10 is the headless day runner's step of 0.1 s).
 void BM_BusinessDay(benchmark::State& state) {
     const float kFrame = 1.0f / static_cast<float>(state.range(0));
     DataFolder folder;
@@ -140,7 +141,7 @@ void BM_BusinessDay(benchmark::State& state) {
     state.counters["max_customers"] = static_cast<double>(maxCustomers);
     state.counters["max_agents"] = static_cast<double>(maxAgents);
 }
-BENCHMARK(BM_BusinessDay)->Arg(60)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BusinessDay)->Arg(60)->Arg(30)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

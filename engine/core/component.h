@@ -87,7 +87,6 @@ public:
 
     // Frame-loop bookkeeping (the scene's).
     enum Callback : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
-    unsigned callbacks_ = 0;
 
 protected:
     Component() = default;
@@ -97,12 +96,19 @@ private:
     void CancelCalls(const MethodKey* key);
     bool HasCall(const MethodKey* key) const;
 
-    GameObject* gameObject_ = nullptr;
-    bool enabled_ = true;
-    bool awoken_ = false;
+    // The flags the frame loop reads for every component come first, next to the object's start, so
+    // the loop over a large scene touches one cache line per component where it can.
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable sent and OnDisable not yet
     bool destroyed_ = false;
+    bool enabled_ = true;
+    bool awoken_ = false;
+
+public:
+    unsigned callbacks_ = 0;
+
+private:
+    GameObject* gameObject_ = nullptr;
     friend class GameObject;
     friend class Scene;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
 #include "engine/ui/ui.h"
 #include "game/core/player_experience.h"
 #include "game/ui/format.h"
@@ -34,24 +35,40 @@ int PlayerManager::AddClamped(int cash, long long amt) {
         std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-void PlayerManager::UpdateMoneyAmount(int amt) {
+void PlayerManager::Update() {
+    if (risenUntil_ >= 0.0 && engine::Time::unscaledTime() >= risenUntil_) {
+        risenUntil_ = -1.0;
+        UpdateMoneyText();
+    }
+}
+
+void PlayerManager::ChangeCash(long long amt) {
+    const int before = mCurrentCash;
     mCurrentCash = AddClamped(mCurrentCash, amt);
     if (cashWatcher) cashWatcher(amt, mCurrentCash);
+    if (playerMan && mCurrentCash > before) playerMan->risenUntil_ = engine::Time::unscaledTime() + kRiseShowSeconds;
     UpdateMoneyText();
 }
 
+void PlayerManager::UpdateMoneyAmount(int amt) {
+    ChangeCash(amt);
+}
+
 void PlayerManager::UpdateMoney(int Amount, bool Add) {
-    const long long amt = Add ? static_cast<long long>(Amount) : -static_cast<long long>(Amount);
-    mCurrentCash = AddClamped(mCurrentCash, amt);
-    if (cashWatcher) cashWatcher(amt, mCurrentCash);
-    UpdateMoneyText();
+    ChangeCash(Add ? static_cast<long long>(Amount) : -static_cast<long long>(Amount));
 }
 
 void PlayerManager::UpdateMoneyText() {
     if (!playerMan || !playerMan->mMoneyText) return;
     engine::Text* t = playerMan->mMoneyText;
     t->text = FormatMoney(mCurrentCash);
-    t->color = mCurrentCash < 0 ? ui::colour::kMoneyDown : ui::colour::kOnDark;
+    // Red below zero; green for a moment after a rise; plain otherwise.
+    if (mCurrentCash < 0)
+        t->color = ui::colour::kMoneyDown;
+    else if (playerMan->risenUntil_ >= 0.0)
+        t->color = ui::colour::kMoneyRiseOnDark;
+    else
+        t->color = ui::colour::kOnDark;
 }
 
 void PlayerManager::CheckLocks() {

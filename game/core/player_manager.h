@@ -32,8 +32,12 @@ class PlayerManager : public engine::Component {
     std::vector<int> levelsUnlocked;
     std::vector<engine::Button*> btns;
 
+    // After a rise the cash shows green for this long (real seconds, so also while paused).
+    static constexpr double kRiseShowSeconds = 1.5;
+
     void Awake() override;
     void Start() override;
+    void Update() override;  // puts the cash back to its plain colour once the rise has shown
 
     static void UpdateMoneyAmount(int amt);
     void UpdateMoney(int Amount, bool Add);
@@ -43,6 +47,10 @@ class PlayerManager : public engine::Component {
 
     // Cash changes saturate at the ends of the 32-bit range instead of wrapping round.
     static int AddClamped(int cash, long long amt);
+
+  private:
+    static void ChangeCash(long long amt);
+    double risenUntil_ = -1.0;  // unscaled time until which the cash shows as risen
 };
 
 }  // namespace game

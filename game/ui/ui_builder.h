@@ -30,6 +30,7 @@ inline constexpr glm::vec4 kSecondary{0.26f, 0.52f, 0.85f, 1.0f};
 inline constexpr glm::vec4 kNeutral{0.88f, 0.89f, 0.9f, 1.0f};
 inline constexpr glm::vec4 kDanger{0.86f, 0.27f, 0.25f, 1.0f};
 inline constexpr glm::vec4 kMoneyUp{0.2f, 0.68f, 0.33f, 1.0f};
+inline constexpr glm::vec4 kMoneyRiseOnDark{0.45f, 0.9f, 0.52f, 1.0f};  // a rise, on the dark HUD card
 inline constexpr glm::vec4 kMoneyDown{0.86f, 0.22f, 0.2f, 1.0f};
 inline constexpr glm::vec4 kMeterBack{0.82f, 0.84f, 0.86f, 1.0f};
 inline constexpr glm::vec4 kMeterFill{0.3f, 0.72f, 0.45f, 1.0f};

@@ -22,6 +22,9 @@
 #include "game/staff/employee_manager.h"
 #include "game/time/world_clock.h"
 
+#include "bench/bench_data_folder.h"
+#include "tests/support/parked_lot.h"
+
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -32,48 +35,18 @@
 
 namespace {
 
+struct DataFolder : BenchDataFolder {
+    DataFolder() : BenchDataFolder("day-bench") {}
+};
+
 constexpr int kParkedCars = 17;
 constexpr int kSalespeople = 5;
 constexpr int kCustomersPerMinute = 10;
 
-struct DataFolder {
-    std::filesystem::path dir;
-    DataFolder() {
-        dir = std::filesystem::temp_directory_path() / fmt::format("forecourt-day-bench-{}", ::getpid());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::Storage::SetDataDir(dir.string());
-        engine::Log::SetQuiet(true);
-    }
-    ~DataFolder() {
-        engine::SceneManager::Shutdown(false);
-        engine::Storage::SetDataDir("");
-        std::filesystem::remove_all(dir);
-    }
-};
-
 // A saved lot of 17 cars on the first parking tiles, the three types in turn, written as the tile
 // file; the lot scene starts from it.
 void WriteParkedLot(const game::TownData& town) {
-    game::TileData tiles;
-    std::vector<int> firstOfType;
-    int index = 0;
-    for (const auto& type : town.vehicleTypes) {
-        firstOfType.push_back(index);
-        index += static_cast<int>(type.models.size());
-    }
-    int parked = 0;
-    for (size_t i = 0; i < town.tiles.size() && i < tiles.tileProps.size(); ++i) {
-        auto rec = std::make_shared<game::myProp>();
-        if (town.tiles[i].parking && parked < kParkedCars) {
-            rec->tileObjectUsed = true;
-            rec->currentObjectOn = firstOfType[static_cast<size_t>(parked) % firstOfType.size()];
-            rec->currentObjectPosition = town.tiles[i].position;
-            rec->currentObjectOrientation = {0.0f, town.tiles[i].yaw, 0.0f};
-            ++parked;
-        }
-        tiles.tileProps[i] = rec;
-    }
+    const game::TileData tiles = game::testing::ParkedLotTiles(town, kParkedCars);
     engine::Storage::WriteAll(game::SaveManager::kTileFile, game::savejson::Write(tiles));
 }
 

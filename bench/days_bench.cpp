@@ -15,6 +15,8 @@
 #include "game/customers/npc_manager.h"
 #include "game/scenes/scenes.h"
 
+#include "bench/bench_data_folder.h"
+
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -25,21 +27,10 @@
 
 namespace {
 
-struct DataFolder {
-    std::filesystem::path dir;
-    DataFolder() {
-        dir = std::filesystem::temp_directory_path() / fmt::format("forecourt-days-bench-{}", ::getpid());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::Storage::SetDataDir(dir.string());
-        engine::Log::SetQuiet(true);
-    }
-    ~DataFolder() {
-        engine::SceneManager::Shutdown(false);
-        engine::Storage::SetDataDir("");
-        std::filesystem::remove_all(dir);
-    }
+struct DataFolder : BenchDataFolder {
+    DataFolder() : BenchDataFolder("days-bench") {}
 };
+
 
 // Plays `days` days of a new game at frames of `frameSeconds`; per day, the wall seconds and the
 // simulated seconds.

@@ -13,6 +13,8 @@
 #include "game/sales/reports_manager.h"
 #include "game/scenes/scenes.h"
 
+#include "bench/bench_data_folder.h"
+
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -21,21 +23,11 @@
 
 namespace {
 
-// A data folder of its own for the run.
-struct DataFolder {
-    std::filesystem::path dir;
-    DataFolder() {
-        dir = std::filesystem::temp_directory_path() / fmt::format("forecourt-save-bench-{}", ::getpid());
-        std::filesystem::create_directories(dir);
-        engine::Storage::SetDataDir(dir.string());
-        engine::Log::SetQuiet(true);
-    }
-    ~DataFolder() {
-        engine::SceneManager::Shutdown(false);
-        engine::Storage::SetDataDir("");
-        std::filesystem::remove_all(dir);
-    }
+struct DataFolder : BenchDataFolder {
+    DataFolder() : BenchDataFolder("save-bench") {}
 };
+
+// A data folder of its own for the run.
 
 game::SharedList<game::CarSoldData> SoldList(int n) {
     static const char* kNames[] = {"Calder Brisk",  "Calder Vela",     "Verano Lyric",

@@ -13,6 +13,7 @@
 #include "game/scenes/town_data.h"
 #include "game/staff/employee_manager.h"
 #include "tests/autoplay/days_fixture.h"
+#include "tests/support/parked_lot.h"
 
 #include <cmath>
 
@@ -30,25 +31,7 @@ class CoarseStep : public DaysTest {
     autoplay::DayFigures BusyDay(const std::string& name, float frameSeconds) {
         Fresh(name, 11);
         const TownData town = LoadTownData(DataFolder() + "/town.json");
-        TileData tiles;
-        std::vector<int> firstOfType;
-        int index = 0;
-        for (const auto& type : town.vehicleTypes) {
-            firstOfType.push_back(index);
-            index += static_cast<int>(type.models.size());
-        }
-        int parked = 0;
-        for (size_t i = 0; i < town.tiles.size() && i < tiles.tileProps.size(); ++i) {
-            auto rec = std::make_shared<myProp>();
-            if (town.tiles[i].parking && parked < kParkedCars) {
-                rec->tileObjectUsed = true;
-                rec->currentObjectOn = firstOfType[static_cast<size_t>(parked) % firstOfType.size()];
-                rec->currentObjectPosition = town.tiles[i].position;
-                rec->currentObjectOrientation = {0.0f, town.tiles[i].yaw, 0.0f};
-                ++parked;
-            }
-            tiles.tileProps[i] = rec;
-        }
+        const TileData tiles = ParkedLotTiles(town, kParkedCars);
         EXPECT_TRUE(engine::Storage::WriteAll(SaveManager::kTileFile, savejson::Write(tiles)));
 
         autoplay::RunSettings s;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <type_traits>
 
 namespace game::savejson {
 namespace {
@@ -313,17 +314,10 @@ struct Reader {
         n.Field(j, "curCar", out.curCar);
         return true;
     }
-    bool Get(const json& j, const std::string& key, empStatClass_Sales& out) {
-        if (!j.is_object()) return j.is_null() || (Skip(key, "an object"), false);
-        Reader n{warnings, path + key + "."};
-        n.Field(j, "level", out.level);
-        n.Field(j, "a", out.a);
-        n.Field(j, "b", out.b);
-        n.Field(j, "c", out.c);
-        n.Field(j, "salary", out.salary);
-        return true;
-    }
-    bool Get(const json& j, const std::string& key, empStatClass_Mechanics& out) {
+    // Salespeople and mechanics keep the same fields (the level's number type differs).
+    template <typename Stats>
+        requires std::is_same_v<Stats, empStatClass_Sales> || std::is_same_v<Stats, empStatClass_Mechanics>
+    bool Get(const json& j, const std::string& key, Stats& out) {
         if (!j.is_object()) return j.is_null() || (Skip(key, "an object"), false);
         Reader n{warnings, path + key + "."};
         n.Field(j, "level", out.level);

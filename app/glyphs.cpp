@@ -192,7 +192,8 @@ void DrawProp(ImDrawList* dl, std::string_view name, ImVec2 mn, ImVec2 mx, const
             dl->AddRectFilled(P(0.1f, 0.58f), P(0.9f, 0.86f), stone, s * 0.04f);
             Ellipse(dl, P(0.5f, 0.58f), s * 0.38f, s * 0.2f, Col(0x4c9a48, mul), 3.14159265f, 6.2831853f);
             static const uint32_t petals[] = {0xe0452c, 0xf2c230, 0xe86fb0, 0xffffff};
-            const ImVec2 at[] = {P(0.28f, 0.5f), P(0.42f, 0.4f), P(0.58f, 0.44f), P(0.72f, 0.52f), P(0.5f, 0.52f)};
+            const ImVec2 at[] = {P(0.28f, 0.5f), P(0.42f, 0.4f), P(0.58f, 0.44f), P(0.72f, 0.52f),
+                                 P(0.5f, 0.52f)};
             for (int i = 0; i < 5; ++i) {
                 dl->AddCircleFilled(at[i], s * 0.06f, Col(petals[i % 4], mul), 12);
                 dl->AddCircleFilled(at[i], s * 0.025f, Col(0xf7e08a, mul), 8);
@@ -231,7 +232,8 @@ void DrawProp(ImDrawList* dl, std::string_view name, ImVec2 mn, ImVec2 mx, const
                 const float a = 3.14159265f * static_cast<float>(i) / 8.0f;
                 const ImVec2 c = P(0.5f + std::cos(a) * 0.36f, 0.82f - std::sin(a) * 0.56f);
                 dl->AddCircleFilled(c, s * 0.085f, Col(cols[i % 3], mul), 16);
-                dl->AddCircleFilled({c.x - s * 0.025f, c.y - s * 0.03f}, s * 0.02f, Col(0xffffff, mul, 0.6f), 8);
+                dl->AddCircleFilled({c.x - s * 0.025f, c.y - s * 0.03f}, s * 0.02f, Col(0xffffff, mul, 0.6f),
+                                    8);
             }
         }
     }

@@ -18,7 +18,22 @@
 
 namespace app {
 
-enum class GlyphKind { Face, Car, Lock, Money, Help, Happy, Wrench, Star, Pause, Play, Panel, Prop, Ring, Neutral };
+enum class GlyphKind {
+    Face,
+    Car,
+    Lock,
+    Money,
+    Help,
+    Happy,
+    Wrench,
+    Star,
+    Pause,
+    Play,
+    Panel,
+    Prop,
+    Ring,
+    Neutral
+};
 
 // Which glyph a picture name draws.
 GlyphKind GlyphFor(std::string_view sprite);

@@ -383,13 +383,13 @@ void BuildPerson(MeshBuilder& b) {
                     hair = Hex(0x4a3323);
     constexpr float hip = 0.94f, shoulder = 1.52f;
     b.BeginPart(Swing::None, {});
-    b.Box({0, 1.27f, 0}, {0.64f, 0.62f, 0.38f}, kWhite, 1.0f);          // shirt takes the clothes colour
-    b.Box({0, 1.58f, 0}, {0.5f, 0.06f, 0.32f}, kWhite, 1.0f);           // shoulders
-    b.Box({0, 0.95f, 0}, {0.58f, 0.16f, 0.36f}, trousers, 0.0f);        // hips
-    b.Box({0, 1.85f, 0.01f}, {0.44f, 0.42f, 0.42f}, skin, 0.0f);        // head
+    b.Box({0, 1.27f, 0}, {0.64f, 0.62f, 0.38f}, kWhite, 1.0f);    // shirt takes the clothes colour
+    b.Box({0, 1.58f, 0}, {0.5f, 0.06f, 0.32f}, kWhite, 1.0f);     // shoulders
+    b.Box({0, 0.95f, 0}, {0.58f, 0.16f, 0.36f}, trousers, 0.0f);  // hips
+    b.Box({0, 1.85f, 0.01f}, {0.44f, 0.42f, 0.42f}, skin, 0.0f);  // head
     b.Box({0, 2.08f, -0.02f}, {0.47f, 0.1f, 0.47f}, hair, 0.0f);
     b.Box({0, 1.9f, -0.19f}, {0.46f, 0.36f, 0.08f}, hair, 0.0f);
-    b.Box({0.1f, 1.88f, 0.225f}, {0.07f, 0.07f, 0.01f}, kDark, 0.0f);   // eyes
+    b.Box({0.1f, 1.88f, 0.225f}, {0.07f, 0.07f, 0.01f}, kDark, 0.0f);  // eyes
     b.Box({-0.1f, 1.88f, 0.225f}, {0.07f, 0.07f, 0.01f}, kDark, 0.0f);
     b.Box({0, 1.74f, 0.225f}, {0.14f, 0.03f, 0.01f}, Hex(0xa0604a), 0.0f);  // mouth
     for (int side = 0; side < 2; ++side) {

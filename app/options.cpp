@@ -134,7 +134,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
     }
     if (!o.days && (o.autoplay || !o.report.empty() || !o.plot.empty())) {
-        error = std::string(o.autoplay ? "--autoplay" : !o.report.empty() ? "--report" : "--plot") +
+        error = std::string(o.autoplay          ? "--autoplay"
+                            : !o.report.empty() ? "--report"
+                                                : "--plot") +
                 " goes with --days N";
         return std::nullopt;
     }

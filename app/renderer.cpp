@@ -275,9 +275,10 @@ bool Renderer::Init(std::string& error) {
     skyProgram_ = Link(kSkyVS, kSkyFS, error);
     if (!skyProgram_) return false;
     auto U = [&](const char* n) { return glGetUniformLocation(program_, n); };
-    u_ = {U("uModel"),  U("uNormalMat"), U("uViewProj"), U("uLightViewProj"), U("uTint"), U("uAlpha"),
-          U("uSunDir"), U("uSunColor"),  U("uAmbient"),  U("uFogColor"),      U("uFog"),  U("uFogOn"),
-          U("uCamPos"), U("uShadowMap"), U("uShadowOn"), U("uDent"), U("uShadowScale"), U("uShadowBias")};
+    u_ = {U("uModel"), U("uNormalMat"),   U("uViewProj"),  U("uLightViewProj"), U("uTint"),
+          U("uAlpha"), U("uSunDir"),      U("uSunColor"),  U("uAmbient"),       U("uFogColor"),
+          U("uFog"),   U("uFogOn"),       U("uCamPos"),    U("uShadowMap"),     U("uShadowOn"),
+          U("uDent"),  U("uShadowScale"), U("uShadowBias")};
     su_ = {glGetUniformLocation(shadowProgram_, "uModel"),
            glGetUniformLocation(shadowProgram_, "uLightViewProj")};
     sky_ = {glGetUniformLocation(skyProgram_, "uInvViewProj"), glGetUniformLocation(skyProgram_, "uTop"),
@@ -384,9 +385,10 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items, bool shadowPass, GL
         // Draw calls are what software GL pays for most: a mesh whose parts all stand still (a
         // person not walking, anything without limbs) goes in one call.
         const bool still = d.walkSpeed <= 0.01f || m.parts.size() == 1;
-        const MeshPart whole{m.parts.front().firstIndex,
-                             m.parts.back().firstIndex + m.parts.back().indexCount - m.parts.front().firstIndex,
-                             Swing::None, glm::vec3(0.0f)};
+        const MeshPart whole{
+            m.parts.front().firstIndex,
+            m.parts.back().firstIndex + m.parts.back().indexCount - m.parts.front().firstIndex, Swing::None,
+            glm::vec3(0.0f)};
         const MeshPart* begin = still ? &whole : m.parts.data();
         const MeshPart* end = still ? &whole + 1 : m.parts.data() + m.parts.size();
         for (const MeshPart* it = begin; it != end; ++it) {
@@ -635,7 +637,8 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
     }
     if (yLow < yHigh) {
         // Two rows of margin at each edge of the covered band for the rasteriser's rounding.
-        const int rowLow = std::clamp(static_cast<int>(std::ceil((yLow + 1.0f) * 0.5f * height)) + 2, 0, height);
+        const int rowLow =
+            std::clamp(static_cast<int>(std::ceil((yLow + 1.0f) * 0.5f * height)) + 2, 0, height);
         const int rowHigh =
             std::clamp(static_cast<int>(std::floor((yHigh + 1.0f) * 0.5f * height)) - 2, rowLow, height);
         glEnable(GL_SCISSOR_TEST);

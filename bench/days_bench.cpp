@@ -31,7 +31,6 @@ struct DataFolder : BenchDataFolder {
     DataFolder() : BenchDataFolder("days-bench") {}
 };
 
-
 // Plays `days` days of a new game at frames of `frameSeconds`; per day, the wall seconds and the
 // simulated seconds.
 struct DayTimes {

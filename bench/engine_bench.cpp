@@ -14,7 +14,7 @@ namespace {
 int gSink = 0;
 
 class Ticker : public engine::Component {
-public:
+  public:
     void Update() override { ++gSink; }
 };
 
@@ -36,7 +36,8 @@ void BM_SceneUpdatePerComponent(benchmark::State& state) {
         benchmark::DoNotOptimize(gSink);
     }
     state.counters["ns_per_update"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     engine::Time::timeScale = 1.0f;
 }
 BENCHMARK(BM_SceneUpdatePerComponent)->Arg(1000)->Arg(100000);
@@ -56,7 +57,8 @@ void BM_BareVirtualLoop(benchmark::State& state) {
         benchmark::DoNotOptimize(gSink);
     }
     state.counters["ns_per_update"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BareVirtualLoop)->Arg(1000)->Arg(100000);
 

@@ -164,7 +164,7 @@ void BM_Step(benchmark::State& state) {
         for (size_t k = 0; k < people.size(); ++k) {
             const glm::vec3 p = people[k]->position();
             people[k]->SetPosition(p + 0.025f * glm::vec3(std::cos(a + static_cast<float>(k)), 0.0f,
-                                                           std::sin(a + static_cast<float>(k))));
+                                                          std::sin(a + static_cast<float>(k))));
         }
         world->FixedStep(0.02f);
     }

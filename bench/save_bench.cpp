@@ -168,8 +168,7 @@ void BM_SimulateDay(benchmark::State& state) {
         }
         realSeconds += frames / 60.0;
     }
-    state.counters["times_real_time"] =
-        benchmark::Counter(realSeconds, benchmark::Counter::kIsRate);
+    state.counters["times_real_time"] = benchmark::Counter(realSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SimulateDay)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -7,10 +7,16 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_->transform(); }
-Scene* Component::scene() const { return gameObject_->scene(); }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
+Scene* Component::scene() const {
+    return gameObject_->scene();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -25,11 +31,21 @@ void Component::SetEnabled(bool on) {
 void Component::ScheduleCall(const MethodKey& key, std::function<void()> fn, float seconds) {
     scene()->ScheduleCall(this, key, std::move(fn), seconds);
 }
-void Component::CancelCalls(const MethodKey* key) { scene()->CancelCalls(this, key); }
-bool Component::HasCall(const MethodKey* key) const { return scene()->HasCall(this, key); }
+void Component::CancelCalls(const MethodKey* key) {
+    scene()->CancelCalls(this, key);
+}
+bool Component::HasCall(const MethodKey* key) const {
+    return scene()->HasCall(this, key);
+}
 
-RoutineHandle Component::StartCoroutine(Routine r) { return scene()->StartRoutine(this, std::move(r)); }
-void Component::StopCoroutine(RoutineHandle h) { scene()->StopRoutine(this, h); }
-void Component::StopAllCoroutines() { scene()->StopRoutines(this); }
+RoutineHandle Component::StartCoroutine(Routine r) {
+    return scene()->StartRoutine(this, std::move(r));
+}
+void Component::StopCoroutine(RoutineHandle h) {
+    scene()->StopRoutine(this, h);
+}
+void Component::StopAllCoroutines() {
+    scene()->StopRoutines(this);
+}
 
 }  // namespace engine

@@ -33,7 +33,7 @@ struct MethodKey {
 };
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
@@ -64,7 +64,8 @@ public:
     template <typename T>
     void Invoke(void (T::*method)(), float seconds) {
         T* self = static_cast<T*>(this);
-        ScheduleCall(MethodKey::Of(method), [self, method] { (self->*method)(); }, seconds);
+        ScheduleCall(
+            MethodKey::Of(method), [self, method] { (self->*method)(); }, seconds);
     }
     template <typename T>
     void CancelInvoke(void (T::*method)()) {
@@ -88,10 +89,10 @@ public:
     // Frame-loop bookkeeping (the scene's).
     enum Callback : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     void ScheduleCall(const MethodKey& key, std::function<void()> fn, float seconds);
     void CancelCalls(const MethodKey* key);
     bool HasCall(const MethodKey* key) const;
@@ -104,10 +105,10 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
 
-public:
+  public:
     unsigned callbacks_ = 0;
 
-private:
+  private:
     GameObject* gameObject_ = nullptr;
     friend class GameObject;
     friend class Scene;

@@ -14,7 +14,7 @@ namespace engine {
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     GameObject(Scene* scene, std::string name);
     ~GameObject() override;
 
@@ -89,7 +89,7 @@ public:
 
     bool destroyed() const { return destroyed_; }
 
-private:
+  private:
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy()) return;

@@ -18,9 +18,17 @@ void Log::Write(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
 }
-void Log::SetCapture(bool on) { gCapture = on; }
-const std::vector<std::string>& Log::Captured() { return gLines; }
-void Log::ClearCaptured() { gLines.clear(); }
-void Log::SetQuiet(bool quiet) { gQuiet = quiet; }
+void Log::SetCapture(bool on) {
+    gCapture = on;
+}
+const std::vector<std::string>& Log::Captured() {
+    return gLines;
+}
+void Log::ClearCaptured() {
+    gLines.clear();
+}
+void Log::SetQuiet(bool quiet) {
+    gQuiet = quiet;
+}
 
 }  // namespace engine

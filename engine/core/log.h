@@ -9,7 +9,7 @@
 namespace engine {
 
 class Log {
-public:
+  public:
     static void Write(std::string_view line);
     template <typename... Args>
     static void Print(fmt::format_string<Args...> f, Args&&... args) {

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object() = default;
     Object(const Object&) = delete;
@@ -16,7 +16,7 @@ public:
     // Shared with every Weak<> that points here; reset when the object dies.
     const std::shared_ptr<const bool>& LifeToken() const { return life_; }
 
-private:
+  private:
     uint64_t id_;
     std::shared_ptr<const bool> life_;
 };
@@ -25,7 +25,7 @@ private:
 // plus a weak-count test.
 template <typename T>
 class Weak {
-public:
+  public:
     Weak() = default;
     Weak(T* p) { Reset(p); }  // NOLINT: implicit from a raw pointer on purpose
     void Reset(T* p = nullptr) {
@@ -38,7 +38,7 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const T* p) const { return Get() == p; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<const bool> token_;
 };

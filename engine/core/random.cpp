@@ -11,7 +11,9 @@ void Random::Seed(uint64_t seed) {
 
 // The standard distributions differ between library versions; our own arithmetic keeps a seed's
 // run identical everywhere.
-double Random::Unit() { return static_cast<double>(gen_() >> 11) * (1.0 / 9007199254740992.0); }
+double Random::Unit() {
+    return static_cast<double>(gen_() >> 11) * (1.0 / 9007199254740992.0);
+}
 
 int Random::RangeInt(int a, int b) {
     if (b <= a) return a;

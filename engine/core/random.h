@@ -8,7 +8,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void Seed(uint64_t seed);
     static uint64_t CurrentSeed() { return seed_; }
 
@@ -23,7 +23,7 @@ public:
     static glm::vec3 onUnitSphere();
     static std::mt19937_64& Engine() { return gen_; }
 
-private:
+  private:
     static double Unit();  // [0, 1)
     static inline uint64_t seed_ = 1;
     static inline std::mt19937_64 gen_{1};

@@ -26,10 +26,12 @@ struct RoutineState {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineState state;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -54,7 +56,7 @@ public:
     Handle Release() { return std::exchange(h_, {}); }
     bool valid() const { return static_cast<bool>(h_); }
 
-private:
+  private:
     Handle h_;
 };
 
@@ -94,7 +96,9 @@ struct WaitForSecondsRealtime {
 // Continues in the next frame (a routine never runs twice in one frame).
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().state.wait = RoutineState::Wait::NextFrame; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().state.wait = RoutineState::Wait::NextFrame;
+    }
     void await_resume() const noexcept {}
 };
 

@@ -164,7 +164,9 @@ void Scene::FlushDestroys() {
                    objects_.end());
 }
 
-void Scene::RegisterTemplate(const std::string& name, TemplateBuilder builder) { templates_[name] = std::move(builder); }
+void Scene::RegisterTemplate(const std::string& name, TemplateBuilder builder) {
+    templates_[name] = std::move(builder);
+}
 
 GameObject* Scene::Instantiate(const std::string& templateName) {
     auto it = templates_.find(templateName);
@@ -212,11 +214,14 @@ GameObject* Scene::FindAny(const std::string& name) const {
 // ---- delayed calls ----
 
 void Scene::ScheduleCall(Component* owner, const MethodKey& key, std::function<void()> fn, float seconds) {
-    calls_.push_back(DelayedCall{Time::time() + std::max(0.0f, seconds), callSeq_++, owner, key, std::move(fn)});
+    calls_.push_back(
+        DelayedCall{Time::time() + std::max(0.0f, seconds), callSeq_++, owner, key, std::move(fn)});
     std::push_heap(calls_.begin(), calls_.end(), [](auto& a, auto& b) { return CallLater(a, b); });
 }
 
-void Scene::Schedule(float seconds, std::function<void()> fn) { ScheduleCall(nullptr, MethodKey{}, std::move(fn), seconds); }
+void Scene::Schedule(float seconds, std::function<void()> fn) {
+    ScheduleCall(nullptr, MethodKey{}, std::move(fn), seconds);
+}
 
 void Scene::CancelCalls(Component* owner, const MethodKey* key) {
     for (auto& c : calls_)
@@ -230,7 +235,8 @@ bool Scene::HasCall(const Component* owner, const MethodKey* key) const {
 }
 
 size_t Scene::pendingCallCount() const {
-    return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(), [](auto& c) { return !c.cancelled; }));
+    return static_cast<size_t>(
+        std::count_if(calls_.begin(), calls_.end(), [](auto& c) { return !c.cancelled; }));
 }
 
 void Scene::RunDueCalls() {
@@ -299,10 +305,18 @@ void Scene::RunRoutines() {
         bool due = false;
         switch (st.wait) {
             case RoutineState::Wait::None:
-            case RoutineState::Wait::NextFrame: due = true; break;
-            case RoutineState::Wait::Seconds: due = Time::time() >= st.until; break;
-            case RoutineState::Wait::RealSeconds: due = Time::unscaledTime() >= st.until; break;
-            case RoutineState::Wait::Until: due = !st.predicate || st.predicate(); break;
+            case RoutineState::Wait::NextFrame:
+                due = true;
+                break;
+            case RoutineState::Wait::Seconds:
+                due = Time::time() >= st.until;
+                break;
+            case RoutineState::Wait::RealSeconds:
+                due = Time::unscaledTime() >= st.until;
+                break;
+            case RoutineState::Wait::Until:
+                due = !st.predicate || st.predicate();
+                break;
         }
         if (due) Resume(routines_[i]);
     }

@@ -29,7 +29,7 @@ class Scene;
 // A piece of the engine that lives with a scene and takes part in its frame (physics, navigation,
 // UI events). Systems run in the order they were added.
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
     virtual void FixedStep(float /*dt*/) {}
     virtual void PreUpdate() {}
@@ -42,7 +42,7 @@ public:
 using TemplateBuilder = std::function<GameObject*(Scene&)>;
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name = "Scene");
     ~Scene();
     Scene(const Scene&) = delete;
@@ -116,7 +116,7 @@ public:
     size_t pendingCallCount() const;
     size_t routineCount() const { return routines_.size(); }
 
-private:
+  private:
     struct DelayedCall {
         double due;
         uint64_t seq;

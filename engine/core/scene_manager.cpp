@@ -36,7 +36,9 @@ bool SceneManager::IsRegistered(const std::string& name) {
     return false;
 }
 
-int SceneManager::SceneCount() { return static_cast<int>(R().scenes.size()); }
+int SceneManager::SceneCount() {
+    return static_cast<int>(R().scenes.size());
+}
 
 void SceneManager::LoadScene(const std::string& name) {
     if (R().inFrame)
@@ -77,8 +79,12 @@ void SceneManager::DoLoad(const std::string& name) {
     builder(*R().active);
 }
 
-Scene* SceneManager::ActiveScene() { return R().active.get(); }
-const std::string& SceneManager::ActiveSceneName() { return R().activeName; }
+Scene* SceneManager::ActiveScene() {
+    return R().active.get();
+}
+const std::string& SceneManager::ActiveSceneName() {
+    return R().activeName;
+}
 
 void SceneManager::Frame(float realSeconds) {
     Input::BeginFrame();
@@ -101,7 +107,9 @@ void SceneManager::Shutdown(bool sendQuit) {
     R().pending.clear();
 }
 
-void SceneManager::AddStaticReset(std::function<void()> fn) { R().resets.push_back(std::move(fn)); }
+void SceneManager::AddStaticReset(std::function<void()> fn) {
+    R().resets.push_back(std::move(fn));
+}
 
 void SceneManager::ResetStatics() {
     for (auto& f : R().resets) f();

@@ -14,7 +14,7 @@ namespace engine {
 using SceneBuilder = std::function<void(Scene&)>;
 
 class SceneManager {
-public:
+  public:
     static void Register(const std::string& name, SceneBuilder builder);
     static bool IsRegistered(const std::string& name);
     static int SceneCount();
@@ -39,7 +39,7 @@ public:
     static void ResetStatics();
     static void ClearRegistry();  // tests
 
-private:
+  private:
     static void DoLoad(const std::string& name);
 };
 

@@ -24,8 +24,12 @@ void Time::ResetClocks() {
 }
 
 namespace detail {
-double GameTimeNow() { return Time::time(); }
-double RealTimeNow() { return Time::unscaledTime(); }
+double GameTimeNow() {
+    return Time::time();
+}
+double RealTimeNow() {
+    return Time::unscaledTime();
+}
 }  // namespace detail
 
 }  // namespace engine

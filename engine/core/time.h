@@ -6,7 +6,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     static inline float timeScale = 1.0f;
     static inline float fixedDeltaTime = 0.02f;
     static inline float maximumDeltaTime = 1.0f / 3.0f;  // a long hitch never counts as more than this
@@ -23,7 +23,7 @@ public:
     static void BeginFrame(float realSeconds);
     static void ResetClocks();
 
-private:
+  private:
     static inline float deltaTime_ = 0.0f;
     static inline float unscaledDeltaTime_ = 0.0f;
     static inline float frameDelta_ = 0.0f;

@@ -60,8 +60,12 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     dirty_ = false;
     MarkDirty();
 }
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRot_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(EulerToQuat(d)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return QuatToEuler(localRot_);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+    SetLocalRotation(EulerToQuat(d));
+}
 
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (dirty_) {
@@ -73,7 +77,9 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorldMatrix()[3]);
+}
 glm::quat Transform::rotation() const {
     glm::quat q = localRot_;
     for (Transform* p = parent_; p; p = p->parent_) q = p->localRot_ * q;
@@ -94,14 +100,26 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetPosition(p);
     SetRotation(q);
 }
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerToQuat(d)); }
+glm::vec3 Transform::eulerAngles() const {
+    return QuatToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& d) {
+    SetRotation(EulerToQuat(d));
+}
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
 
-void Transform::Rotate(const glm::vec3& eulerDegrees) { SetLocalRotation(localRot_ * EulerToQuat(eulerDegrees)); }
+void Transform::Rotate(const glm::vec3& eulerDegrees) {
+    SetLocalRotation(localRot_ * EulerToQuat(eulerDegrees));
+}
 
 void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
     const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));

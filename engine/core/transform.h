@@ -12,7 +12,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -68,7 +68,7 @@ public:
     // when it moved.
     static uint64_t GlobalEpoch() { return epoch_; }
 
-private:
+  private:
     void MarkDirty();
     void Detach();
 

@@ -37,7 +37,8 @@ void Input::SetButton(int b, bool down) {
 }
 
 void Input::SyncMouseTouch() {
-    const bool realTouches = std::any_of(touches_.begin(), touches_.end(), [](auto& t) { return t.fingerId >= 0; });
+    const bool realTouches =
+        std::any_of(touches_.begin(), touches_.end(), [](auto& t) { return t.fingerId >= 0; });
     if (!simulateTouchWithMouse || realTouches) return;
     if (held_[0] && !mouseTouch_) {
         touches_.push_back(Touch{-1, pointer_, {0, 0}, TouchPhase::Began});
@@ -97,7 +98,9 @@ void Input::EndFrame() {
     keysUp_ = {};
     text_.clear();
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+                                  [](const Touch& t) {
+                                      return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                  }),
                    touches_.end());
     mouseTouch_ = std::any_of(touches_.begin(), touches_.end(), [](auto& t) { return t.fingerId == -1; });
     for (auto& t : touches_) {

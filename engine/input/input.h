@@ -20,12 +20,37 @@ struct Touch {
 };
 
 enum class Key : int {
-    None = 0, Escape, Space, Return, Backspace, Delete, Tab, Left, Right, Up, Down,
-    W, A, S, D, Q, E, R, F, P, F1, F2, F11, Equals, Minus, LeftShift, Count
+    None = 0,
+    Escape,
+    Space,
+    Return,
+    Backspace,
+    Delete,
+    Tab,
+    Left,
+    Right,
+    Up,
+    Down,
+    W,
+    A,
+    S,
+    D,
+    Q,
+    E,
+    R,
+    F,
+    P,
+    F1,
+    F2,
+    F11,
+    Equals,
+    Minus,
+    LeftShift,
+    Count
 };
 
 class Input {
-public:
+  public:
     // Reading.
     static glm::vec2 mousePosition() { return pointer_; }
     static bool GetMouseButton(int b) { return InRange(b) && held_[b]; }
@@ -59,7 +84,7 @@ public:
     static void Reset();
     static uint64_t frame() { return frame_; }
 
-private:
+  private:
     static bool InRange(int b) { return b >= 0 && b < 3; }
     static size_t Index(Key k) {
         const int i = static_cast<int>(k);

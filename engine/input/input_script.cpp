@@ -18,7 +18,9 @@ Active& A() {
 }
 }  // namespace
 
-InputScript& InputScript::Tap(uint64_t f, glm::vec2 p) { return Press(f, p, 1); }
+InputScript& InputScript::Tap(uint64_t f, glm::vec2 p) {
+    return Press(f, p, 1);
+}
 
 InputScript& InputScript::Press(uint64_t f, glm::vec2 p, uint64_t hold) {
     Add({f, Op::Move, 0, p});
@@ -75,14 +77,31 @@ uint64_t InputScript::LastFrame() const {
 }
 
 Key InputScript::KeyFromName(const std::string& n) {
-    static const std::pair<const char*, Key> names[] = {
-        {"escape", Key::Escape}, {"space", Key::Space}, {"return", Key::Return}, {"backspace", Key::Backspace},
-        {"delete", Key::Delete}, {"tab", Key::Tab},     {"left", Key::Left},     {"right", Key::Right},
-        {"up", Key::Up},         {"down", Key::Down},   {"w", Key::W},           {"a", Key::A},
-        {"s", Key::S},           {"d", Key::D},         {"q", Key::Q},           {"e", Key::E},
-        {"r", Key::R},           {"f", Key::F},         {"p", Key::P},           {"f1", Key::F1},
-        {"f2", Key::F2},         {"f11", Key::F11},     {"equals", Key::Equals}, {"minus", Key::Minus},
-        {"shift", Key::LeftShift}};
+    static const std::pair<const char*, Key> names[] = {{"escape", Key::Escape},
+                                                        {"space", Key::Space},
+                                                        {"return", Key::Return},
+                                                        {"backspace", Key::Backspace},
+                                                        {"delete", Key::Delete},
+                                                        {"tab", Key::Tab},
+                                                        {"left", Key::Left},
+                                                        {"right", Key::Right},
+                                                        {"up", Key::Up},
+                                                        {"down", Key::Down},
+                                                        {"w", Key::W},
+                                                        {"a", Key::A},
+                                                        {"s", Key::S},
+                                                        {"d", Key::D},
+                                                        {"q", Key::Q},
+                                                        {"e", Key::E},
+                                                        {"r", Key::R},
+                                                        {"f", Key::F},
+                                                        {"p", Key::P},
+                                                        {"f1", Key::F1},
+                                                        {"f2", Key::F2},
+                                                        {"f11", Key::F11},
+                                                        {"equals", Key::Equals},
+                                                        {"minus", Key::Minus},
+                                                        {"shift", Key::LeftShift}};
     for (auto& [name, k] : names)
         if (n == name) return k;
     return Key::None;
@@ -111,8 +130,12 @@ bool InputScript::Parse(const std::string& text, InputScript& out, std::string& 
             error = "input script line " + std::to_string(lineNo) + ": " + why;
             return false;
         };
-        const size_t want = verb == "tap" ? 4 : verb == "press" ? 5 : verb == "drag" ? 7 : verb == "pinch" ? 7
-                          : (verb == "key" || verb == "text") ? 3 : 0;
+        const size_t want = verb == "tap"                       ? 4
+                            : verb == "press"                   ? 5
+                            : verb == "drag"                    ? 7
+                            : verb == "pinch"                   ? 7
+                            : (verb == "key" || verb == "text") ? 3
+                                                                : 0;
         if (want == 0) return fail("unknown event \"" + verb + "\"");
         if (w.size() != want) return fail("\"" + verb + "\" takes " + std::to_string(want - 1) + " values");
         std::vector<double> v;
@@ -124,22 +147,28 @@ bool InputScript::Parse(const std::string& text, InputScript& out, std::string& 
         }
         const auto f = static_cast<uint64_t>(v[0]);
         auto fv = [&](size_t i) { return static_cast<float>(v[i]); };
-        if (verb == "tap") s.Tap(f, {fv(1), fv(2)});
-        else if (verb == "press") s.Press(f, {fv(1), fv(2)}, static_cast<uint64_t>(v[3]));
-        else if (verb == "drag") s.Drag(f, {fv(1), fv(2)}, {fv(3), fv(4)}, static_cast<uint64_t>(v[5]));
-        else if (verb == "pinch") s.Pinch(f, {fv(1), fv(2)}, fv(3), fv(4), static_cast<uint64_t>(v[5]));
+        if (verb == "tap")
+            s.Tap(f, {fv(1), fv(2)});
+        else if (verb == "press")
+            s.Press(f, {fv(1), fv(2)}, static_cast<uint64_t>(v[3]));
+        else if (verb == "drag")
+            s.Drag(f, {fv(1), fv(2)}, {fv(3), fv(4)}, static_cast<uint64_t>(v[5]));
+        else if (verb == "pinch")
+            s.Pinch(f, {fv(1), fv(2)}, fv(3), fv(4), static_cast<uint64_t>(v[5]));
         else if (verb == "key") {
             const Key k = KeyFromName(w[2]);
             if (k == Key::None) return fail("unknown key \"" + w[2] + "\"");
             s.KeyPress(f, k);
-        } else s.Text(f, w[2]);
+        } else
+            s.Text(f, w[2]);
     }
     out = std::move(s);
     return true;
 }
 
 void InputScript::Start(InputScript s) {
-    std::stable_sort(s.ops_.begin(), s.ops_.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    std::stable_sort(s.ops_.begin(), s.ops_.end(),
+                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
     A().script = std::move(s);
     A().running = true;
     A().start = Input::frame() + 1;
@@ -152,7 +181,9 @@ void InputScript::Stop() {
     A().next = 0;
 }
 
-bool InputScript::Running() { return A().running; }
+bool InputScript::Running() {
+    return A().running;
+}
 
 void InputScript::ApplyActive(uint64_t inputFrame) {
     Active& a = A();
@@ -162,15 +193,35 @@ void InputScript::ApplyActive(uint64_t inputFrame) {
     while (a.next < ops.size() && ops[a.next].frame <= rel) {
         const Event& e = ops[a.next++];
         switch (e.op) {
-            case Op::Move: Input::SetPointerPosition(e.pos); break;
-            case Op::Down: Input::SetPointerPosition(e.pos); Input::SetButton(0, true); break;
-            case Op::Up: Input::SetPointerPosition(e.pos); Input::SetButton(0, false); break;
-            case Op::TouchDown: Input::TouchDown(e.id, e.pos); break;
-            case Op::TouchMove: Input::TouchMove(e.id, e.pos); break;
-            case Op::TouchUp: Input::TouchUp(e.id, e.pos); break;
-            case Op::KeyDown: Input::SetKey(e.key, true); break;
-            case Op::KeyUp: Input::SetKey(e.key, false); break;
-            case Op::Text: Input::AddText(e.text); break;
+            case Op::Move:
+                Input::SetPointerPosition(e.pos);
+                break;
+            case Op::Down:
+                Input::SetPointerPosition(e.pos);
+                Input::SetButton(0, true);
+                break;
+            case Op::Up:
+                Input::SetPointerPosition(e.pos);
+                Input::SetButton(0, false);
+                break;
+            case Op::TouchDown:
+                Input::TouchDown(e.id, e.pos);
+                break;
+            case Op::TouchMove:
+                Input::TouchMove(e.id, e.pos);
+                break;
+            case Op::TouchUp:
+                Input::TouchUp(e.id, e.pos);
+                break;
+            case Op::KeyDown:
+                Input::SetKey(e.key, true);
+                break;
+            case Op::KeyUp:
+                Input::SetKey(e.key, false);
+                break;
+            case Op::Text:
+                Input::AddText(e.text);
+                break;
         }
     }
     if (a.next >= ops.size()) a.running = false;

@@ -18,7 +18,7 @@
 namespace engine {
 
 class InputScript {
-public:
+  public:
     InputScript& Tap(uint64_t frame, glm::vec2 pos);
     InputScript& Press(uint64_t frame, glm::vec2 pos, uint64_t holdFrames);
     InputScript& Drag(uint64_t frame, glm::vec2 from, glm::vec2 to, uint64_t frames);
@@ -39,7 +39,7 @@ public:
     static bool Running();
     static void ApplyActive(uint64_t inputFrame);
 
-private:
+  private:
     enum class Op { Move, Down, Up, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Text };
     struct Event {
         uint64_t frame;

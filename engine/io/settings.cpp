@@ -34,7 +34,9 @@ Store& S() {
 }
 }  // namespace
 
-bool Settings::HasKey(const std::string& key) { return S().data.contains(key); }
+bool Settings::HasKey(const std::string& key) {
+    return S().data.contains(key);
+}
 
 std::string Settings::GetString(const std::string& key, const std::string& fallback) {
     auto it = S().data.find(key);
@@ -48,11 +50,21 @@ float Settings::GetFloat(const std::string& key, float fallback) {
     auto it = S().data.find(key);
     return (it != S().data.end() && it->is_number()) ? it->get<float>() : fallback;
 }
-void Settings::SetString(const std::string& key, const std::string& v) { S().data[key] = v; }
-void Settings::SetInt(const std::string& key, int v) { S().data[key] = v; }
-void Settings::SetFloat(const std::string& key, float v) { S().data[key] = v; }
-void Settings::DeleteKey(const std::string& key) { S().data.erase(key); }
-void Settings::DeleteAll() { S().data = nlohmann::json::object(); }
+void Settings::SetString(const std::string& key, const std::string& v) {
+    S().data[key] = v;
+}
+void Settings::SetInt(const std::string& key, int v) {
+    S().data[key] = v;
+}
+void Settings::SetFloat(const std::string& key, float v) {
+    S().data[key] = v;
+}
+void Settings::DeleteKey(const std::string& key) {
+    S().data.erase(key);
+}
+void Settings::DeleteAll() {
+    S().data = nlohmann::json::object();
+}
 
 bool Settings::Save() {
     std::string err;

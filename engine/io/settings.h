@@ -6,7 +6,7 @@
 namespace engine {
 
 class Settings {
-public:
+  public:
     static bool HasKey(const std::string& key);
     static std::string GetString(const std::string& key, const std::string& fallback = "");
     static int GetInt(const std::string& key, int fallback = 0);

@@ -23,7 +23,8 @@ std::string gResolved;
 std::string DefaultDir() {
     if (const char* e = std::getenv("FORECOURT_DATA_DIR"); e && *e) return e;
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "forecourt").string();
-    if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local" / "share" / "forecourt").string();
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return (fs::path(h) / ".local" / "share" / "forecourt").string();
     return (fs::temp_directory_path() / "forecourt").string();
 }
 }  // namespace
@@ -45,10 +46,13 @@ std::string Storage::DataDir() {
 
 bool Storage::IsSafeName(const std::string& n) {
     if (n.empty() || n == "." || n == "..") return false;
-    return n.find('/') == std::string::npos && n.find('\\') == std::string::npos && n.find('\0') == std::string::npos;
+    return n.find('/') == std::string::npos && n.find('\\') == std::string::npos &&
+           n.find('\0') == std::string::npos;
 }
 
-std::string Storage::PathOf(const std::string& fileName) { return (fs::path(DataDir()) / fileName).string(); }
+std::string Storage::PathOf(const std::string& fileName) {
+    return (fs::path(DataDir()) / fileName).string();
+}
 
 bool Storage::Exists(const std::string& fileName) {
     if (!IsSafeName(fileName)) return false;
@@ -108,7 +112,8 @@ bool Storage::WriteFileAtomic(const std::string& path, const std::string& conten
         return fail("cannot replace " + path);
     }
     // Make the rename itself durable.
-    int dfd = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
+                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);

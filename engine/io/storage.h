@@ -9,9 +9,9 @@
 namespace engine {
 
 class Storage {
-public:
+  public:
     static void SetDataDir(const std::string& dir);  // empty: back to the default
-    static std::string DataDir();                   // created on first use
+    static std::string DataDir();                    // created on first use
     static std::string PathOf(const std::string& fileName);
 
     // File names are plain names inside the data folder: no folders, no "..".
@@ -19,10 +19,12 @@ public:
 
     static bool Exists(const std::string& fileName);
     static std::optional<std::string> ReadAll(const std::string& fileName);
-    static bool WriteAll(const std::string& fileName, const std::string& contents, std::string* error = nullptr);
+    static bool WriteAll(const std::string& fileName, const std::string& contents,
+                         std::string* error = nullptr);
     static bool Delete(const std::string& fileName);
     // Moves a file aside to a free name "<name>.corrupt", "<name>.corrupt.1", ...; returns that name.
-    static std::optional<std::string> MoveAside(const std::string& fileName, const std::string& suffix = ".corrupt");
+    static std::optional<std::string> MoveAside(const std::string& fileName,
+                                                const std::string& suffix = ".corrupt");
 
     // For tests: the step after which the next write stops as if the game had crashed.
     enum class CrashPoint { None, AfterTempWrite };
@@ -30,9 +32,10 @@ public:
 
     // Path-level helpers shared by the settings file and tools.
     static std::optional<std::string> ReadFile(const std::string& path);
-    static bool WriteFileAtomic(const std::string& path, const std::string& contents, std::string* error = nullptr);
+    static bool WriteFileAtomic(const std::string& path, const std::string& contents,
+                                std::string* error = nullptr);
 
-private:
+  private:
     static inline CrashPoint crash_ = CrashPoint::None;
 };
 

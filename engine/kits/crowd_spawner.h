@@ -13,7 +13,7 @@ namespace engine {
 class GameObject;
 
 class CrowdSpawner : public Component {
-public:
+  public:
     std::string templateName;
     std::string tag;  // given to every figure created ("" keeps the template's)
     int countPerPass = 1;
@@ -23,7 +23,7 @@ public:
     std::vector<GameObject*> Generate();
     int generated() const { return generated_; }
 
-private:
+  private:
     int generated_ = 0;
 };
 

@@ -47,11 +47,20 @@ void PanelMotion::Apply(float k) {
     const float e = 1.0f - (1.0f - k) * (1.0f - k);
     glm::vec2 off{0.0f};
     switch (from) {
-        case From::Right: off = {distance, 0}; break;
-        case From::Left: off = {-distance, 0}; break;
-        case From::Top: off = {0, distance}; break;
-        case From::Bottom: off = {0, -distance}; break;
-        case From::Scale: break;
+        case From::Right:
+            off = {distance, 0};
+            break;
+        case From::Left:
+            off = {-distance, 0};
+            break;
+        case From::Top:
+            off = {0, distance};
+            break;
+        case From::Bottom:
+            off = {0, -distance};
+            break;
+        case From::Scale:
+            break;
     }
     if (rect_) rect_->anchoredPosition = home_ + off * (1.0f - e);
     if (from == From::Scale) {

@@ -9,7 +9,7 @@
 namespace engine {
 
 class PanelMotion : public Component {
-public:
+  public:
     enum class From { Right, Left, Top, Bottom, Scale };
     From from = From::Right;
     float duration = 0.22f;   // seconds
@@ -22,7 +22,7 @@ public:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     void Apply(float k);
     RectTransform* rect_ = nullptr;
     CanvasGroup* group_ = nullptr;

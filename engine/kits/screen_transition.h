@@ -9,7 +9,7 @@
 namespace engine {
 
 class ScreenTransition : public Component {
-public:
+  public:
     Image* cover = nullptr;  // a full-screen image (set by the scene builder)
     float duration = 0.6f;   // seconds for the whole swipe
     std::function<void()> onCovered;
@@ -18,7 +18,7 @@ public:
     bool running() const { return running_; }
     void Update() override;
 
-private:
+  private:
     bool running_ = false;
     bool coveredSent_ = false;
     float t_ = 0.0f;

@@ -8,8 +8,8 @@
 #include "engine/ui/ui.h"
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 namespace {

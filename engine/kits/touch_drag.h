@@ -9,7 +9,7 @@
 namespace engine {
 
 class TouchDrag : public Component {
-public:
+  public:
     glm::bvec3 axes{false, false, true};  // which local axes follow the pointer
     glm::vec3 minLocal{-1e9f}, maxLocal{1e9f};
     float unitsPerPixel = 0.01f;  // pointer pixels to local units
@@ -17,7 +17,7 @@ public:
     void Update() override;
     void OnDisable() override { dragging_ = false; }
 
-private:
+  private:
     bool dragging_ = false;
     glm::vec2 last_{0.0f};
 };

@@ -400,8 +400,8 @@ bool NavMeshSystem::Build() {
         ++count;
     }
     impl_->crowdRadius = std::max(maxRadius, 1.0f) * 2.0f;
-    const int room = static_cast<int>(
-        NextPow2(static_cast<unsigned>(std::max({crowdStartCapacity, count, 1}))));
+    const int room =
+        static_cast<int>(NextPow2(static_cast<unsigned>(std::max({crowdStartCapacity, count, 1}))));
     impl_->crowd = impl_->MakeCrowd(std::min(room, maxAgents));
     if (!impl_->crowd) {
         Log::Print("Navigation mesh: crowd set-up failed");
@@ -681,7 +681,7 @@ void NavMeshSystem::FrameStep(float dt) {
             if (glm::any(glm::greaterThan(glm::abs(p - a->lastWritten_), glm::vec3(1e-3f)))) PlaceAgent(a, p);
         }
     }
-    if (!(dt > 0.0f)) return;  // time stands still
+    if (!(dt > 0.0f)) return;       // time stands still
     dtCrowd* crowd = impl_->crowd;  // after any placing above, which may have grown the crowd
     crowd->update(dt, nullptr);
     for (NavMeshAgent* a : agents_) {

@@ -45,7 +45,7 @@ class NavMeshSystem : public SceneSystem {
     float agentMaxSlope = 45.0f;  // degrees
     float cellSize = 0.2f;
     float cellHeight = 0.1f;
-    int tileSize = 48;  // cells per tile side
+    int tileSize = 48;     // cells per tile side
     int maxAgents = 1024;  // the most agents the crowd takes
     // Room the crowd is made with. Detour walks every slot of the crowd each update, used or not, so
     // it starts small and doubles when full (every agent keeps its slot, path and speed) up to

@@ -15,8 +15,12 @@ namespace {
 std::vector<Camera*> gCameras;  // enabled cameras, in the order they were enabled
 }
 
-void Camera::OnEnable() { gCameras.push_back(this); }
-void Camera::OnDisable() { gCameras.erase(std::remove(gCameras.begin(), gCameras.end(), this), gCameras.end()); }
+void Camera::OnEnable() {
+    gCameras.push_back(this);
+}
+void Camera::OnDisable() {
+    gCameras.erase(std::remove(gCameras.begin(), gCameras.end(), this), gCameras.end());
+}
 
 Camera* Camera::main() {
     Camera* any = nullptr;
@@ -28,7 +32,9 @@ Camera* Camera::main() {
     return any;
 }
 
-float Camera::aspect() const { return Screen::height > 0 ? static_cast<float>(Screen::width) / Screen::height : 1.0f; }
+float Camera::aspect() const {
+    return Screen::height > 0 ? static_cast<float>(Screen::width) / Screen::height : 1.0f;
+}
 
 glm::mat4 Camera::ViewMatrix() const {
     const Transform* t = transform();
@@ -49,7 +55,8 @@ float Camera::EffectiveFieldOfView() const {
     const float a = aspect();
     if (!keepWidthOnNarrowScreens || a >= kWide || a <= 0.0f) return fieldOfView;
     const float halfTan = std::tan(glm::radians(fieldOfView) * 0.5f) * kWide / a;
-    return std::clamp(glm::degrees(2.0f * std::atan(halfTan)), fieldOfView, std::max(fieldOfView, maxFieldOfView));
+    return std::clamp(glm::degrees(2.0f * std::atan(halfTan)), fieldOfView,
+                      std::max(fieldOfView, maxFieldOfView));
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 p) const {

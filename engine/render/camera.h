@@ -20,7 +20,7 @@ struct Ray {
 };
 
 class Camera : public Component {
-public:
+  public:
     bool orthographic = false;
     float fieldOfView = 60.0f;  // vertical, degrees, on a 16:9 screen or wider
     // On a narrower screen (16:10, 4:3, a phone held upright) the view keeps the width a 16:9 screen
@@ -29,7 +29,7 @@ public:
     bool keepWidthOnNarrowScreens = true;
     float maxFieldOfView = 100.0f;
     float EffectiveFieldOfView() const;  // vertical, degrees, for the current screen
-    float orthographicSize = 5.0f;  // half the view's height in world units
+    float orthographicSize = 5.0f;       // half the view's height in world units
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     glm::vec4 backgroundColor{0.5f, 0.7f, 0.9f, 1.0f};

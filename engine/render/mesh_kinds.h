@@ -2,12 +2,12 @@
 // Names of the meshes the app builds in code, shared by the scene builders and the renderer.
 // A MeshRenderer names one in `mesh` and picks a look with `variant`; the material colour tints it.
 namespace engine::mesh {
-inline constexpr const char* kBox = "Box";            // unit cube
-inline constexpr const char* kPlane = "Plane";        // 1 x 1 on the x-z plane, facing up
-inline constexpr const char* kGround = "Ground";      // grass and asphalt of the lot, scaled to size
-inline constexpr const char* kRoad = "Road";          // a road strip with lane markings
+inline constexpr const char* kBox = "Box";                  // unit cube
+inline constexpr const char* kPlane = "Plane";              // 1 x 1 on the x-z plane, facing up
+inline constexpr const char* kGround = "Ground";            // grass and asphalt of the lot, scaled to size
+inline constexpr const char* kRoad = "Road";                // a road strip with lane markings
 inline constexpr const char* kTileOutline = "TileOutline";  // variant 0..3: the tile's four looks
-inline constexpr const char* kBayLines = "BayLines";  // a parking bay's painted lines, open at local -z
+inline constexpr const char* kBayLines = "BayLines";        // a parking bay's painted lines, open at local -z
 inline constexpr const char* kBuilding = "Building";  // variant picks the shape (showroom, shop, wash, house)
 inline constexpr const char* kLamp = "Lamp";          // a lot lamp post
 inline constexpr const char* kTruck = "Truck";        // the delivery truck
@@ -16,7 +16,7 @@ inline constexpr const char* kPerson = "Person";      // legs and arms swing wit
 inline constexpr const char* kProp = "Prop";          // variant = prop type
 inline constexpr const char* kSign = "Sign";          // the lot's sign
 inline constexpr const char* kTree = "Tree";
-inline constexpr const char* kMarker = "Marker";      // a floating icon over a person or car; variant picks it
+inline constexpr const char* kMarker = "Marker";  // a floating icon over a person or car; variant picks it
 inline constexpr const char* kTurntable = "Turntable";  // the catalogue's round stage on a wide studio floor
-inline constexpr const char* kRing = "Ring";          // a flat ring on the ground (talk progress, highlights)
+inline constexpr const char* kRing = "Ring";  // a flat ring on the ground (talk progress, highlights)
 }  // namespace engine::mesh

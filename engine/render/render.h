@@ -26,7 +26,7 @@ struct Material {
 // Draws a mesh made in code. `mesh` names the shape the app builds ("Box", "Car_Coupe", "Person", ...);
 // `variant` picks a look of it (a model or prop number).
 class MeshRenderer : public Component {
-public:
+  public:
     std::string mesh = "Box";
     int variant = 0;
     Material material;
@@ -37,7 +37,7 @@ public:
 };
 
 class Light : public Component {
-public:
+  public:
     enum class Type { Directional, Point, Spot };
     Type type = Type::Directional;
     glm::vec3 color{1.0f};
@@ -69,7 +69,7 @@ struct QualitySettings {
 // Animation controller: named float/bool parameters, and hand and look targets with weights that the
 // app uses to pose people.
 class Animator : public Component {
-public:
+  public:
     void SetFloat(const std::string& k, float v) { floats_[k] = v; }
     float GetFloat(const std::string& k) const {
         auto it = floats_.find(k);
@@ -89,21 +89,23 @@ public:
         float weight = 0.0f;
     };
     IKTarget leftHand, rightHand, look;
-    void SetIKPosition(Goal g, const glm::vec3& p) { (g == Goal::LeftHand ? leftHand : rightHand).position = p; }
+    void SetIKPosition(Goal g, const glm::vec3& p) {
+        (g == Goal::LeftHand ? leftHand : rightHand).position = p;
+    }
     void SetIKPositionWeight(Goal g, float w) { (g == Goal::LeftHand ? leftHand : rightHand).weight = w; }
     void SetLookAtPosition(const glm::vec3& p) { look.position = p; }
     void SetLookAtWeight(float w) { look.weight = w; }
     float speed = 1.0f;
     const std::map<std::string, float>& floats() const { return floats_; }
 
-private:
+  private:
     std::map<std::string, float> floats_;
     std::map<std::string, bool> bools_;
 };
 
 // A sound source: the app plays the named clip (sounds are synthesised, not loaded).
 class AudioSource : public Component {
-public:
+  public:
     std::string clip;
     float volume = 1.0f;
     bool loop = false;
@@ -125,7 +127,7 @@ public:
         if (playOnAwake) Play();
     }
 
-private:
+  private:
     bool playing_ = false;
     uint64_t playCount_ = 0;
     std::string oneShot_;

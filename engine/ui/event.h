@@ -8,7 +8,7 @@ namespace engine {
 
 template <typename... Args>
 class Event {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
     void AddListener(Listener l) { listeners_.push_back(std::move(l)); }
     void RemoveAllListeners() { listeners_.clear(); }
@@ -19,7 +19,7 @@ public:
         for (auto& l : copy) l(args...);
     }
 
-private:
+  private:
     std::vector<Listener> listeners_;
 };
 

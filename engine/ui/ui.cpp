@@ -19,8 +19,8 @@ Rect Rect::Intersect(const Rect& o) const {
 
 namespace {
 struct Layout {
-    Rect r;                // canvas units
-    glm::vec2 scale{1.0f}; // accumulated local scale of the ancestors
+    Rect r;                 // canvas units
+    glm::vec2 scale{1.0f};  // accumulated local scale of the ancestors
 };
 
 Layout ChildLayout(const Layout& parent, const RectTransform& rt) {
@@ -51,7 +51,9 @@ Layout LayoutOf(const RectTransform* rt) {
     return ChildLayout(pl, *rt);
 }
 
-Rect ToScreen(const Rect& r, float k) { return {r.x * k, r.y * k, r.width * k, r.height * k}; }
+Rect ToScreen(const Rect& r, float k) {
+    return {r.x * k, r.y * k, r.width * k, r.height * k};
+}
 }  // namespace
 
 RectTransform* RectTransform::Stretch(float inset) {
@@ -71,7 +73,9 @@ RectTransform* RectTransform::Place(glm::vec2 anchor, glm::vec2 pos, glm::vec2 s
     return this;
 }
 
-Rect RectTransform::CanvasRect() const { return LayoutOf(this).r; }
+Rect RectTransform::CanvasRect() const {
+    return LayoutOf(this).r;
+}
 
 Canvas* RectTransform::canvas() const {
     for (Transform* t = gameObject()->transform(); t; t = t->parent())
@@ -102,7 +106,9 @@ void Canvas::Awake() {
     if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
 }
 
-RectTransform* Graphic::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return gameObject()->GetComponent<RectTransform>();
+}
 
 bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
@@ -132,7 +138,9 @@ void Slider::SetValue(float v) {
     onValueChanged.Invoke(v);
 }
 
-void Slider::SetValueWithoutNotify(float v) { value_ = Clamp(v); }
+void Slider::SetValueWithoutNotify(float v) {
+    value_ = Clamp(v);
+}
 
 float Slider::normalizedValue() const {
     return maxValue == minValue ? 0.0f : (value_ - minValue) / (maxValue - minValue);
@@ -256,7 +264,9 @@ void ScrollList::Update() {
 
 // ---- UISystem ----
 
-UISystem* UISystem::Of(Scene* s) { return s ? s->GetSystem<UISystem>() : nullptr; }
+UISystem* UISystem::Of(Scene* s) {
+    return s ? s->GetSystem<UISystem>() : nullptr;
+}
 
 namespace {
 template <typename T>
@@ -273,7 +283,8 @@ struct Walker {
     void Walk(GameObject* go, const Layout& parent, float alpha, bool blocks, Rect clip, bool clipped) {
         if (!go->activeSelf()) return;
         Layout l = parent;
-        if (auto* rt = go->GetComponent<RectTransform>(); rt && !go->GetComponent<Canvas>()) l = ChildLayout(parent, *rt);
+        if (auto* rt = go->GetComponent<RectTransform>(); rt && !go->GetComponent<Canvas>())
+            l = ChildLayout(parent, *rt);
         if (auto* g = go->GetComponent<CanvasGroup>(); g && g->enabled()) {
             alpha *= g->alpha;
             blocks = blocks && g->blocksRaycasts;
@@ -284,7 +295,8 @@ struct Walker {
             if (!gr->enabled()) continue;
             UIDrawItem item{gr, screen, clip, alpha, clipped, blocks && gr->raycastTarget};
             for (auto* sel : go->GetComponents<Selectable>())
-                if (sel->enabled() && (sel->targetGraphic == gr || (!sel->targetGraphic && sel->gameObject() == go))) {
+                if (sel->enabled() &&
+                    (sel->targetGraphic == gr || (!sel->targetGraphic && sel->gameObject() == go))) {
                     item.tint = sel->CurrentTint();
                     item.disabled = !sel->IsInteractable();
                 }
@@ -294,7 +306,8 @@ struct Walker {
             clip = clipped ? clip.Intersect(screen) : screen;
             clipped = true;
         }
-        for (Transform* ch : go->transform()->children()) Walk(ch->gameObject(), l, alpha, blocks, clip, clipped);
+        for (Transform* ch : go->transform()->children())
+            Walk(ch->gameObject(), l, alpha, blocks, clip, clipped);
     }
 };
 }  // namespace
@@ -313,9 +326,11 @@ std::vector<UIDrawItem> UISystem::DrawList() const {
     std::vector<UIDrawItem> out;
     std::vector<Canvas*> canvases;
     for (Canvas* c : LiveCanvases())
-        if (!(c->transform()->parent() && c->transform()->parent()->gameObject()->GetComponentInParent<Canvas>()))
+        if (!(c->transform()->parent() &&
+              c->transform()->parent()->gameObject()->GetComponentInParent<Canvas>()))
             canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : canvases) {
         const glm::vec2 s = c->size();
         Walker w{out, c->scaleFactor()};
@@ -404,7 +419,9 @@ void UISystem::PreUpdate() {
         if (ScrollList* l = dragList_.Get()) {
             l->Drag(p);
             // A drag along the list is a scroll, not a tap on a cell.
-            Canvas* c = l->gameObject()->GetComponent<RectTransform>() ? l->gameObject()->GetComponent<RectTransform>()->canvas() : nullptr;
+            Canvas* c = l->gameObject()->GetComponent<RectTransform>()
+                            ? l->gameObject()->GetComponent<RectTransform>()->canvas()
+                            : nullptr;
             const float slop = 12.0f * (c ? c->scaleFactor() : 1.0f);
             if (glm::length(p - pressPos_) > slop && !pressCancelled_) {
                 pressCancelled_ = true;

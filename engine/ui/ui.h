@@ -25,7 +25,7 @@ struct Rect {
 };
 
 class RectTransform : public Component {
-public:
+  public:
     glm::vec2 anchorMin{0.5f}, anchorMax{0.5f};
     glm::vec2 pivot{0.5f};
     glm::vec2 anchoredPosition{0.0f};
@@ -47,7 +47,7 @@ public:
 };
 
 class Canvas : public Component {
-public:
+  public:
     glm::vec2 referenceResolution{1280.0f, 720.0f};
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
@@ -59,7 +59,7 @@ public:
     void OnEnable() override { ++changes_; }
     void OnDisable() override { ++changes_; }
 
-private:
+  private:
     // Counts canvases switching on and off, so the interface system looks them up again only then.
     static inline unsigned long long changes_ = 0;
     friend class UISystem;
@@ -68,7 +68,7 @@ private:
 // Fades and locks a whole branch: alpha multiplies down the tree, and controls under a
 // non-interactable group do not respond.
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -78,14 +78,14 @@ public:
 class RectMask : public Component {};
 
 class Graphic : public Component {
-public:
+  public:
     glm::vec4 color{1.0f};
     bool raycastTarget = true;
     RectTransform* rectTransform() const;
 };
 
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     std::string sprite;  // a picture name the app draws ("Face_3", "Icon_Lock", "Car_Sport", "" = plain)
@@ -96,11 +96,20 @@ public:
     bool preserveAspect = false;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 class Text : public Graphic {
-public:
+  public:
     Text() { raycastTarget = false; }
     std::string text;
     float fontSize = 24.0f;
@@ -110,7 +119,7 @@ public:
 };
 
 class Selectable : public Component {
-public:
+  public:
     bool interactable = true;
     Graphic* targetGraphic = nullptr;
     glm::vec4 normalColor{1.0f}, pressedColor{0.8f, 0.8f, 0.8f, 1.0f}, disabledColor{0.6f, 0.6f, 0.6f, 0.55f};
@@ -119,37 +128,37 @@ public:
     bool pressed() const { return pressed_; }
     glm::vec4 CurrentTint() const;
 
-protected:
+  protected:
     bool pressed_ = false;
     friend class UISystem;
 };
 
 class Button : public Selectable {
-public:
+  public:
     Event<> onClick;
 };
 
 class Slider : public Selectable {
-public:
+  public:
     float minValue = 0.0f, maxValue = 1.0f;
     bool wholeNumbers = false;
     RectTransform* fillRect = nullptr;    // stretched to the value
     RectTransform* handleRect = nullptr;  // moved to the value
     Event<float> onValueChanged;
     float value() const { return value_; }
-    void SetValue(float v);                     // clamps, notifies on change
+    void SetValue(float v);  // clamps, notifies on change
     void SetValueWithoutNotify(float v);
     float normalizedValue() const;
     void SetFromPointer(glm::vec2 screenPoint);
     void LateUpdate() override;  // keeps fill and handle on the value
 
-private:
+  private:
     float Clamp(float v) const;
     float value_ = 0.0f;
 };
 
 class InputField : public Selectable {
-public:
+  public:
     Text* textComponent = nullptr;
     Text* placeholder = nullptr;
     int characterLimit = 0;  // 0: no limit
@@ -160,7 +169,7 @@ public:
     bool isFocused() const { return focused_; }
     void Update() override;
 
-private:
+  private:
     std::string text_;
     bool focused_ = false;
     friend class UISystem;
@@ -169,7 +178,7 @@ private:
 // A scrolling list of equal cells (horizontal or vertical). Dragging moves the content; on release it
 // glides to the nearest cell and reports the cell it settled on.
 class ScrollList : public Component {
-public:
+  public:
     RectTransform* content = nullptr;
     bool horizontal = true;
     float cellSize = 200.0f;  // canvas units per cell along the scroll axis
@@ -181,7 +190,7 @@ public:
     void Update() override;
     bool dragging() const { return dragging_; }
 
-private:
+  private:
     void BeginDrag(glm::vec2 p);
     void Drag(glm::vec2 p);
     void EndDrag();
@@ -198,9 +207,9 @@ private:
 // One element to draw, with its resolved screen rect, alpha and clip.
 struct UIDrawItem {
     Graphic* graphic;
-    Rect rect;              // screen pixels
-    Rect clip;              // screen pixels, when clipped
-    float alpha;            // canvas groups' product
+    Rect rect;    // screen pixels
+    Rect clip;    // screen pixels, when clipped
+    float alpha;  // canvas groups' product
     bool clipped;
     bool blocks;            // takes the pointer (raycast target under groups that block)
     glm::vec4 tint{1.0f};   // a control's normal / pressed / disabled tint
@@ -208,7 +217,7 @@ struct UIDrawItem {
 };
 
 class UISystem : public SceneSystem {
-public:
+  public:
     explicit UISystem(Scene* s) : scene_(s) {}
     void PreUpdate() override;
     void OnObjectDestroyed(GameObject* go) override;
@@ -226,7 +235,7 @@ public:
     void Unfocus();
     static UISystem* Of(Scene* s);
 
-private:
+  private:
     // The canvases that are on, in creation order; looked up again when one switches on or off.
     const std::vector<Canvas*>& LiveCanvases() const;
 

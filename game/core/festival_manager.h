@@ -116,13 +116,13 @@ class FestivalManager : public engine::Component {
     int RegistryIndexOf(const engine::GameObject* car) const;
 
     // ---- Taps on people, the construction window and props (festival_taps.cpp) ----
-    PersonInfo* personInfoScript = nullptr;               // the customer info panel
+    PersonInfo* personInfoScript = nullptr;              // the customer info panel
     engine::GameObject* negotSelectEmpScreen = nullptr;  // hidden when a negotiation starts
     std::vector<engine::GameObject*> negotHappensObjects;
     std::vector<engine::GameObject*> customerHelpSelection;  // shown when help is asked for
-    engine::Weak<NPCWander> curNPCsale;                       // the customer being served
+    engine::Weak<NPCWander> curNPCsale;                      // the customer being served
     engine::GameObject* ConstructWindow = nullptr;
-    int constructMenuIndex = -1;          // the Build tab of the bottom bar
+    int constructMenuIndex = -1;           // the Build tab of the bottom bar
     std::vector<std::string> propPrefabs;  // prop templates; the first is used
     std::vector<int> currentPropCosts;     // price of each construction item
     std::vector<std::string> propNames;

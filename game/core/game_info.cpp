@@ -1,4 +1,6 @@
 #include "game/core/game_info.h"
 namespace game {
-const char* GameVersion() { return "0.1"; }
+const char* GameVersion() {
+    return "0.1";
+}
 }  // namespace game

@@ -46,7 +46,8 @@ void PlayerManager::ChangeCash(long long amt) {
     const int before = mCurrentCash;
     mCurrentCash = AddClamped(mCurrentCash, amt);
     if (cashWatcher) cashWatcher(amt, mCurrentCash);
-    if (playerMan && mCurrentCash > before) playerMan->risenUntil_ = engine::Time::unscaledTime() + kRiseShowSeconds;
+    if (playerMan && mCurrentCash > before)
+        playerMan->risenUntil_ = engine::Time::unscaledTime() + kRiseShowSeconds;
     UpdateMoneyText();
 }
 

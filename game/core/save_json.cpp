@@ -316,7 +316,7 @@ struct Reader {
     }
     // Salespeople and mechanics keep the same fields (the level's number type differs).
     template <typename Stats>
-        requires std::is_same_v<Stats, empStatClass_Sales> || std::is_same_v<Stats, empStatClass_Mechanics>
+    requires std::is_same_v<Stats, empStatClass_Sales> || std::is_same_v<Stats, empStatClass_Mechanics>
     bool Get(const json& j, const std::string& key, Stats& out) {
         if (!j.is_object()) return j.is_null() || (Skip(key, "an object"), false);
         Reader n{warnings, path + key + "."};

@@ -140,7 +140,8 @@ class DataFields {
         return Vec3(Get(o, path, key), Join(path, key));
     }
     // A list of at least minCount points.
-    std::vector<glm::vec3> Points(const json& o, const std::string& path, const char* key, size_t minCount) const {
+    std::vector<glm::vec3> Points(const json& o, const std::string& path, const char* key,
+                                  size_t minCount) const {
         const json& v = Array(o, path, key, minCount);
         const std::string f = Join(path, key);
         std::vector<glm::vec3> out;

@@ -185,8 +185,8 @@ void BuildHud(Scene& s, const TownData& d, FestivalManager* fest, PlayerManager*
                                    0.0f, PlayerExperience::kFirstBar, 0.0f);
     px->curXpFill->interactable = false;
     if (px->curXpFill->handleRect) px->curXpFill->handleRect->gameObject()->SetActive(false);
-    px->xpTextAmt = ui::Label(px->curXpFill->transform(), "xpTextAmt", "0/250", ui::kCentre, {0, 0}, {240, 30},
-                              18.0f, ui::colour::kInk, engine::TextAnchor::MiddleCenter, true);
+    px->xpTextAmt = ui::Label(px->curXpFill->transform(), "xpTextAmt", "0/250", ui::kCentre, {0, 0},
+                              {240, 30}, 18.0f, ui::colour::kInk, engine::TextAnchor::MiddleCenter, true);
 
     // Top centre: the clock, pause and the speed steps.
     engine::Image* clock = ui::Panel(c, "ClockPanel", ui::kTop, {0, -16}, {460, 80}, ui::colour::kBar);
@@ -396,10 +396,10 @@ void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycl
     // The app keeps both in the stored settings.
     ui::Window settings = ui::MakeWindow(c, "SettingsObject", "Settings", {640, 360});
     engine::Transform* sb = settings.body->transform();
-    ui::Label(sb, "FullScreenLabel", "Full screen", ui::kTopLeft, {20, -20}, {260, 64}, 26.0f, ui::colour::kInk,
-              engine::TextAnchor::MiddleLeft, true);
-    engine::Button* full = ui::MakeButton(sb, "FullScreen", "Off", ui::kTopRight, {-20, -20}, {200, 64},
-                                          ui::Style::Neutral);
+    ui::Label(sb, "FullScreenLabel", "Full screen", ui::kTopLeft, {20, -20}, {260, 64}, 26.0f,
+              ui::colour::kInk, engine::TextAnchor::MiddleLeft, true);
+    engine::Button* full =
+        ui::MakeButton(sb, "FullScreen", "Off", ui::kTopRight, {-20, -20}, {200, 64}, ui::Style::Neutral);
     ui::Label(sb, "InterfaceLabel", "Interface size", ui::kTopLeft, {20, -110}, {560, 40}, 26.0f,
               ui::colour::kInk, engine::TextAnchor::MiddleLeft, true);
     struct SizeStep {
@@ -428,7 +428,8 @@ void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycl
             engine::Button* b = (*sizeButtons)[static_cast<size_t>(k)];
             if (auto* img = b->gameObject()->GetComponent<engine::Image>())
                 img->color = k == active ? ui::colour::kAccent : ui::colour::kNeutral;
-            if (engine::Text* t = ui::Caption(b)) t->color = k == active ? ui::colour::kOnDark : ui::colour::kInk;
+            if (engine::Text* t = ui::Caption(b))
+                t->color = k == active ? ui::colour::kOnDark : ui::colour::kInk;
         }
     };
     full->onClick.AddListener([showSettings] {

@@ -15,7 +15,6 @@ using json = nlohmann::json;
 
 std::string gDataFolder;
 
-
 constexpr int kMaxMoney = 100000000;
 }  // namespace
 
@@ -212,7 +211,8 @@ TownData ParseTownData(const std::string& text, const std::string& fileName) {
     }
 
     const json& bar = c.Array(root, "", "bottomBar", 9);
-    for (size_t i = 0; i < bar.size(); ++i) d.bottomBar.push_back(c.Str(bar[i], DataFields::At("bottomBar", i)));
+    for (size_t i = 0; i < bar.size(); ++i)
+        d.bottomBar.push_back(c.Str(bar[i], DataFields::At("bottomBar", i)));
     return d;
 }
 

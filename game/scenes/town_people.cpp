@@ -35,7 +35,6 @@ namespace mesh = engine::mesh;
 
 // ---- data ----
 
-
 StaffData::Person ReadPerson(const DataFields& r, const json& v, const std::string& f, bool whole) {
     StaffData::Person p;
     p.name = r.Str(v, f, "name");

@@ -37,7 +37,6 @@ namespace mesh = engine::mesh;
 
 // ---- data ----
 
-
 // ---- scene helpers ----
 
 GameObject* Child(Scene& s, engine::Transform* parent, const std::string& name, glm::vec3 local) {

@@ -34,7 +34,6 @@ using engine::GameObject;
 using engine::Scene;
 using json = nlohmann::json;
 
-
 GameObject* Marker(Scene& s, const std::string& name, glm::vec3 pos, float yaw = 0.0f,
                    engine::Transform* parent = nullptr) {
     GameObject* go = s.CreateGameObject(name, parent);
@@ -86,7 +85,8 @@ void BuildCatalogue(Scene& s, const ShopData& d, engine::Transform* canvas, Food
     const glm::vec2 card{540, 420};
     ui::Window w = ui::MakeWindow(canvas, "foodWindow", d.buyTitle, card);
     w.root->GetComponent<engine::Image>()->color = {0.05f, 0.07f, 0.1f, 0.12f};
-    w.card->gameObject()->GetComponent<engine::RectTransform>()->Place(ui::kTopLeft, {24, -128}, card, ui::kTopLeft);
+    w.card->gameObject()->GetComponent<engine::RectTransform>()->Place(ui::kTopLeft, {24, -128}, card,
+                                                                       ui::kTopLeft);
     engine::Transform* body = w.body->transform();
     const float bw = card.x - 40;
 
@@ -99,7 +99,8 @@ void BuildCatalogue(Scene& s, const ShopData& d, engine::Transform* canvas, Food
         false;
 
     // The information lines in two columns: what the model is, and what it costs and sells for.
-    engine::Image* stats = ui::Panel(body, "vehStatsObj", ui::kTop, {0, -115}, {bw, 116}, ui::colour::kNeutral);
+    engine::Image* stats =
+        ui::Panel(body, "vehStatsObj", ui::kTop, {0, -115}, {bw, 116}, ui::colour::kNeutral);
     engine::Transform* st = stats->transform();
     const float col = (bw - 40) / 2;
     auto line = [&](const char* name, float x, float y, float size, bool bold) {
@@ -114,8 +115,8 @@ void BuildCatalogue(Scene& s, const ShopData& d, engine::Transform* canvas, Food
     food->vehSuggCostText->color = ui::colour::kMoneyUp;
     food->vehStatsObj = stats->gameObject();
 
-    engine::Text* empty = ui::Label(body, "emptyNotice", d.noModels, ui::kTop, {0, -110}, {bw - 20, 120}, 24.0f,
-                                    ui::colour::kInkSoft);
+    engine::Text* empty = ui::Label(body, "emptyNotice", d.noModels, ui::kTop, {0, -110}, {bw - 20, 120},
+                                    24.0f, ui::colour::kInkSoft);
     food->emptyNotice = empty->gameObject();
     empty->gameObject()->SetActive(false);
 
@@ -144,7 +145,8 @@ void BuildConstruction(const ShopData& d, const TownData& town, engine::Transfor
                                               {x0 + static_cast<float>(i) * (cardW + gap), -4}, {cardW, 264},
                                               ui::Style::Neutral, [fest, item] { fest->SpawnProp(item); });
         engine::Transform* c = card->transform();
-        ui::Icon(c, "Picture", fmt::format("Prop_{}", i), ui::kTop, {0, -20}, {96, 96})->raycastTarget = false;
+        ui::Icon(c, "Picture", fmt::format("Prop_{}", i), ui::kTop, {0, -20}, {96, 96})->raycastTarget =
+            false;
         engine::Text* name = ui::Label(c, "Name", town.propTypes[i], ui::kTop, {0, -128}, {cardW - 16, 44},
                                        24.0f, ui::colour::kInk, engine::TextAnchor::MiddleCenter, true);
         engine::Text* cost =

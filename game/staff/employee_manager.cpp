@@ -290,7 +290,8 @@ void EmployeeManager::FireMechanicEmployee() {
 
 void EmployeeManager::UpgradeSalesEmployee(int o) {
     // Only someone on the staff is trained: an open position has nobody to upgrade.
-    if (!IsHired(kSales, o) || !At(empsStats_Sales, o) || static_cast<size_t>(o) >= salesPersons.size()) return;
+    if (!IsHired(kSales, o) || !At(empsStats_Sales, o) || static_cast<size_t>(o) >= salesPersons.size())
+        return;
     auto& s = (*empsStats_Sales)[static_cast<size_t>(o)];
     auto& p = salesPersons[static_cast<size_t>(o)];
     const int price = SalesUpgradePrice(s.level);

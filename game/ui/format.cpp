@@ -7,7 +7,8 @@ namespace game {
 std::string FormatN0(long long value) {
     // fmt's "L" needs a locale; group by hand so no system locale is needed.
     const bool neg = value < 0;
-    unsigned long long v = neg ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    unsigned long long v =
+        neg ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     std::string digits = fmt::format("{}", v);
     std::string out;
     out.reserve(digits.size() + digits.size() / 3 + 1);
@@ -20,6 +21,8 @@ std::string FormatN0(long long value) {
     return neg ? "-" + out : out;
 }
 
-std::string FormatMoney(long long value) { return "$" + FormatN0(value); }
+std::string FormatMoney(long long value) {
+    return "$" + FormatN0(value);
+}
 
 }  // namespace game

@@ -12,12 +12,18 @@ GameObject* Child(Transform* parent, const std::string& name) {
 }
 glm::vec4 StyleColour(Style s) {
     switch (s) {
-        case Style::Primary: return colour::kAccent;
-        case Style::Secondary: return colour::kSecondary;
-        case Style::Neutral: return colour::kNeutral;
-        case Style::Danger: return colour::kDanger;
-        case Style::Dark: return colour::kBar;
-        case Style::Icon: return {1, 1, 1, 0};
+        case Style::Primary:
+            return colour::kAccent;
+        case Style::Secondary:
+            return colour::kSecondary;
+        case Style::Neutral:
+            return colour::kNeutral;
+        case Style::Danger:
+            return colour::kDanger;
+        case Style::Dark:
+            return colour::kBar;
+        case Style::Icon:
+            return {1, 1, 1, 0};
     }
     return colour::kAccent;
 }
@@ -35,8 +41,8 @@ GameObject* MakeCanvas(Scene& scene, const std::string& name, int sortingOrder) 
     return go;
 }
 
-RectTransform* Node(Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-                    glm::vec2 pivot) {
+RectTransform* Node(Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
+                    glm::vec2 size, glm::vec2 pivot) {
     GameObject* go = Child(parent, name);
     go->layer = 5;
     auto* rt = go->AddComponent<RectTransform>();
@@ -61,8 +67,8 @@ Image* Panel(Transform* parent, const std::string& name, glm::vec2 anchor, glm::
     return img;
 }
 
-Text* Label(Transform* parent, const std::string& name, const std::string& text, glm::vec2 anchor, glm::vec2 pos,
-            glm::vec2 size, float fontSize, glm::vec4 color, TextAnchor align, bool bold) {
+Text* Label(Transform* parent, const std::string& name, const std::string& text, glm::vec2 anchor,
+            glm::vec2 pos, glm::vec2 size, float fontSize, glm::vec4 color, TextAnchor align, bool bold) {
     RectTransform* rt = Node(parent, name, anchor, pos, size);
     auto* t = rt->gameObject()->AddComponent<Text>();
     t->text = text;
@@ -73,8 +79,8 @@ Text* Label(Transform* parent, const std::string& name, const std::string& text,
     return t;
 }
 
-Image* Icon(Transform* parent, const std::string& name, const std::string& sprite, glm::vec2 anchor, glm::vec2 pos,
-            glm::vec2 size, glm::vec4 color) {
+Image* Icon(Transform* parent, const std::string& name, const std::string& sprite, glm::vec2 anchor,
+            glm::vec2 pos, glm::vec2 size, glm::vec4 color) {
     RectTransform* rt = Node(parent, name, anchor, pos, size);
     auto* img = rt->gameObject()->AddComponent<Image>();
     img->sprite = sprite;
@@ -91,8 +97,8 @@ Button* MakeButton(Transform* parent, const std::string& name, const std::string
     auto* b = go->AddComponent<Button>();
     b->targetGraphic = img;
     b->pressedColor = {0.85f, 0.85f, 0.85f, 1.0f};
-    Text* t = Label(go->transform(), "Text", caption, {0.5f, 0.5f}, {0, 0}, {0, 0}, std::min(26.0f, size.y * 0.42f),
-                    StyleInk(style), TextAnchor::MiddleCenter, true);
+    Text* t = Label(go->transform(), "Text", caption, {0.5f, 0.5f}, {0, 0}, {0, 0},
+                    std::min(26.0f, size.y * 0.42f), StyleInk(style), TextAnchor::MiddleCenter, true);
     t->rectTransform()->Stretch(6.0f);
     if (onClick) b->onClick.AddListener(std::move(onClick));
     return b;
@@ -121,8 +127,8 @@ Image* Meter(Transform* parent, const std::string& name, glm::vec2 anchor, glm::
     return img;
 }
 
-Slider* MakeSlider(Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-                   float minValue, float maxValue, float value) {
+Slider* MakeSlider(Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
+                   glm::vec2 size, float minValue, float maxValue, float value) {
     Image* track = Panel(parent, name, anchor, pos, size, colour::kMeterBack, size.y * 0.5f);
     GameObject* go = track->gameObject();
     auto* s = go->AddComponent<Slider>();
@@ -151,8 +157,8 @@ Slider* MakeSlider(Transform* parent, const std::string& name, glm::vec2 anchor,
     return s;
 }
 
-InputField* MakeInput(Transform* parent, const std::string& name, const std::string& placeholder, glm::vec2 anchor,
-                      glm::vec2 pos, glm::vec2 size, int characterLimit) {
+InputField* MakeInput(Transform* parent, const std::string& name, const std::string& placeholder,
+                      glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, int characterLimit) {
     Image* box = Panel(parent, name, anchor, pos, size, {1, 1, 1, 1}, 10.0f);
     GameObject* go = box->gameObject();
     auto* f = go->AddComponent<InputField>();
@@ -174,8 +180,8 @@ Window MakeWindow(Transform* canvas, const std::string& name, const std::string&
     auto* dim = w.root->AddComponent<Image>();
     dim->color = colour::kBackdrop;  // also swallows taps meant for the lot behind
     w.card = Panel(root->transform(), "Card", kCentre, {0, 0}, size, colour::kCard, 22.0f);
-    w.title = Label(w.card->transform(), "Title", title, kTop, {0, -14}, {size.x - 180, 56}, 34.0f, colour::kInk,
-                    TextAnchor::MiddleCenter, true);
+    w.title = Label(w.card->transform(), "Title", title, kTop, {0, -14}, {size.x - 180, 56}, 34.0f,
+                    colour::kInk, TextAnchor::MiddleCenter, true);
     w.close = MakeButton(w.card->transform(), "Close", "X", kTopRight, {-12, -12}, {64, 64}, Style::Neutral);
     w.body = Node(w.card->transform(), "Body", kCentre, {0, -38}, {size.x - 40, size.y - 116});
     w.root->SetActive(false);
@@ -194,8 +200,8 @@ List MakeList(Transform* parent, const std::string& name, glm::vec2 anchor, glm:
     l.list->horizontal = horizontal;
     l.list->cellSize = cellSize;
     // Content starts at the view's leading edge; cell i sits at i * cellSize along the axis.
-    l.content = Node(go->transform(), "Content", horizontal ? glm::vec2(0, 0.5f) : glm::vec2(0.5f, 1),
-                     {0, 0}, horizontal ? glm::vec2(cellSize, size.y) : glm::vec2(size.x, cellSize));
+    l.content = Node(go->transform(), "Content", horizontal ? glm::vec2(0, 0.5f) : glm::vec2(0.5f, 1), {0, 0},
+                     horizontal ? glm::vec2(cellSize, size.y) : glm::vec2(size.x, cellSize));
     if (horizontal) l.content->anchoredPosition = {0, 0};
     l.list->content = l.content;
     return l;

@@ -25,7 +25,7 @@ inline constexpr glm::vec4 kBar{0.13f, 0.17f, 0.23f, 0.92f};
 inline constexpr glm::vec4 kInk{0.16f, 0.18f, 0.22f, 1.0f};
 inline constexpr glm::vec4 kInkSoft{0.42f, 0.45f, 0.5f, 1.0f};
 inline constexpr glm::vec4 kOnDark{0.97f, 0.97f, 0.97f, 1.0f};
-inline constexpr glm::vec4 kAccent{0.98f, 0.55f, 0.15f, 1.0f};    // primary action
+inline constexpr glm::vec4 kAccent{0.98f, 0.55f, 0.15f, 1.0f};  // primary action
 inline constexpr glm::vec4 kSecondary{0.26f, 0.52f, 0.85f, 1.0f};
 inline constexpr glm::vec4 kNeutral{0.88f, 0.89f, 0.9f, 1.0f};
 inline constexpr glm::vec4 kDanger{0.86f, 0.27f, 0.25f, 1.0f};
@@ -44,20 +44,21 @@ inline constexpr float kButtonHeight = 64.0f;
 engine::GameObject* MakeCanvas(engine::Scene& scene, const std::string& name, int sortingOrder = 0);
 
 // An empty rect: a container for layout.
-engine::RectTransform* Node(engine::Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
-                            glm::vec2 size, glm::vec2 pivot = {-1, -1});
+engine::RectTransform* Node(engine::Transform* parent, const std::string& name, glm::vec2 anchor,
+                            glm::vec2 pos, glm::vec2 size, glm::vec2 pivot = {-1, -1});
 // The same with the parent's whole rect, inset on every side.
 engine::RectTransform* Fill(engine::Transform* parent, const std::string& name, float inset = 0.0f);
 
 engine::Image* Panel(engine::Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
                      glm::vec2 size, glm::vec4 color = colour::kCard, float cornerRadius = 14.0f);
 
-engine::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text, glm::vec2 anchor,
-                    glm::vec2 pos, glm::vec2 size, float fontSize = 24.0f, glm::vec4 color = colour::kInk,
+engine::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text,
+                    glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, float fontSize = 24.0f,
+                    glm::vec4 color = colour::kInk,
                     engine::TextAnchor align = engine::TextAnchor::MiddleCenter, bool bold = false);
 
-engine::Image* Icon(engine::Transform* parent, const std::string& name, const std::string& sprite, glm::vec2 anchor,
-                    glm::vec2 pos, glm::vec2 size, glm::vec4 color = glm::vec4(1.0f));
+engine::Image* Icon(engine::Transform* parent, const std::string& name, const std::string& sprite,
+                    glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, glm::vec4 color = glm::vec4(1.0f));
 
 // A button: a rounded Image with a caption Text child named "Text". onClick may be empty.
 engine::Button* MakeButton(engine::Transform* parent, const std::string& name, const std::string& caption,
@@ -67,13 +68,15 @@ engine::Text* Caption(engine::Button* b);  // the caption Text of a MakeButton b
 
 // A progress or level meter: a background bar with a filled Image (returned; set fillAmount).
 engine::Image* Meter(engine::Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
-                     glm::vec2 size, glm::vec4 fill = colour::kMeterFill, glm::vec4 back = colour::kMeterBack);
+                     glm::vec2 size, glm::vec4 fill = colour::kMeterFill,
+                     glm::vec4 back = colour::kMeterBack);
 
-engine::Slider* MakeSlider(engine::Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
-                           glm::vec2 size, float minValue, float maxValue, float value);
+engine::Slider* MakeSlider(engine::Transform* parent, const std::string& name, glm::vec2 anchor,
+                           glm::vec2 pos, glm::vec2 size, float minValue, float maxValue, float value);
 
-engine::InputField* MakeInput(engine::Transform* parent, const std::string& name, const std::string& placeholder,
-                              glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, int characterLimit = 0);
+engine::InputField* MakeInput(engine::Transform* parent, const std::string& name,
+                              const std::string& placeholder, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                              int characterLimit = 0);
 
 // A window: a full-screen dimmed backdrop (blocks taps on the lot) holding a centred card with a
 // title, a close control at the top right and a body rect under the title. Starts hidden.
@@ -84,15 +87,16 @@ struct Window {
     engine::Button* close = nullptr;
     engine::RectTransform* body = nullptr;
 };
-Window MakeWindow(engine::Transform* canvas, const std::string& name, const std::string& title, glm::vec2 size);
+Window MakeWindow(engine::Transform* canvas, const std::string& name, const std::string& title,
+                  glm::vec2 size);
 
 // A horizontal or vertical scrolling list of equal cells inside a clipped viewport.
 struct List {
     engine::ScrollList* list = nullptr;
     engine::RectTransform* content = nullptr;  // add one child per cell, each `cellSize` long
 };
-List MakeList(engine::Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-              bool horizontal, float cellSize);
+List MakeList(engine::Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
+              glm::vec2 size, bool horizontal, float cellSize);
 
 // Sets a text to "$1,234" style money and colours it green (>= 0) or red (< 0) when asked.
 void SetMoneyText(engine::Text* t, int amount, bool colourBySign = false);

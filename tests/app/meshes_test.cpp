@@ -35,8 +35,8 @@ glm::vec3 Size(const app::MeshData& m) {
 
 TEST(Meshes, EveryNamedKindIsBuiltAndWellFormed) {
     using namespace engine::mesh;
-    for (const char* kind : {kBox, kPlane, kGround, kRoad, kTileOutline, kBayLines, kTurntable, kBuilding, kLamp, kTruck, kCar,
-                             kPerson, kProp, kSign, kTree, kMarker, kRing})
+    for (const char* kind : {kBox, kPlane, kGround, kRoad, kTileOutline, kBayLines, kTurntable, kBuilding,
+                             kLamp, kTruck, kCar, kPerson, kProp, kSign, kTree, kMarker, kRing})
         for (int variant : {0, 1, 2, 3, 101, 204}) {
             const app::MeshData m = app::BuildMesh(kind, variant);
             EXPECT_TRUE(m.knownKind) << kind;

@@ -9,17 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 TEST(ScenePictures, EveryPictureTheLotNamesHasItsGlyph) {
     app::Options o;
-    o.dataDir = (std::filesystem::temp_directory_path() / ("forecourt_pictures_" + std::to_string(::getpid())))
-                    .string();
+    o.dataDir =
+        (std::filesystem::temp_directory_path() / ("forecourt_pictures_" + std::to_string(::getpid())))
+            .string();
     std::filesystem::remove_all(o.dataDir);
     std::filesystem::copy(std::string(FORECOURT_SOURCE_DIR) + "/tests/app/busy_lot", o.dataDir);
     std::string error;
@@ -30,7 +31,8 @@ TEST(ScenePictures, EveryPictureTheLotNamesHasItsGlyph) {
     for (int i = 0; i < 3600; ++i) engine::SceneManager::Frame(1.0f / 60.0f);
 
     std::set<std::string> names, neutral;
-    for (const engine::Image* img : engine::SceneManager::ActiveScene()->FindObjectsOfType<engine::Image>(true)) {
+    for (const engine::Image* img :
+         engine::SceneManager::ActiveScene()->FindObjectsOfType<engine::Image>(true)) {
         if (img->sprite.empty()) continue;
         names.insert(img->sprite);
         if (app::GlyphFor(img->sprite) == app::GlyphKind::Neutral) neutral.insert(img->sprite);

@@ -1,8 +1,8 @@
 // The shared desktop keys on the real lot: Escape closes the top window (one per press) or opens
 // the pause menu, Space pauses, and neither gets in the way of typing.
+#include "app/shortcuts.h"
 #include "app/game_app.h"
 #include "app/options.h"
-#include "app/shortcuts.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -126,7 +126,8 @@ TEST(Shortcuts, SpaceIsACharacterWhileTyping) {
     app::RunFrame(1.0f / 60.0f);
     engine::Input::SetButton(0, false);
     app::RunFrame(1.0f / 60.0f);
-    engine::InputField* f = engine::SceneManager::ActiveScene()->FindAny("Field")->GetComponent<engine::InputField>();
+    engine::InputField* f =
+        engine::SceneManager::ActiveScene()->FindAny("Field")->GetComponent<engine::InputField>();
     ASSERT_TRUE(f->isFocused());
     press(engine::Key::Space);
     EXPECT_EQ(pauses, 1);

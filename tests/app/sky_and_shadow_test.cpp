@@ -7,8 +7,8 @@
 #include "engine/core/scene_manager.h"
 #include "engine/render/render.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +20,9 @@ glm::mat4 ViewProj(glm::vec3 eye, glm::vec3 at) {
     return proj * glm::lookAt(eye, at, glm::vec3(0, 1, 0));
 }
 
-glm::mat4 Ground(float sx, float sz) { return glm::scale(glm::mat4(1.0f), glm::vec3(sx, 1.0f, sz)); }
+glm::mat4 Ground(float sx, float sz) {
+    return glm::scale(glm::mat4(1.0f), glm::vec3(sx, 1.0f, sz));
+}
 
 TEST(GroundRowsTest, RowsTheGroundFillsAcrossTheScreen) {
     struct Case {
@@ -31,11 +33,27 @@ TEST(GroundRowsTest, RowsTheGroundFillsAcrossTheScreen) {
         float low, high;  // the covered band must reach at least this far (NDC y)
     };
     const Case cases[] = {
-        {"looking straight down on a wide ground", {0, 30, 0.01f}, {0, 0, 0}, Ground(500, 500), true, -1.0f, 1.0f},
-        {"a strategy view that sees past the lot's far edge", {0, 35, 40}, {0, 0, 0}, Ground(140, 110), true,
-         -1.0f, 0.0f},
-        {"a ground far off to one side", {0, 30, 0.01f}, {0, 0, 0},
-         glm::translate(glm::mat4(1.0f), glm::vec3(400, 0, 0)) * Ground(10, 10), false, 0, 0},
+        {"looking straight down on a wide ground",
+         {0, 30, 0.01f},
+         {0, 0, 0},
+         Ground(500, 500),
+         true,
+         -1.0f,
+         1.0f},
+        {"a strategy view that sees past the lot's far edge",
+         {0, 35, 40},
+         {0, 0, 0},
+         Ground(140, 110),
+         true,
+         -1.0f,
+         0.0f},
+        {"a ground far off to one side",
+         {0, 30, 0.01f},
+         {0, 0, 0},
+         glm::translate(glm::mat4(1.0f), glm::vec3(400, 0, 0)) * Ground(10, 10),
+         false,
+         0,
+         0},
         {"a ground reaching behind the camera", {0, 2, 0}, {0, 1.5f, -10}, Ground(500, 500), false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -77,21 +95,23 @@ TEST(GroundRowsTest, TheBandStopsWhereTheFarEdgeCrossesTheScreen) {
 TEST(ShadowRenderTest, ShadowsDarkenTheLotAndChangeNothingElse) {
     std::string error;
     app::Options o;
-    o.dataDir =
-        (std::filesystem::temp_directory_path() / ("forecourt_shadow_" + std::to_string(::getpid()))).string();
+    o.dataDir = (std::filesystem::temp_directory_path() / ("forecourt_shadow_" + std::to_string(::getpid())))
+                    .string();
     auto fresh = [&] {
         std::filesystem::remove_all(o.dataDir);
         std::filesystem::copy(std::string(FORECOURT_SOURCE_DIR) + "/tests/app/busy_lot", o.dataDir);
         return app::PrepareGame(o, error);
     };
     ASSERT_TRUE(fresh()) << error;
-    if (!engine::SceneManager::IsRegistered("Town")) GTEST_SKIP() << "the saved lot belongs to the Town scene";
+    if (!engine::SceneManager::IsRegistered("Town"))
+        GTEST_SKIP() << "the saved lot belongs to the Town scene";
     o.scene = "Town";
     o.frames = 30;
     o.seed = 7;
     app::Picture lit, flat;
     const bool ok = app::RenderPicture(o, lit, error, true);
-    if (!ok && error.find("cannot draw offscreen") != std::string::npos && !std::getenv("FORECOURT_REQUIRE_GL"))
+    if (!ok && error.find("cannot draw offscreen") != std::string::npos &&
+        !std::getenv("FORECOURT_REQUIRE_GL"))
         GTEST_SKIP() << error;
     ASSERT_TRUE(ok) << error;
     ASSERT_TRUE(fresh()) << error;
@@ -117,7 +137,8 @@ TEST(ShadowRenderTest, ShadowsDarkenTheLotAndChangeNothingElse) {
     int painted = 0, n = 0;
     for (int y = 2; y < 40; y += 3)
         for (int x = 2; x < 120; x += 3, ++n) {
-            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(lit.width) + static_cast<size_t>(x)) * 4;
+            const size_t i =
+                (static_cast<size_t>(y) * static_cast<size_t>(lit.width) + static_cast<size_t>(x)) * 4;
             int d = 0;
             for (int k = 0; k < 3; ++k) d += std::abs(lit.worldOnly[i + k] - flat.worldOnly[i + k]);
             painted += d < 6 && lit.worldOnly[i + 1] > 60;

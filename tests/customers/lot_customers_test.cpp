@@ -524,7 +524,8 @@ TEST_F(LotTaps, TheMechanicTabOpensTheStaffScreenOnTheMechanicsOnceTheShopIsOpen
     StartWithCars({0});
     engine::Button* tab = nullptr;
     for (auto* t : Fest()->btmTabTexts)
-        if (t && t->text == "Mechanic") tab = t->transform()->parent()->gameObject()->GetComponent<engine::Button>();
+        if (t && t->text == "Mechanic")
+            tab = t->transform()->parent()->gameObject()->GetComponent<engine::Button>();
     ASSERT_NE(tab, nullptr);
     // A new game has no mechanic shop: the unlock window opens instead.
     TapControl(tab);

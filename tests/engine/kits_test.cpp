@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class Marker : public Component {
-public:
+  public:
     bool configuredBeforeStart = false;
     bool configured = false;
     void Start() override { configuredBeforeStart = configured; }

@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string> gLog;
 
 class Probe : public Component {
-public:
+  public:
     std::string id;
     explicit Probe(std::string i) : id(std::move(i)) {}
     void Awake() override { gLog.push_back(id + ".Awake"); }
@@ -29,7 +29,7 @@ public:
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         gLog.clear();
         Time::ResetClocks();
@@ -136,7 +136,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesChildren) {
     // Both heard OnDisable and OnDestroy, after this frame's updates.
     EXPECT_NE(std::find(gLog.begin(), gLog.end(), "c.OnDestroy"), gLog.end());
     EXPECT_NE(std::find(gLog.begin(), gLog.end(), "p.OnDestroy"), gLog.end());
-    EXPECT_LT(std::find(gLog.begin(), gLog.end(), "p.Update"), std::find(gLog.begin(), gLog.end(), "p.OnDestroy"));
+    EXPECT_LT(std::find(gLog.begin(), gLog.end(), "p.Update"),
+              std::find(gLog.begin(), gLog.end(), "p.OnDestroy"));
 }
 
 TEST_F(LifecycleTest, DestroyedChildIsUnlinkedFromLivingParent) {
@@ -189,7 +190,7 @@ TEST_F(LifecycleTest, QuitReachesEveryComponent) {
 
 // A component that creates another in Update: the new one starts next frame, never mid-loop.
 class Spawner : public Component {
-public:
+  public:
     void Update() override {
         if (!spawned) {
             spawned = true;

@@ -20,7 +20,9 @@ TEST(Random, IntegerDrawsIncludeBothEnds) {
 
 TEST(Random, EmptyAndReversedRangesReturnTheLowEnd) {
     Random::Seed(1);
-    struct Case { int a, b, expect; } cases[] = {{0, -1, 0}, {0, 0, 0}, {5, 2, 5}, {-3, -3, -3}};
+    struct Case {
+        int a, b, expect;
+    } cases[] = {{0, -1, 0}, {0, 0, 0}, {5, 2, 5}, {-3, -3, -3}};
     for (auto c : cases) EXPECT_EQ(Random::RangeInt(c.a, c.b), c.expect) << c.a << ".." << c.b;
     EXPECT_EQ(Random::Range(2.0f, 2.0f), 2.0f);
     EXPECT_EQ(Random::Range(3.0f, 1.0f), 3.0f);

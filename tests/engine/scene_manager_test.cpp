@@ -18,13 +18,13 @@ StaticReset gTallyReset([] {
 });
 
 class Counter : public Component {
-public:
+  public:
     void Start() override { Tally::inTutorial = false; }
     void Update() override { ++Tally::customersServed; }
 };
 
 class Reloader : public Component {
-public:
+  public:
     void Update() override {
         if (++frames == 3) SceneManager::LoadScene("Town");
     }

@@ -1,5 +1,5 @@
-#include "engine/io/settings.h"
 #include "engine/io/storage.h"
+#include "engine/io/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class StorageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("forecourt_storage_" + std::to_string(::getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());

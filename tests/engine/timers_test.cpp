@@ -11,7 +11,7 @@ using namespace engine;
 namespace {
 
 class Clocked : public Component {
-public:
+  public:
     std::vector<double> fired;  // game time of each call
     int selfRepeats = 0;
     void Ping() { fired.push_back(Time::time()); }
@@ -48,7 +48,7 @@ public:
 };
 
 class TimersTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::ResetClocks();
         Time::timeScale = 1.0f;

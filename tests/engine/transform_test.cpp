@@ -29,7 +29,7 @@ TEST(Transform, YawTurnsForwardTowardRight) {
     t->SetEulerAngles({0, 90, 0});
     ExpectNear(t->forward(), {1, 0, 0});
     t->SetEulerAngles({90, 0, 0});
-    ExpectNear(t->forward(), {0, -1, 0}) ;
+    ExpectNear(t->forward(), {0, -1, 0});
 }
 
 TEST(Transform, ChildFollowsParentAndKeepsWorldPoseWhenReparented) {

@@ -1,9 +1,9 @@
+#include "engine/ui/ui.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/render/camera.h"
-#include "engine/ui/ui.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 // A canvas at exactly the reference size so canvas units are pixels.
 class UITest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Screen::width = 1280;
         Screen::height = 720;
@@ -152,7 +152,8 @@ TEST_F(UITest, TheReferenceLayoutFitsWindowsOfEveryShape) {
 TEST(InputScriptParse, ReadsEventsAndRejectsBadLines) {
     InputScript s;
     std::string err;
-    EXPECT_TRUE(InputScript::Parse("# a comment\ntap 3 10 20\ndrag 5 0 0 100 100 4\nkey 9 escape\n", s, err)) << err;
+    EXPECT_TRUE(InputScript::Parse("# a comment\ntap 3 10 20\ndrag 5 0 0 100 100 4\nkey 9 escape\n", s, err))
+        << err;
     EXPECT_EQ(s.LastFrame(), 10u);
     for (const char* bad : {"tap 1 2", "jump 1 2 3", "tap x 1 2", "key 1 hyperspace", "tap -1 2 3"}) {
         InputScript t;

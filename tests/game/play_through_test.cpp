@@ -60,7 +60,8 @@ TEST_F(PlayThrough, ANewGameReachesItsFirstSaleThroughTheControls) {
     ASSERT_TRUE(Designer()->doingProgress);
     EXPECT_FALSE(Button("BusinessCanvas/Designer Window/Close")->interactable) << "no closing mid-design";
     ASSERT_TRUE(RunGameSeconds(12.0f, [] { return !Designer()->doingProgress; }));
-    EXPECT_EQ(TextOf("BusinessCanvas/Designer Window/Progress Text"), "Wow, nice choices! Here's your vehicle!");
+    EXPECT_EQ(TextOf("BusinessCanvas/Designer Window/Progress Text"),
+              "Wow, nice choices! Here's your vehicle!");
     const int afterDesign = 40000 - firm.price;
     EXPECT_EQ(PlayerManager::mCurrentCash, afterDesign);
     ASSERT_EQ(Designer()->ownedModels->size(), 1u);

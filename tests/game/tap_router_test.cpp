@@ -36,7 +36,9 @@ class TapRouter : public ShopTest {
     static bool PanelShown() { return Fest()->vehStatPopupObject->activeInHierarchy(); }
     static void ClosePanel() { TapButton("VehiclePanelCanvas/vehStatPopupObject/Close"); }
     // The top of a car: the tap point used below.
-    static glm::vec3 RoofOf(engine::GameObject* car) { return car->transform()->position() + glm::vec3(0, 1.0f, 0); }
+    static glm::vec3 RoofOf(engine::GameObject* car) {
+        return car->transform()->position() + glm::vec3(0, 1.0f, 0);
+    }
 };
 
 TEST_F(TapRouter, ATapOnACarWaitsWhileAnythingBlocksTheLot) {

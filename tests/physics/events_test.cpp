@@ -179,8 +179,10 @@ TEST_F(TriggerTest, ASensorCarriedByAFallingBodyEntersInTheStepItArrives) {
     for (; steps < 100 && fallerRec->enters == 0; ++steps) {
         scene.Tick(0.02f);
         const float bottom = sensor->transform()->position().y - 0.5f;
-        if (fallerRec->enters == 0) EXPECT_GT(bottom, 0.5f - 1e-3f) << "inside the bin, not reported";
-        else EXPECT_LT(bottom, 0.5f + 1e-3f) << "reported before it got there";
+        if (fallerRec->enters == 0)
+            EXPECT_GT(bottom, 0.5f - 1e-3f) << "inside the bin, not reported";
+        else
+            EXPECT_LT(bottom, 0.5f + 1e-3f) << "reported before it got there";
     }
     EXPECT_EQ(fallerRec->enters, 1);
     EXPECT_LT(steps, 100);

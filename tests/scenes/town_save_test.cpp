@@ -302,7 +302,8 @@ TEST_F(TownTest, TheMechanicTabSellsTheShopAndThenOpensIt) {
     EXPECT_TRUE(SaveManager::saveDat.unlockedMechanic);
     EXPECT_FALSE(Save()->unlockMechScreen->activeSelf());
     EXPECT_FALSE(FestivalManager::windowOpen);
-    EXPECT_FALSE(EmployeeManager::Instance->mechLockObj && EmployeeManager::Instance->mechLockObj->activeSelf());
+    EXPECT_FALSE(EmployeeManager::Instance->mechLockObj &&
+                 EmployeeManager::Instance->mechLockObj->activeSelf());
 
     // Bought: the tab opens the staff screen on the mechanics.
     TapButton("HUD/bottomBtns/Tab Mechanic");

@@ -5,7 +5,11 @@
 #include <climits>
 
 TEST(Format, ThousandsSeparators) {
-    struct Case { long long v; const char* n0; const char* money; } cases[] = {
+    struct Case {
+        long long v;
+        const char* n0;
+        const char* money;
+    } cases[] = {
         {0, "0", "$0"},
         {7, "7", "$7"},
         {999, "999", "$999"},

@@ -7,6 +7,8 @@
 // record is what `forecourt --headless --days N --autoplay --seed S` prints, start-up and all, and
 // every run begins from a fresh process with none of the engine's statics left over from another.
 #include <fcntl.h>
+#include "tests/support/line_diff.h"
+
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -100,29 +102,6 @@ int RunProgram(const std::vector<std::string>& args, const fs::path& out, const 
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// Expected and got side by side: the first differing line, then every line marked.
-std::string Diff(const std::vector<std::string>& expected, const std::vector<std::string>& got) {
-    const size_t n = std::max(expected.size(), got.size());
-    size_t first = n;
-    for (size_t i = 0; i < n && first == n; ++i)
-        if (i >= expected.size() || i >= got.size() || expected[i] != got[i]) first = i;
-    auto at = [](const std::vector<std::string>& v, size_t i) {
-        return i < v.size() ? v[i] : std::string("(no line)");
-    };
-    std::string out = "first difference at line " + std::to_string(first + 1) +
-                      ":\n  expected: " + at(expected, first) + "\n  got:      " + at(got, first) +
-                      "\n\nwhole record (- expected, + got):\n";
-    for (size_t i = 0; i < n; ++i) {
-        if (i < expected.size() && i < got.size() && expected[i] == got[i]) {
-            out += "  " + expected[i] + "\n";
-            continue;
-        }
-        if (i < expected.size()) out += "- " + expected[i] + "\n";
-        if (i < got.size()) out += "+ " + got[i] + "\n";
-    }
-    return out;
-}
-
 bool RewriteAsked() {
     const char* v = std::getenv("FORECOURT_GOLDEN_REWRITE");
     return v && *v && std::string(v) != "0";
@@ -179,7 +158,7 @@ TEST_P(GoldenReplay, MatchesItsRecord) {
     }
     ADD_FAILURE()
         << "the run differs from " << record << "\n"
-        << Diff(expected, gotLines) << "\nthe run's data folder is kept in " << dir
+        << testing_support::LineDiff(expected, gotLines) << "\nthe run's data folder is kept in " << dir
         << "\nif the change is meant, rewrite the records (tests/golden/README.md) and say why in the commit";
 }
 

@@ -10,6 +10,8 @@
 
 #include "game/dmon/dmon.h"
 
+#include "bench/bench_runs.h"
+
 namespace {
 
 constexpr size_t kTargetBytes = 1 << 20;
@@ -113,9 +115,7 @@ class Reporter : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             auto it = run.counters.find("MB/s");
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
-            if (it != run.counters.end() && (single || mean)) {
+            if (it != run.counters.end() && IsClosingRow(run)) {
                 rates[run.run_name.function_name] = it->second.value;
             }
         }

@@ -25,6 +25,8 @@
 #include "engine/core/scene.h"
 #include "engine/nav/navigation.h"
 
+#include "bench/bench_runs.h"
+
 namespace {
 
 using namespace engine;
@@ -172,6 +174,7 @@ class Collector : public benchmark::ConsoleReporter {
     std::map<std::pair<int, int>, Row> rows;  // agents, standing %
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
+            if (!IsClosingRow(r)) continue;
             auto get = [&](const char* k) {
                 auto it = r.counters.find(k);
                 return it == r.counters.end() ? 0.0 : it->second.value;

@@ -20,6 +20,8 @@
 #include "engine/core/scene.h"
 #include "engine/physics/physics.h"
 
+#include "bench/bench_runs.h"
+
 namespace {
 
 using namespace engine;
@@ -181,7 +183,8 @@ class Collector : public benchmark::ConsoleReporter {
     std::map<std::string, std::map<std::string, double>> runs;
     void ReportRuns(const std::vector<Run>& rs) override {
         for (const Run& r : rs)
-            for (auto& [k, c] : r.counters) runs[r.run_name.args][k] = c.value;
+            if (IsClosingRow(r))
+                for (auto& [k, c] : r.counters) runs[r.run_name.args][k] = c.value;
         ConsoleReporter::ReportRuns(rs);
     }
 };

@@ -86,8 +86,9 @@ class Component : public Object {
     void StopCoroutine(RoutineHandle h);
     void StopAllCoroutines();
 
-    // Frame-loop bookkeeping (the scene's).
-    enum Callback : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+    // Frame-loop bookkeeping (the scene's), and whether the type hears trigger overlaps (the physics
+    // world tests a trigger only while one of the two sides can hear it).
+    enum Callback : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kTriggerEvents = 8 };
 
   protected:
     Component() = default;

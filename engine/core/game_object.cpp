@@ -48,6 +48,7 @@ void GameObject::ApplyActive(bool nowActive) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    if (raw->callbacks_ & Component::kTriggerEvents) ++triggerListeners_;
     components_.push_back(std::move(c));
     scene_->Register(raw);
     if (activeInHierarchy()) scene_->ActivateComponent(raw);

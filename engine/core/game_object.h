@@ -44,6 +44,9 @@ class GameObject : public Object {
             cb |= Component::kFixedUpdate;
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
             cb |= Component::kLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider*)> ||
+                      !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider*)>)
+            cb |= Component::kTriggerEvents;
         raw->callbacks_ = cb;
         Attach(std::move(c));
         return raw;
@@ -88,6 +91,8 @@ class GameObject : public Object {
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     bool destroyed() const { return destroyed_; }
+    // Components here whose type hears trigger overlaps (enabled or not), for the physics world.
+    int triggerListeners() const { return triggerListeners_; }
 
   private:
     template <typename T>
@@ -105,6 +110,7 @@ class GameObject : public Object {
     Transform transform_;
     bool activeSelf_ = true;
     bool destroyed_ = false;
+    int triggerListeners_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     friend class Scene;
     friend class Transform;

@@ -94,6 +94,7 @@ void Scene::Destroy(Component* c) {
     }
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
+    if ((c->callbacks_ & Component::kTriggerEvents) && c->gameObject_) --c->gameObject_->triggerListeners_;
     CancelCalls(c, nullptr);
     StopRoutines(c);
     listsDirty_ = true;

@@ -39,7 +39,7 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 }
 
 void Transform::MarkDirty() {
-    ++epoch_;
+    changed_ = ++epoch_;
     if (dirty_) return;  // children of a dirty transform are dirty already
     dirty_ = true;
     for (Transform* c : children_) c->MarkDirty();

@@ -67,6 +67,13 @@ class Transform {
     // Bumped on every change of any transform; systems that mirror poses (physics) re-sync only
     // when it moved.
     static uint64_t GlobalEpoch() { return epoch_; }
+    // Whether this transform or one of its parents was changed after GlobalEpoch() was `epoch`, so a
+    // mirror of one pose can tell it is still current without recomputing the world pose.
+    bool ChangedSince(uint64_t epoch) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->changed_ > epoch) return true;
+        return false;
+    }
 
   private:
     void MarkDirty();
@@ -80,6 +87,7 @@ class Transform {
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable bool dirty_ = true;
+    uint64_t changed_ = 0;  // the epoch of this transform's own last change
     static inline uint64_t epoch_ = 0;
     friend class GameObject;
     friend class Scene;

@@ -339,6 +339,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb, bool /*destroyed*/) {
 }
 
 void PhysicsWorld::DetachFromOwner(Collider* c) {
+    c->synced_ = false;
     if (c->object_) {
         impl_->world.removeCollisionObject(c->object_);
         delete c->object_;
@@ -366,7 +367,7 @@ void PhysicsWorld::AttachToOwner(Collider* c) {
     const bool standalone = owner == nullptr;
     if (owner == c->body_ && standalone == (c->object_ != nullptr) && c->shapeTrigger_ == c->isTrigger)
         return;
-    DetachFromOwner(c);
+    DetachFromOwner(c);  // also marks Bullet's copy as out of date
     c->shapeTrigger_ = c->isTrigger;
     if (owner) {
         c->body_ = owner;
@@ -383,11 +384,21 @@ void PhysicsWorld::RefreshAttachments() {
 
 void PhysicsWorld::SyncCollider(Collider* c) {
     Transform* t = c->transform();
-    const glm::vec3 params = c->ShapeParams(t->lossyScale());
+    // Nothing to bring over when neither the transform (nor a parent, which a body is) nor the
+    // collider's own settings changed since the last time: most colliders of a lot stand still.
+    if (c->synced_ && c->isTrigger == c->shapeTrigger_ && c->center == c->syncedCenter_ &&
+        !t->ChangedSince(c->syncedAt_) && Near(c->ShapeParams(c->syncedScale_), c->shapeParams_))
+        return;
+    const glm::vec3 scale = t->lossyScale();
+    const glm::vec3 params = c->ShapeParams(scale);
     if (c->isTrigger != c->shapeTrigger_) {
         attachmentsDirty_ = true;  // a solid collider turned trigger (or back) changes owner
         AttachToOwner(c);
     }
+    c->synced_ = true;
+    c->syncedAt_ = Transform::GlobalEpoch();
+    c->syncedScale_ = scale;
+    c->syncedCenter_ = c->center;
     if (c->body_) {
         // Part of a body's compound: note a change of shape or of pose relative to the body.
         Transform* bt = c->body_->transform();
@@ -957,13 +968,33 @@ void PhysicsWorld::UpdateContacts() {
     }
 }
 
+bool PhysicsWorld::HearsTriggers(const Collider* c) const {
+    if (c->gameObject()->triggerListeners() > 0) return true;
+    // The messages go to the body's object too. Only an enabled body can carry the collider, and
+    // every enabled body is in this world.
+    if (bodies_.empty()) return false;
+    const Rigidbody* body = c->body_ ? c->body_ : c->attachedRigidbody();
+    return body && body->gameObject()->triggerListeners() > 0;
+}
+
 void PhysicsWorld::UpdateTriggers() {
+    // A trigger is tested only when someone could hear about its overlaps: its own side, or a solid
+    // collider's (an overlap of two triggers is found from the side that hears, as either finds it).
+    bool solidHears = false;
+    for (const Collider* c : colliders_)
+        if (!c->isTrigger && HearsTriggers(c)) {
+            solidHears = true;
+            break;
+        }
     // Who overlaps each trigger now.
     std::unordered_map<uint64_t, Impl::TriggerPair> now;
     OverlapCollector cb;
     cb.pass = [this](const Collider* c) { return PassesFilter(c, kAllLayers, true); };
+    triggersTested_ = 0;
     for (Collider* t : colliders_) {
         if (!t->isTrigger || !t->object_) continue;
+        if (!solidHears && !HearsTriggers(t)) continue;
+        ++triggersTested_;
         cb.self = t->object_;
         cb.found.clear();
         impl_->world.contactTest(t->object_, cb);

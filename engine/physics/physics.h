@@ -8,6 +8,10 @@
 // both objects (and of the attached bodies' objects). Contacts report OnCollisionEnter once when two
 // solid colliders start touching, with the velocity they met at.
 //
+// A trigger's overlaps are followed only while someone can hear them: a component overriding the
+// trigger messages on either side's object (or its body's). A listener added while its object is
+// already inside a trigger hears the entry at the next step.
+//
 // A collider that is disabled, or whose object is deactivated, while inside a trigger ends that
 // overlap at the next physics step with OnTriggerExit to each side whose object is still active (a
 // deactivated object's components hear nothing). A destroyed collider ends its overlaps silently:
@@ -79,6 +83,12 @@ class Collider : public Component {
     glm::quat poseRot_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 bodyLocalPos_{0.0f};  // pose inside the body's compound
     glm::quat bodyLocalRot_{1.0f, 0.0f, 0.0f, 0.0f};
+    // What Bullet's copy was last brought up to date from: the transform epoch then, the scale and
+    // the centre it was read with. A collider whose transform did not change since is skipped.
+    bool synced_ = false;
+    uint64_t syncedAt_ = 0;
+    glm::vec3 syncedScale_{1.0f};
+    glm::vec3 syncedCenter_{0.0f};
     size_t index_ = 0;  // slot in the world's collider list
 };
 
@@ -208,6 +218,8 @@ class PhysicsWorld : public SceneSystem {
     // Counters for tests and the inspector.
     size_t colliderCount() const { return colliders_.size(); }
     size_t bodyCount() const { return bodies_.size(); }
+    // Triggers whose overlaps the last step tested (the others had nobody to tell).
+    size_t triggersTested() const { return triggersTested_; }
 
     // ---- internal, for components and kits ----
     struct Impl;
@@ -240,6 +252,7 @@ class PhysicsWorld : public SceneSystem {
     void UpdateTriggers();
     void UpdateContacts();
     bool PassesFilter(const Collider* c, uint32_t mask, bool hitTriggers) const;
+    bool HearsTriggers(const Collider* c) const;
     void EnsureQueriesCurrent();
     bool ClipRay(const Ray& ray, float maxDistance, glm::vec3& dir, float& t0, float& t1);
     template <typename OnHit>
@@ -255,6 +268,7 @@ class PhysicsWorld : public SceneSystem {
     uint64_t syncedEpoch_ = ~0ull;
     uint64_t syncedFrame_ = ~0ull;
     bool attachmentsDirty_ = true;
+    size_t triggersTested_ = 0;
     uint32_t ignoreMatrix_[32] = {};
     glm::vec3 appliedGravity_{0.0f, 1e9f, 0.0f};
 };

@@ -188,6 +188,84 @@ TEST_F(TriggerTest, ASensorCarriedByAFallingBodyEntersInTheStepItArrives) {
     EXPECT_LT(steps, 100);
 }
 
+// A trigger is followed only while one side can hear it; whichever side can still hears every
+// entry and exit.
+class TriggerListenerTest : public PhysicsScene {};
+
+TEST_F(TriggerListenerTest, EitherSideThatListensHearsTheOverlap) {
+    enum class Ear { Trigger, Solid, SolidsBody, TriggersBody, OtherTrigger };
+    struct Case {
+        const char* what;
+        Ear ear;
+    };
+    const Case cases[] = {
+        {"the trigger's own object", Ear::Trigger},
+        {"the solid collider's object", Ear::Solid},
+        {"the body a solid child collider belongs to", Ear::SolidsBody},
+        {"the body a trigger rides on", Ear::TriggersBody},
+        {"a second trigger overlapping the first", Ear::OtherTrigger},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s("Listeners");
+        PhysicsWorld* w = s.AddSystem<PhysicsWorld>();
+        // A trigger on a carrier (a body when the case needs one), a solid box on a mover.
+        GameObject* carrier = s.CreateGameObject("Carrier");
+        if (c.ear == Ear::TriggersBody) carrier->AddComponent<Rigidbody>()->isKinematic = true;
+        GameObject* zone = s.CreateGameObject("Zone");
+        zone->transform()->SetParent(carrier->transform(), false);
+        auto* zoneBox = zone->AddComponent<BoxCollider>();
+        zoneBox->size = {2, 2, 2};
+        zoneBox->isTrigger = true;
+        GameObject* mover = s.CreateGameObject("Mover");
+        mover->transform()->SetPosition({-5, 0, 0});
+        if (c.ear == Ear::SolidsBody) mover->AddComponent<Rigidbody>()->isKinematic = true;
+        GameObject* part = s.CreateGameObject("Part");
+        part->transform()->SetParent(mover->transform(), false);
+        auto* moverBox = part->AddComponent<BoxCollider>();
+        moverBox->size = {0.5f, 0.5f, 0.5f};
+        if (c.ear == Ear::OtherTrigger) moverBox->isTrigger = true;
+        GameObject* ear = c.ear == Ear::Trigger        ? zone
+                          : c.ear == Ear::TriggersBody ? carrier
+                          : c.ear == Ear::SolidsBody   ? mover
+                                                       : part;
+        auto* rec = ear->AddComponent<Recorder>();
+        for (float x : {-5.0f, 0.0f, 0.0f, 5.0f}) {
+            mover->transform()->SetPosition({x, 0, 0});
+            s.Tick(0.02f);
+        }
+        EXPECT_EQ(rec->enters, 1);
+        EXPECT_EQ(rec->exits, 1);
+        EXPECT_GE(w->triggersTested(), 1u);
+    }
+}
+
+TEST_F(TriggerListenerTest, NobodyListeningTestsNothingUntilSomeoneDoes) {
+    // Tiles of a lot are triggers nobody listens to; a car rolls onto one.
+    for (int i = 0; i < 5; ++i) {
+        GameObject* tile = Box("Tile", {3.0f * static_cast<float>(i), 0, 0}, {2.5f, 0.2f, 2.5f});
+        tile->GetComponent<BoxCollider>()->isTrigger = true;
+    }
+    GameObject* car = Box("Car", {0, 0, 0}, {1, 1, 1});
+    Run(0.1f);
+    EXPECT_EQ(world->triggersTested(), 0u);
+
+    // A listener that arrives while its car stands on a tile hears it at the next step.
+    auto* rec = car->AddComponent<Recorder>();
+    scene.Tick(0.02f);
+    EXPECT_EQ(world->triggersTested(), 5u);
+    EXPECT_EQ(rec->enters, 1);
+    car->transform()->SetPosition({3, 0, 0});
+    scene.Tick(0.02f);
+    EXPECT_EQ(rec->exits, 1);
+    EXPECT_EQ(rec->enters, 2);
+
+    // Gone again: the tiles stop being tested.
+    scene.Destroy(rec);
+    Run(0.1f);
+    EXPECT_EQ(world->triggersTested(), 0u);
+}
+
 class ContactTest : public PhysicsScene {};
 
 TEST_F(ContactTest, ALandingReportsOnceWithTheSpeedItLandedAt) {

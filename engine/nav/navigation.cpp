@@ -462,9 +462,13 @@ void NavMeshSystem::RemoveAgent(NavMeshAgent* a) {
 
 void NavMeshSystem::SyncAgentParams(NavMeshAgent* a, bool force) {
     if (a->crowdIndex_ < 0) return;
+    // An agent with nowhere to go does not sample velocities around the others (the costliest part of
+    // the crowd's update, for the customers waiting at cars and the idle staff); it is still pushed
+    // apart from those who walk into it.
+    const bool avoid =
+        a->avoidOthers && impl_->crowd->getAgent(a->crowdIndex_)->targetState != DT_CROWDAGENT_TARGET_NONE;
     if (!force && a->appliedSpeed_ == a->speed && a->appliedAccel_ == a->acceleration &&
-        a->appliedRadius_ == a->radius && a->appliedHeight_ == a->height &&
-        a->appliedAvoid_ == a->avoidOthers)
+        a->appliedRadius_ == a->radius && a->appliedHeight_ == a->height && a->appliedAvoid_ == avoid)
         return;
     dtCrowdAgentParams p{};
     p.radius = std::max(0.05f, a->radius);
@@ -474,7 +478,8 @@ void NavMeshSystem::SyncAgentParams(NavMeshAgent* a, bool force) {
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (a->avoidOthers) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    if (a->avoidOthers) p.updateFlags |= DT_CROWD_SEPARATION;
+    if (avoid) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.separationWeight = 2.0f;
     p.queryFilterType = 0;
@@ -484,7 +489,7 @@ void NavMeshSystem::SyncAgentParams(NavMeshAgent* a, bool force) {
     a->appliedAccel_ = a->acceleration;
     a->appliedRadius_ = a->radius;
     a->appliedHeight_ = a->height;
-    a->appliedAvoid_ = a->avoidOthers;
+    a->appliedAvoid_ = avoid;
 }
 
 void NavMeshSystem::PlaceAgent(NavMeshAgent* a, const glm::vec3& where) {

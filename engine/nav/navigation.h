@@ -122,7 +122,7 @@ class NavMeshAgent : public Component {
     float height = 1.8f;
     bool updateRotation = true;
     bool updatePosition = true;  // off: the agent moves but leaves the transform alone
-    bool avoidOthers = true;     // steer around other agents
+    bool avoidOthers = true;     // steer around other agents while it has somewhere to go
 
     // Asks for a path; false (and no path) when the point has no mesh near it or cannot be reached.
     bool SetDestination(glm::vec3 target);

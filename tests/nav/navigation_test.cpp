@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 
+#include <DetourCrowd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -169,6 +170,56 @@ TEST_F(NavTest, ACrowdCrossingItselfGetsThroughWithoutPilingUp) {
         });
     EXPECT_TRUE(all);
     EXPECT_GT(closest, 0.4f);  // they brush past, never walk through each other (radius 0.4 each)
+}
+
+TEST_F(NavTest, OnlyAgentsWithSomewhereToGoSteerAroundOthers) {
+    ASSERT_TRUE(nav->Build());
+    NavMeshAgent* a = Agent("Walker", {-5, 0, 0});
+    Agent("Bystander", {0, 0, 3});
+    auto avoids = [&] {
+        dtCrowd* crowd = nav->detourCrowd();
+        for (int i = 0; i < crowd->getAgentCount(); ++i) {
+            const dtCrowdAgent* ag = crowd->getAgent(i);
+            if (ag->active && ag->params.userData == a)
+                return (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0;
+        }
+        ADD_FAILURE() << "the walker is not in the crowd";
+        return false;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool avoids;
+    };
+    const Step steps[] = {
+        {"placed, no destination", [] {}, false},
+        {"walking",
+         [&] {
+             ASSERT_TRUE(a->SetDestination({5, 0, 0}));
+         },
+         true},
+        {"stopped", [&] { a->SetStopped(true); }, false},
+        {"resumed", [&] { a->SetStopped(false); }, true},
+        {"arrived", [&] { ASSERT_TRUE(RunUntil(10.0f, [&] { return !a->hasPath(); })); }, false},
+        {"sent on again",
+         [&] {
+             ASSERT_TRUE(a->SetDestination({-5, 0, 0}));
+         },
+         true},
+        {"told not to avoid", [&] { a->avoidOthers = false; }, false},
+        {"path reset",
+         [&] {
+             a->avoidOthers = true;
+             a->ResetPath();
+         },
+         false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        scene.Tick(kFrame);
+        EXPECT_EQ(avoids(), step.avoids);
+    }
 }
 
 TEST_F(NavTest, StopsWhereItStandsAndResumes) {

@@ -7,9 +7,12 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -32,9 +35,43 @@ struct MethodKey {
     }
 };
 
+// A small number for each component type, handed out on first use; GameObject::AddComponent stamps
+// it on every component it makes, so a lookup by type compares numbers instead of casting.
+namespace detail {
+inline uint32_t NextComponentTypeId() {
+    static uint32_t next = 0;
+    return next++;
+}
+}  // namespace detail
+template <typename T>
+uint32_t ComponentTypeId() {
+    static const uint32_t id = detail::NextComponentTypeId();
+    return id;
+}
+
 class Component : public Object {
   public:
     ~Component() override;
+
+    // This component as a T (its own type or one it derives from), or null. The first question of
+    // each kind is answered by dynamic_cast and remembered for the type; the engine runs on one thread.
+    // An interface that is not a component (a cross-cast) is still cast when the answer is yes.
+    template <typename T>
+    T* As() {
+        if constexpr (std::is_same_v<T, Component>) {
+            return this;
+        } else if constexpr (!std::is_base_of_v<Component, T>) {
+            return IsA<T>() ? dynamic_cast<T*>(this) : nullptr;
+        } else {
+            if (typeId_ == ComponentTypeId<T>()) return static_cast<T*>(this);
+            if constexpr (std::is_final_v<T>) return nullptr;
+            return IsA<T>() ? static_cast<T*>(this) : nullptr;
+        }
+    }
+    template <typename T>
+    const T* As() const {
+        return const_cast<Component*>(this)->As<T>();
+    }
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
@@ -94,6 +131,15 @@ class Component : public Object {
     Component() = default;
 
   private:
+    template <typename T>
+    bool IsA() {
+        static std::vector<uint8_t> known;  // by type id: 0 not asked yet, 1 a T, 2 not a T
+        if (typeId_ >= known.size()) known.resize(typeId_ + 1, 0);
+        uint8_t& k = known[typeId_];
+        if (k == 0) k = dynamic_cast<T*>(this) ? 1 : 2;
+        return k == 1;
+    }
+
     void ScheduleCall(const MethodKey& key, std::function<void()> fn, float seconds);
     void CancelCalls(const MethodKey* key);
     bool HasCall(const MethodKey* key) const;
@@ -110,6 +156,9 @@ class Component : public Object {
     unsigned callbacks_ = 0;
 
   private:
+    uint32_t typeId_ = ~0u;  // ComponentTypeId of the type it was made as
+    // Where the component sits in the scene's update, fixed-update and late-update lists.
+    uint32_t listSlot_[3] = {~0u, ~0u, ~0u};
     GameObject* gameObject_ = nullptr;
     friend class GameObject;
     friend class Scene;

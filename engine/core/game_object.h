@@ -48,6 +48,7 @@ class GameObject : public Object {
                       !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider*)>)
             cb |= Component::kTriggerEvents;
         raw->callbacks_ = cb;
+        raw->typeId_ = ComponentTypeId<T>();
         Attach(std::move(c));
         return raw;
     }
@@ -56,7 +57,7 @@ class GameObject : public Object {
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* p = dynamic_cast<T*>(c.get())) return p;
+                if (auto* p = c->template As<T>()) return p;
         return nullptr;
     }
     template <typename T>
@@ -64,7 +65,7 @@ class GameObject : public Object {
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+                if (auto* p = c->template As<T>()) out.push_back(p);
         return out;
     }
     // Depth first, this object first; inactive objects only when asked.

@@ -46,9 +46,56 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) 
 }
 
 void Scene::Register(Component* c) {
-    if (c->callbacks_ & Component::kUpdate) updateList_.push_back(c);
-    if (c->callbacks_ & Component::kFixedUpdate) fixedList_.push_back(c);
-    if (c->callbacks_ & Component::kLateUpdate) lateList_.push_back(c);
+    const unsigned bits[3] = {Component::kUpdate, Component::kFixedUpdate, Component::kLateUpdate};
+    for (int k = 0; k < 3; ++k) {
+        if (!(c->callbacks_ & bits[k])) continue;
+        CallList& list = lists_[k];
+        c->listSlot_[k] = static_cast<uint32_t>(list.members.size());
+        list.members.push_back(c);
+        list.calls.push_back(nullptr);
+    }
+}
+
+void Scene::RefreshRuns(Component* c) {
+    const bool runs = c->enabledCalled_ && c->started_ && !c->destroyed_;
+    for (int k = 0; k < 3; ++k) {
+        const uint32_t slot = c->listSlot_[k];
+        if (slot == ~0u) continue;
+        CallList& list = lists_[k];
+        list.calls[slot] = runs ? c : nullptr;
+        if (c->destroyed_) {
+            list.members[slot] = nullptr;
+            c->listSlot_[k] = ~0u;
+            ++list.dead;
+        }
+    }
+}
+
+void Scene::CloseUp(int k) {
+    CallList& list = lists_[k];
+    size_t out = 0;
+    for (size_t i = 0; i < list.members.size(); ++i) {
+        Component* c = list.members[i];
+        if (!c) continue;
+        if (out != i) {
+            list.members[out] = c;
+            list.calls[out] = list.calls[i];
+            c->listSlot_[k] = static_cast<uint32_t>(out);
+        }
+        ++out;
+    }
+    list.members.resize(out);
+    list.calls.resize(out);
+    list.dead = 0;
+}
+
+template <typename Call>
+void Scene::RunList(CallList& list, Call&& call) {
+    // Indexed afresh each time: a callback may add components, which may move the array. Those
+    // added during the loop have not started and wait for the next frame.
+    const size_t n = list.calls.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = list.calls[i]) call(c);
 }
 
 void Scene::ActivateComponent(Component* c) {
@@ -60,6 +107,7 @@ void Scene::ActivateComponent(Component* c) {
     }
     if (c->enabled_ && !c->enabledCalled_) {
         c->enabledCalled_ = true;
+        RefreshRuns(c);
         if (!c->started_) pendingStart_.push_back(c);
         c->OnEnable();
     }
@@ -68,6 +116,7 @@ void Scene::ActivateComponent(Component* c) {
 void Scene::DeactivateComponent(Component* c) {
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
+        RefreshRuns(c);
         c->OnDisable();
     }
     if (!c->gameObject_->activeInHierarchy()) StopRoutines(c);
@@ -90,10 +139,12 @@ void Scene::Destroy(Component* c) {
     if (!c || c->destroyed_ || tearingDown_) return;
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
+        RefreshRuns(c);
         c->OnDisable();
     }
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
+    RefreshRuns(c);
     if ((c->callbacks_ & Component::kTriggerEvents) && c->gameObject_) --c->gameObject_->triggerListeners_;
     CancelCalls(c, nullptr);
     StopRoutines(c);
@@ -109,6 +160,7 @@ void Scene::DestroyNow(GameObject* go) {
         if (c->destroyed_) continue;
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
+            RefreshRuns(c.get());
             c->OnDisable();
         }
     }
@@ -116,6 +168,7 @@ void Scene::DestroyNow(GameObject* go) {
         if (c->destroyed_) continue;
         if (c->awoken_) c->OnDestroy();
         c->destroyed_ = true;
+        RefreshRuns(c.get());
         CancelCalls(c.get(), nullptr);
         StopRoutines(c.get());
     }
@@ -123,10 +176,6 @@ void Scene::DestroyNow(GameObject* go) {
     destroyedObjects_.push_back(go);
     for (auto& s : systems_) s->OnObjectDestroyed(go);
     listsDirty_ = true;
-}
-
-void Scene::Compact(std::vector<Component*>& v) {
-    v.erase(std::remove_if(v.begin(), v.end(), [](Component* c) { return c->destroyed_; }), v.end());
 }
 
 void Scene::FlushDestroys() {
@@ -137,10 +186,13 @@ void Scene::FlushDestroys() {
         batch.swap(pendingDestroy_);
         for (GameObject* go : batch) DestroyNow(go);
     }
-    Compact(updateList_);
-    Compact(fixedList_);
-    Compact(lateList_);
-    Compact(pendingStart_);
+    // The lists are closed up only once a quarter of them is dead, so a frame that destroys one
+    // thing does not walk every entry.
+    for (int k = 0; k < 3; ++k)
+        if (lists_[k].dead > 16 && lists_[k].dead * 4 > lists_[k].members.size()) CloseUp(k);
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](Component* c) { return c->destroyed_; }),
+                        pendingStart_.end());
     listsDirty_ = false;
     // Components destroyed on objects that stay go first (an object destroyed too takes them along).
     for (GameObject* go : lostComponent_) {
@@ -343,11 +395,7 @@ void Scene::Tick(float realSeconds) {
         Time::fixedTime_ += Time::fixedDeltaTime;
         Time::inFixed_ = true;
         Time::deltaTime_ = Time::fixedDeltaTime;
-        const size_t n = fixedList_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = fixedList_[i];
-            if (c->enabledCalled_ && c->started_ && !c->destroyed_) c->FixedUpdate();
-        }
+        RunList(lists_[kFixedList], [](Component* c) { c->FixedUpdate(); });
         for (auto& s : systems_) s->FixedStep(Time::fixedDeltaTime);
         Time::inFixed_ = false;
         ++steps;
@@ -362,6 +410,7 @@ void Scene::Tick(float realSeconds) {
             if (c->destroyed_ || c->started_) continue;
             if (!c->enabledCalled_) continue;  // disabled again before it started: OnEnable re-queues it
             c->started_ = true;
+            RefreshRuns(c);
             c->Start();
         }
         pendingStart_.clear();
@@ -369,13 +418,7 @@ void Scene::Tick(float realSeconds) {
 
     // 4. Pointer events, then Update.
     for (auto& s : systems_) s->PreUpdate();
-    {
-        const size_t n = updateList_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = updateList_[i];
-            if (c->enabledCalled_ && c->started_ && !c->destroyed_) c->Update();
-        }
-    }
+    RunList(lists_[kUpdateList], [](Component* c) { c->Update(); });
 
     // 5. Delayed calls, then routines.
     RunDueCalls();
@@ -385,13 +428,7 @@ void Scene::Tick(float realSeconds) {
     for (auto& s : systems_) s->FrameStep(Time::deltaTime_);
 
     // 7. LateUpdate and deferred destroys.
-    {
-        const size_t n = lateList_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = lateList_[i];
-            if (c->enabledCalled_ && c->started_ && !c->destroyed_) c->LateUpdate();
-        }
-    }
+    RunList(lists_[kLateList], [](Component* c) { c->LateUpdate(); });
     for (auto& s : systems_) s->LateStep();
     FlushDestroys();
 }

@@ -117,6 +117,16 @@ class Scene {
     size_t routineCount() const { return routines_.size(); }
 
   private:
+    // The components one frame-loop callback goes to, in creation order. `calls` holds each one
+    // while it runs (enabled, started, not destroyed) and null while it does not, kept up to date by
+    // the scene: the loop reads one dense array and touches a component only to call it, as a bare
+    // loop of virtual calls would. `members` holds them all; a destroyed one's entries are nulled and
+    // the list closed up once enough of them gathered.
+    struct CallList {
+        std::vector<Component*> members;
+        std::vector<Component*> calls;
+        size_t dead = 0;
+    };
     struct DelayedCall {
         double due;
         uint64_t seq;
@@ -141,7 +151,11 @@ class Scene {
     bool Resume(RunningRoutine& r);
     void FlushDestroys();
     void DestroyNow(GameObject* go);
-    void Compact(std::vector<Component*>& v);
+    // Brings the component's entries in the call lists up to date with its state.
+    void RefreshRuns(Component* c);
+    void CloseUp(int k);
+    template <typename Call>
+    void RunList(CallList& list, Call&& call);
 
     // Called by Component.
     void ScheduleCall(Component* owner, const MethodKey& key, std::function<void()> fn, float seconds);
@@ -153,7 +167,9 @@ class Scene {
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> updateList_, fixedList_, lateList_, pendingStart_;
+    enum { kUpdateList, kFixedList, kLateList };
+    CallList lists_[3];
+    std::vector<Component*> pendingStart_;
     bool listsDirty_ = false;
     std::vector<DelayedCall> calls_;  // a min-heap on (due, seq)
     uint64_t callSeq_ = 0;

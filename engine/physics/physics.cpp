@@ -126,7 +126,7 @@ Rigidbody* Collider::attachedRigidbody() const {
     if (body_) return body_;
     for (Transform* t = gameObject()->transform(); t; t = t->parent())
         for (auto& c : t->gameObject()->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
+            if (auto* rb = c->As<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;
     return nullptr;
 }
 
@@ -360,7 +360,7 @@ void PhysicsWorld::AttachToOwner(Collider* c) {
     if (!c->isTrigger)
         for (Transform* t = c->transform(); t && !owner; t = t->parent())
             for (auto& comp : t->gameObject()->components())
-                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->world_ == this) {
+                if (auto* rb = comp->As<Rigidbody>(); rb && rb->world_ == this) {
                     owner = rb;
                     break;
                 }

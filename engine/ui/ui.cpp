@@ -396,11 +396,11 @@ void UISystem::PreUpdate() {
             if (sel && sel->IsInteractable()) {
                 pressed_.Reset(sel);
                 sel->pressed_ = true;
-                if (auto* s = dynamic_cast<Slider*>(sel)) {
+                if (auto* s = sel->As<Slider>()) {
                     dragSlider_.Reset(s);
                     s->SetFromPointer(p);
                 }
-                field = dynamic_cast<InputField*>(sel);
+                field = sel->As<InputField>();
             }
             if (!dragSlider_)
                 if (ScrollList* list = FindUpEnabled<ScrollList>(hit->gameObject())) {
@@ -435,7 +435,7 @@ void UISystem::PreUpdate() {
         if (sel && !pressCancelled_ && sel->IsInteractable()) {
             Graphic* hit = RaycastTop(p);
             if (hit && FindUpEnabled<Selectable>(hit->gameObject()) == sel)
-                if (auto* b = dynamic_cast<Button*>(sel)) {
+                if (auto* b = sel->As<Button>()) {
                     pressed_.Reset();
                     b->onClick.Invoke();
                 }

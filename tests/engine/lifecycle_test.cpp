@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,111 @@ TEST_F(LifecycleTest, ComponentCreatedDuringUpdateStartsNextFrame) {
     gLog.clear();
     scene.Tick(0.016f);
     EXPECT_EQ(gLog.front(), "n.Start");
+}
+
+// Lookups by type: the component's own type, a type it derives from, an interface it also
+// implements, and none of these, on an object holding several.
+class Shape : public Component {};
+class Round : public Shape {};
+class Ball final : public Round {};
+class Talker {
+  public:
+    virtual ~Talker() = default;
+    virtual int Say() const = 0;
+};
+class Parrot : public Component, public Talker {
+  public:
+    int Say() const override { return 7; }
+};
+
+TEST_F(LifecycleTest, ComponentsAreFoundByTheirTypeAndTheTypesTheyDeriveFrom) {
+    GameObject* go = scene.CreateGameObject("Lookups");
+    auto* probe = go->AddComponent<Probe>("p");
+    auto* shape = go->AddComponent<Shape>();
+    auto* ball = go->AddComponent<Ball>();
+    auto* parrot = go->AddComponent<Parrot>();
+    for (int round = 0; round < 2; ++round) {  // the second round answers from what the first learnt
+        SCOPED_TRACE(round);
+        EXPECT_EQ(go->GetComponent<Component>(), probe);
+        EXPECT_EQ(go->GetComponent<Probe>(), probe);
+        EXPECT_EQ(go->GetComponent<Shape>(), shape);  // the first of the two shapes
+        EXPECT_EQ(go->GetComponent<Round>(), ball);
+        EXPECT_EQ(go->GetComponent<Ball>(), ball);
+        EXPECT_EQ(go->GetComponents<Shape>(), (std::vector<Shape*>{shape, ball}));
+        EXPECT_EQ(go->GetComponents<Component>().size(), 4u);
+        Talker* talker = go->GetComponent<Talker>();
+        ASSERT_NE(talker, nullptr);
+        EXPECT_EQ(talker, static_cast<Talker*>(parrot));
+        EXPECT_EQ(talker->Say(), 7);
+        EXPECT_EQ(scene.CreateGameObject("Empty")->GetComponent<Shape>(), nullptr);
+        EXPECT_EQ(probe->As<Round>(), nullptr);
+        EXPECT_EQ(shape->As<Round>(), nullptr);
+    }
+    scene.Destroy(shape);
+    EXPECT_EQ(go->GetComponent<Shape>(), ball);  // a destroyed component is never found
+}
+
+// Counts its Updates in a shared log, by number.
+class Counter : public Component {
+  public:
+    explicit Counter(int n, std::vector<int>* log) : n_(n), log_(log) {}
+    void Update() override { log_->push_back(n_); }
+
+  private:
+    int n_;
+    std::vector<int>* log_;
+};
+
+TEST_F(LifecycleTest, UpdatesFollowSwitchingAndDestroyingInCreationOrder) {
+    std::vector<int> log;
+    std::vector<Counter*> counters;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 100; ++i) {
+        objects.push_back(scene.CreateGameObject("C"));
+        counters.push_back(objects.back()->AddComponent<Counter>(i, &log));
+    }
+    scene.Tick(0.016f);
+    // Most of them go (enough for the scene to close up its lists), some are switched off, some
+    // objects deactivated; then a survivor is switched off and on again.
+    std::vector<int> expected;
+    for (int i = 0; i < 100; ++i) {
+        if (i % 5 != 0) {
+            if (i % 2)
+                scene.Destroy(counters[static_cast<size_t>(i)]);
+            else
+                scene.Destroy(objects[static_cast<size_t>(i)]);
+        } else if (i % 15 == 0) {
+            counters[static_cast<size_t>(i)]->SetEnabled(false);
+        } else if (i % 25 == 0) {
+            objects[static_cast<size_t>(i)]->SetActive(false);
+        } else {
+            expected.push_back(i);
+        }
+    }
+    scene.Tick(0.016f);
+    log.clear();
+    counters[5]->SetEnabled(false);
+    counters[5]->SetEnabled(true);
+    counters[15]->SetEnabled(true);
+    expected.insert(std::upper_bound(expected.begin(), expected.end(), 15), 15);
+    scene.Tick(0.016f);
+    EXPECT_EQ(log, expected);
+
+    // A component switched off or destroyed by an earlier one in the same frame is not called.
+    struct Stopper : Component {
+        Component* off = nullptr;
+        Component* gone = nullptr;
+        void Update() override {
+            off->SetEnabled(false);
+            scene()->Destroy(gone);
+        }
+    };
+    auto* stopper = scene.CreateGameObject("Stopper")->AddComponent<Stopper>();
+    stopper->off = scene.CreateGameObject("Off")->AddComponent<Counter>(1000, &log);
+    stopper->gone = scene.CreateGameObject("Gone")->AddComponent<Counter>(1001, &log);
+    log.clear();
+    scene.Tick(0.016f);
+    EXPECT_EQ(log, expected);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/io/storage.h"
 #include "engine/ui/ui.h"
 
 #include <backends/imgui_impl_opengl3.h>
@@ -77,11 +78,16 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
         error = "picture size does not match its pixels";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        error = "could not write " + path;
+    // Encoded in memory, then written whole: a failed write says why and leaves no half a file.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        error = "could not encode the picture for " + path;
         return false;
     }
-    return true;
+    return engine::Storage::WriteFileAtomic(path, png, &error);
 }
 
 // ---- Frontend ----

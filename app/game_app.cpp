@@ -2,8 +2,11 @@
 
 #include "app/dev_scene.h"
 #include "app/frontend.h"
+#include "app/game_data.h"
+#include "app/output_check.h"
 #include "app/shortcuts.h"
 #include "engine/core/log.h"
+#include "engine/core/printable.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
@@ -16,17 +19,17 @@
 #include "engine/ui/ui.h"
 #ifdef FORECOURT_HAVE_GAME_SCENES
 #include "game/scenes/scenes.h"
+#include "game/scenes/town_data.h"
 #endif
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 #include <vector>
 
@@ -237,8 +240,14 @@ std::string StartSceneName(const Options& o) {
 }
 
 bool PrepareGame(const Options& o, std::string& error) {
+#ifdef FORECOURT_HAVE_GAME_SCENES
+    const auto gameData = FindGameData(o.gameData, ThisProgramsPlaces(), error);
+    if (!gameData) return false;
+    game::SetDataFolder(*gameData);
+#endif
     if (!o.dataDir.empty()) engine::Storage::SetDataDir(o.dataDir);
     engine::Settings::Reload();
+    engine::Settings::Load();  // now, so that a settings file it cannot read is reported first
     if (o.seed) engine::Random::Seed(*o.seed);
 #ifdef FORECOURT_HAVE_GAME_SCENES
     game::RegisterGameScenes();
@@ -253,17 +262,11 @@ bool PrepareGame(const Options& o, std::string& error) {
         return false;
     }
     if (!o.inputFile.empty()) {
-        std::ifstream in(o.inputFile, std::ios::binary);
-        if (!in) {
-            error = "cannot read the input script " + o.inputFile;
-            return false;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
+        std::string text, why;
+        if (!ReadScriptFile(o.inputFile, text, error)) return false;
         engine::InputScript script;
-        std::string why;
-        if (!engine::InputScript::Parse(ss.str(), script, why)) {
-            error = "the input script " + o.inputFile + " has a problem: " + why;
+        if (!engine::InputScript::Parse(text, script, why)) {
+            error = "--input " + engine::Printable(o.inputFile, 200) + ", " + why;
             return false;
         }
         engine::InputScript::Start(std::move(script));
@@ -293,15 +296,34 @@ int RunHeadless(const Options& o) {
     return 0;
 }
 
+// The size the offscreen frames are drawn at: the one asked for, or smaller when GL or the memory
+// cannot hold it (said on standard error). Call with a GL context current.
+PictureSize DrawingSize(const PictureSize& asked) {
+    GLint texture = 0, renderbuffer = 0, viewport[2] = {0, 0};
+    gl::glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    gl::glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    gl::glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    int side = 0;
+    for (GLint v : {texture, renderbuffer, viewport[0], viewport[1]})
+        if (v > 0) side = side ? std::min(side, static_cast<int>(v)) : static_cast<int>(v);
+    PictureSize fit = FitPicture(asked.width, asked.height, side, 0);
+    if (fit.note.empty()) fit.note = asked.note;
+    if (!fit.note.empty()) Fail(fit.note);
+    return fit;
+}
+
 bool RenderPicture(const Options& o, Picture& out, std::string& error, bool alsoWorldOnly) {
-    const int w = o.width.value_or(1280), h = o.height.value_or(720);
+    const PictureSize asked =
+        FitPicture(o.width.value_or(1280), o.height.value_or(720), 0, FreeMemoryBytes());
     GlWindow win;
-    if (!OpenOffscreen(win, w, h, error)) {
+    if (!OpenOffscreen(win, asked.width, asked.height, error)) {
         error = "cannot draw offscreen: " + error;
         return false;
     }
     Frontend fe;
     if (!fe.Init(win.window, win.context, error)) return false;
+    const PictureSize size = DrawingSize(asked);
+    const int w = size.width, h = size.height;
     OffscreenTarget target;
     if (!target.Create(w, h, error)) return false;
     SetScreen(w, h);
@@ -341,10 +363,11 @@ int RunScreenshot(const Options& o) {
 }
 
 int RunBench(const Options& o) {
-    const int w = o.width.value_or(1280), h = o.height.value_or(720);
+    const PictureSize asked =
+        FitPicture(o.width.value_or(1280), o.height.value_or(720), 0, FreeMemoryBytes());
     GlWindow win;
     std::string error;
-    if (!OpenOffscreen(win, w, h, error)) {
+    if (!OpenOffscreen(win, asked.width, asked.height, error)) {
         Fail("cannot draw offscreen: " + error);
         return 1;
     }
@@ -353,6 +376,8 @@ int RunBench(const Options& o) {
         Fail(error);
         return 1;
     }
+    const PictureSize size = DrawingSize(asked);
+    const int w = size.width, h = size.height;
     OffscreenTarget target;
     if (!target.Create(w, h, error)) {
         Fail(error);
@@ -395,20 +420,39 @@ int RunBench(const Options& o) {
     return 0;
 }
 
+std::string NoDisplayHint(const std::string& program) {
+    const std::string& p = program;
+    return fmt::format(
+        "forecourt: there is no display to open a window on.\n"
+        "  Run it on a desktop, or without one:\n"
+        "    {0} --headless --days 1 --autoplay   a day of business without a window\n"
+        "    {0} --screenshot lot.png --frames 600   draw offscreen and save a picture\n"
+        "    xvfb-run -s '-screen 0 1280x720x24' {0}   play inside a virtual X server\n"
+        "  (xvfb-run comes with Debian's xvfb package: apt-get install xvfb)\n",
+        p);
+}
+
 int RunWindowed(const Options& o) {
     if (!HaveDisplay()) {
-        std::fprintf(
-            stderr,
-            "forecourt: there is no display to open a window on.\n"
-            "  Run it on a desktop, or without one:\n"
-            "    forecourt --headless --frames 3600           play a minute of game time without a window\n"
-            "    forecourt --screenshot lot.png --frames 600  draw offscreen and save a picture\n"
-            "    xvfb-run -s '-screen 0 1280x720x24' forecourt  play inside a virtual X server\n");
+        std::fputs(NoDisplayHint(o.program).c_str(), stderr);
         return 2;
     }
     int w = o.width.value_or(std::clamp(engine::Settings::GetInt(kWidthKey, 1280), 320, 16384));
     int h = o.height.value_or(std::clamp(engine::Settings::GetInt(kHeightKey, 720), 240, 16384));
     bool full = o.fullscreen || engine::Settings::GetInt(kFullScreenKey, 0) != 0;
+    // A size kept from a larger display, or asked for, never opens past this display's edges.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            const WindowSize fit = FitWindow(w, h, usable.w, usable.h);
+            if (fit.shrunk && o.width)
+                Fail(fmt::format("a {}x{} window does not fit on this display; opening it at {}x{}", w, h,
+                                 fit.width, fit.height));
+            w = fit.width;
+            h = fit.height;
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     GlWindow win;
     std::string error;
     if (!win.Open("Forecourt", w, h, SDL_WINDOW_RESIZABLE | (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0),
@@ -562,13 +606,14 @@ int RunWindowed(const Options& o) {
     remember();
     engine::Settings::SetFloat(kInterfaceKey, engine::Canvas::interfaceScale);
     engine::SceneManager::Shutdown(true);
-    if (!engine::Settings::Save()) Fail("the settings could not be saved in " + engine::Storage::DataDir());
+    engine::Settings::Save();  // a failure is logged by the settings themselves
     return 0;
 }
 
 int Run(const Options& o) {
     std::string error;
-    if (!PrepareGame(o, error)) {
+    if (!PrepareGame(o, error) ||
+        (!o.screenshot.empty() && !CheckOutputFile("--screenshot", o.screenshot, error))) {
         Fail(error);
         return 2;
     }

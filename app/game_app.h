@@ -34,6 +34,10 @@ int RunBench(const Options& o);
 // Picks the run from the options (after --help and --version were dealt with).
 int Run(const Options& o);
 
+// What a windowed start without a display prints: the ways to run without one, with `program` as
+// the user started it.
+std::string NoDisplayHint(const std::string& program);
+
 // True when a window can be shown: an X or Wayland display, or a video driver named explicitly.
 bool HaveDisplay();
 

@@ -3,6 +3,7 @@
 #include "app/day_plot.h"
 #include "app/frontend.h"
 #include "app/game_app.h"
+#include "app/output_check.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
@@ -120,13 +121,10 @@ int RunHeadlessDays(const Options& o) {
         return 2;
     }
     // The outputs are checked before the days run, so a long run never ends in an unwritable file.
-    for (const std::string* out : {&o.report, &o.plot}) {
-        if (out->empty()) continue;
-        const std::filesystem::path dir = std::filesystem::path(*out).parent_path();
-        if (!dir.empty() && !std::filesystem::is_directory(dir)) {
-            Fail("cannot write " + *out + ": the folder " + dir.string() + " does not exist");
-            return 2;
-        }
+    if ((!o.report.empty() && !CheckOutputFile("--report", o.report, error)) ||
+        (!o.plot.empty() && !CheckOutputFile("--plot", o.plot, error))) {
+        Fail(error);
+        return 2;
     }
     if (o.width) {
         engine::Screen::width = *o.width;
@@ -137,15 +135,20 @@ int RunHeadlessDays(const Options& o) {
     game::autoplay::RunSettings settings;
     settings.autoplay = o.autoplay;
     game::autoplay::DayRunner runner(settings);
-    const bool saved = engine::Storage::Exists(game::SaveManager::kGameFile);
     if (!runner.Start(error)) {
         Fail(error);
         return 1;
     }
+    // What the load really did: a saved game continued only when its file was read, and any file
+    // it had to set aside said as the window's notice says it.
+    const game::SaveManager* saves = game::SaveManager::saveMan;
     std::fprintf(stderr, "forecourt: %s in %s, seed %llu, %s\n",
-                 saved ? "continuing the saved game" : "a new game", engine::Storage::DataDir().c_str(),
+                 saves && saves->ContinuedSavedGame() ? "continuing the saved game" : "a new game",
+                 engine::Storage::DataDir().c_str(),
                  static_cast<unsigned long long>(engine::Random::CurrentSeed()),
                  o.autoplay ? "autoplay" : "nobody playing");
+    if (saves)
+        for (const std::string& notice : saves->loadNotices) Fail(notice);
 
     std::vector<DayFigures> days;
     Progress progress(*o.days);

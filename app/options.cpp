@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "engine/core/printable.h"
+
 #include <charconv>
 #include <limits>
 
@@ -26,6 +28,7 @@ std::string UsageText() {
            "  --plot FILE          with --days: draw cash and profit per day as a PNG chart\n"
            "  --seed S             seed the game's random draws (0 to 18446744073709551615)\n"
            "  --data-dir DIR       keep saves and settings in DIR (also $FORECOURT_DATA_DIR)\n"
+           "  --game-data DIR      read the game's own data files (town.json, ...) from DIR\n"
            "  --screenshot FILE    render offscreen (with --frames N, default 120) and write a PNG\n"
            "  --input FILE         play an input script (tap, press, drag, pinch, key, text lines)\n"
            "  --scene NAME         start in the named scene instead of the title (development)\n"
@@ -55,7 +58,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         int64_t n = 0;
         if (!ParseNumber(v, n) || n < lo || n > hi) {
             error = name + " expects a whole number from " + std::to_string(lo) + " to " +
-                    std::to_string(hi) + ", not \"" + v + "\"";
+                    std::to_string(hi) + ", not \"" + engine::Printable(v) + "\"";
             return false;
         }
         out = static_cast<std::remove_reference_t<decltype(*out)>>(n);
@@ -91,12 +94,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             ok = value(i, a, v);
             uint64_t s = 0;
             if (ok && !ParseNumber(v, s)) {
-                error = "--seed expects a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
+                error = "--seed expects a whole number from 0 to 18446744073709551615, not \"" +
+                        engine::Printable(v) + "\"";
                 ok = false;
             }
             if (ok) o.seed = s;
         } else if (a == "--data-dir") {
             ok = text(i, a, o.dataDir);
+        } else if (a == "--game-data") {
+            ok = text(i, a, o.gameData);
         } else if (a == "--screenshot") {
             ok = text(i, a, o.screenshot);
         } else if (a == "--scene") {
@@ -116,7 +122,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
-            error = "unknown option \"" + a + "\" (see --help)";
+            error = "unknown option \"" + engine::Printable(a) + "\" (see --help)";
             ok = false;
         }
         if (!ok) return std::nullopt;

@@ -15,7 +15,8 @@ struct Options {
     std::string report;             // with --days: a CSV file of the day figures
     std::string plot;               // with --days: a PNG chart of cash and profit per day
     std::optional<uint64_t> seed;
-    std::string dataDir;
+    std::string dataDir;     // saves and settings
+    std::string gameData;    // the game's own data files (app/game_data.h finds them without it)
     std::string screenshot;  // PNG file to write after the frames
     std::string scene;       // start in this scene instead of the first one (development)
     std::string inputFile;   // an input script (engine/input/input_script.h) played from frame 0
@@ -24,6 +25,7 @@ struct Options {
     bool fullscreen = false;
     bool version = false;
     bool help = false;
+    std::string program = "forecourt";  // as the program was started (argv[0]), for the hints it prints
 };
 
 // Parses argv (without argv[0]). On failure returns nothing and sets `error` to a sentence naming

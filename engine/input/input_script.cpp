@@ -1,5 +1,9 @@
 #include "engine/input/input_script.h"
 
+#include "engine/core/printable.h"
+
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <sstream>
@@ -118,8 +122,16 @@ bool InputScript::Parse(const std::string& text, InputScript& out, std::string& 
         auto r = std::from_chars(b, e, v);
         return r.ec == std::errc() && r.ptr == e;
     };
+    // A byte-order mark some editors put first is no part of the first line.
+    if (text.rfind("\xef\xbb\xbf", 0) == 0) in.seekg(3);
     while (std::getline(in, line)) {
         ++lineNo;
+        // Bytes that are not text are named, never echoed: a binary file or a stray control byte.
+        if (const size_t bad = FirstNonTextByte(line); bad != std::string::npos) {
+            error = fmt::format("line {}: byte {} is not text (\\x{:02x}); an input script is lines of words",
+                                lineNo, bad + 1, static_cast<unsigned char>(line[bad]));
+            return false;
+        }
         if (auto h = line.find('#'); h != std::string::npos) line.resize(h);
         std::istringstream ls(line);
         std::vector<std::string> w;
@@ -127,7 +139,7 @@ bool InputScript::Parse(const std::string& text, InputScript& out, std::string& 
         if (w.empty()) continue;
         const std::string& verb = w[0];
         auto fail = [&](const std::string& why) {
-            error = "input script line " + std::to_string(lineNo) + ": " + why;
+            error = "line " + std::to_string(lineNo) + ": " + why;
             return false;
         };
         const size_t want = verb == "tap"                       ? 4
@@ -136,13 +148,16 @@ bool InputScript::Parse(const std::string& text, InputScript& out, std::string& 
                             : verb == "pinch"                   ? 7
                             : (verb == "key" || verb == "text") ? 3
                                                                 : 0;
-        if (want == 0) return fail("unknown event \"" + verb + "\"");
+        if (want == 0)
+            return fail("unknown event \"" + Printable(verb, 40) +
+                        "\" (tap, press, drag, pinch, key or text)");
         if (w.size() != want) return fail("\"" + verb + "\" takes " + std::to_string(want - 1) + " values");
         std::vector<double> v;
         const size_t numeric = (verb == "key" || verb == "text") ? 2 : want;
         for (size_t i = 1; i < numeric; ++i) {
             double d;
-            if (!num(w[i], d) || d < 0 || d > 1e9) return fail("\"" + w[i] + "\" is not a number >= 0");
+            if (!num(w[i], d) || d < 0 || d > 1e9)
+                return fail("\"" + Printable(w[i], 40) + "\" is not a number >= 0");
             v.push_back(d);
         }
         const auto f = static_cast<uint64_t>(v[0]);
@@ -157,7 +172,7 @@ bool InputScript::Parse(const std::string& text, InputScript& out, std::string& 
             s.Pinch(f, {fv(1), fv(2)}, fv(3), fv(4), static_cast<uint64_t>(v[5]));
         else if (verb == "key") {
             const Key k = KeyFromName(w[2]);
-            if (k == Key::None) return fail("unknown key \"" + w[2] + "\"");
+            if (k == Key::None) return fail("unknown key \"" + Printable(w[2], 40) + "\"");
             s.KeyPress(f, k);
         } else
             s.Text(f, w[2]);

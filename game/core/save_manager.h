@@ -110,6 +110,8 @@ class SaveManager : public engine::Component {
     bool Save();
     // Time spent in the last Save (for the inspector).
     double lastSaveMilliseconds = 0.0;
+    // The last load read a saved game file (a new game when there was none or it was set aside).
+    bool ContinuedSavedGame() const { return savedGame_; }
 
   private:
     // Reads one file into a record. A missing file is a new game for that part; a file that cannot

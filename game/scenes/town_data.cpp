@@ -13,7 +13,11 @@ namespace game {
 namespace {
 using json = nlohmann::json;
 
-std::string gDataFolder;
+// A function's own static, so a program may set the folder while its statics are being made.
+std::string& Folder() {
+    static std::string folder;
+    return folder;
+}
 
 constexpr int kMaxMoney = 100000000;
 }  // namespace
@@ -31,16 +35,11 @@ int TownData::VehicleTemplateCount() const {
 }
 
 std::string DataFolder() {
-    if (!gDataFolder.empty()) return gDataFolder;
-#ifdef FORECOURT_DATA_DIR
-    return FORECOURT_DATA_DIR;
-#else
-    return "data";
-#endif
+    return Folder().empty() ? "data" : Folder();
 }
 
 void SetDataFolder(const std::string& dir) {
-    gDataFolder = dir;
+    Folder() = dir;
 }
 
 TownData LoadTownData(const std::string& path) {

@@ -78,7 +78,9 @@ TownData LoadTownData(const std::string& path);
 // The same from text (tests); `fileName` is used in the messages.
 TownData ParseTownData(const std::string& text, const std::string& fileName);
 
-// Where the game's data folder is.
+// Where the game's data folder is: the folder set here (the app finds it where the game is
+// installed, or takes --game-data; the test and benchmark programs set the source tree's), else
+// "data" under the working folder.
 std::string DataFolder();
 void SetDataFolder(const std::string& dir);
 

@@ -1,7 +1,10 @@
 #include "engine/io/storage.h"
+#include "engine/core/log.h"
 #include "engine/io/settings.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -84,6 +87,51 @@ TEST_F(StorageTest, SettingsRoundTripThroughTheFile) {
     EXPECT_EQ(Settings::GetString("WindowWidth", "none"), "none") << "a number is not a string";
     Settings::DeleteKey("PlayerName");
     EXPECT_FALSE(Settings::HasKey("PlayerName"));
+}
+
+// A settings file the game cannot read at all is reported once and left as it is: the defaults are
+// used and nothing is written over it. (A file that is there but not JSON is kept aside, below.)
+TEST_F(StorageTest, SettingsThatCannotBeReadAreReportedAndLeftAlone) {
+    const struct {
+        const char* what;
+        void (*make)(const fs::path& file);
+        const char* says;
+    } cases[] = {
+        {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }, "it is a folder"},
+        {"a link to itself", [](const fs::path& f) { fs::create_symlink(f.filename(), f); },
+         "levels of symbolic links"},
+        {"a link to nothing", [](const fs::path& f) { fs::create_symlink("gone.json", f); },
+         "a link to nothing"},
+        // A pipe would stall a reader that opened it: it is never opened.
+        {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "not a plain file"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path file = dir / Settings::kFileName;
+        c.make(file);
+        Settings::Reload();
+        Log::ClearCaptured();
+        Log::SetCapture(true);
+        EXPECT_EQ(Settings::GetInt("WindowWidth", 1280), 1280) << c.what;
+        Settings::SetInt("WindowWidth", 1600);
+        EXPECT_FALSE(Settings::Save()) << c.what << ": written over a file it could not read";
+        Log::SetCapture(false);
+        EXPECT_NE(Settings::Problem().find(file.string()), std::string::npos)
+            << c.what << ": " << Settings::Problem();
+        EXPECT_NE(Settings::Problem().find(c.says), std::string::npos)
+            << c.what << ": " << Settings::Problem();
+        ASSERT_FALSE(Log::Captured().empty()) << c.what;
+        EXPECT_EQ(Log::Captured().front(), Settings::Problem()) << c.what;
+        const fs::file_status left = fs::symlink_status(file);
+        EXPECT_NE(left.type(), fs::file_type::regular) << c.what << ": replaced by a file";
+    }
+    // A missing file is no problem: a new player's first start.
+    fs::remove_all(dir);
+    Storage::SetDataDir(dir.string());  // made again on first use
+    Settings::Reload();
+    EXPECT_EQ(Settings::Problem(), "");
+    EXPECT_TRUE(Settings::Save());
 }
 
 TEST_F(StorageTest, UnreadableSettingsFileIsKeptAsideNotOverwritten) {

@@ -1,4 +1,5 @@
 #include "engine/ui/ui.h"
+#include "engine/core/printable.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
@@ -160,6 +161,36 @@ TEST(InputScriptParse, ReadsEventsAndRejectsBadLines) {
         EXPECT_FALSE(InputScript::Parse(bad, t, err)) << bad;
         EXPECT_NE(err.find("line 1"), std::string::npos);
     }
+}
+
+// A script with bytes that are not text (a binary file, a stray control byte) is refused with the
+// line and the byte named, and its bytes never reach the message as they are.
+TEST(InputScriptParse, BytesThatAreNotTextAreNamedNotEchoed) {
+    const struct {
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"tap 1 2 3\n\x1b]0;owned\x07tap 4 5 6\n", "line 2: byte 1 is not text (\\x1b)"},
+        {std::string("tap 1 2\0 3\n", 11), "line 1: byte 8 is not text (\\x00)"},
+        {"text 5 caf\xe9\n", "line 1: byte 11 is not text (\\xe9)"},
+        {"\x89PNG\r\n\x1a\n", "line 1: byte 1 is not text (\\x89)"},
+        // Words that are text but wrong are quoted, cut when long.
+        {"jump\xc3\xa9 1 2\n", "unknown event \"jump\xc3\xa9\""},
+        {"tap " + std::string(500, '9') + "x 1 2\n", "\"9999"},
+    };
+    for (const auto& c : cases) {
+        InputScript t;
+        std::string err;
+        EXPECT_FALSE(InputScript::Parse(c.text, t, err)) << Printable(c.text);
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_EQ(FirstNonTextByte(err), std::string::npos) << Printable(err);
+        EXPECT_LT(err.size(), 160u) << err;
+    }
+    // Text that is fine: a name with an accent, Windows line ends and a byte-order mark.
+    InputScript ok;
+    std::string err;
+    EXPECT_TRUE(InputScript::Parse("\xef\xbb\xbftap 1 2 3\r\ntext 4 Zo\xc3\xab\r\n", ok, err)) << err;
+    EXPECT_EQ(ok.LastFrame(), 4u);
 }
 
 }  // namespace

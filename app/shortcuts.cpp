@@ -70,9 +70,18 @@ void KeyboardShortcuts::LateUpdate() {
 }
 
 void KeyboardShortcuts::EnsureOn(engine::Scene* scene) {
-    if (!scene || !scene->FindObjectsOfType<KeyboardShortcuts>(true).empty()) return;
+    // The scene is searched once after each load (a lot has thousands of objects and this runs every
+    // frame): the component found or put there is remembered, and dies with its scene.
+    static engine::Weak<KeyboardShortcuts> known;
+    if (!scene) return;
+    if (KeyboardShortcuts* k = known.Get(); k && k->scene() == scene && !k->gameObject()->destroyed()) return;
+    const std::vector<KeyboardShortcuts*> found = scene->FindObjectsOfType<KeyboardShortcuts>(true);
+    if (!found.empty()) {
+        known.Reset(found.front());
+        return;
+    }
     engine::GameObject* go = scene->CreateGameObject("Keyboard Shortcuts");
-    go->AddComponent<KeyboardShortcuts>();
+    known.Reset(go->AddComponent<KeyboardShortcuts>());
 }
 
 void RunFrame(float realSeconds) {

@@ -18,6 +18,7 @@ void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     const bool was = activeInHierarchy();
     activeSelf_ = on;
+    scene_->NotifyHierarchyChanged(this);
     HierarchyActiveChanged(was);
 }
 
@@ -51,6 +52,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     if (raw->callbacks_ & Component::kTriggerEvents) ++triggerListeners_;
     components_.push_back(std::move(c));
     scene_->Register(raw);
+    scene_->NotifyHierarchyChanged(this);
     if (activeInHierarchy()) scene_->ActivateComponent(raw);
 }
 

@@ -149,7 +149,10 @@ void Scene::Destroy(Component* c) {
     CancelCalls(c, nullptr);
     StopRoutines(c);
     listsDirty_ = true;
-    if (c->gameObject_) lostComponent_.push_back(c->gameObject_);
+    if (c->gameObject_) {
+        lostComponent_.push_back(c->gameObject_);
+        NotifyHierarchyChanged(c->gameObject_);
+    }
     // The memory goes at the end of the frame, after the lists dropped it.
 }
 

@@ -37,6 +37,10 @@ class SceneSystem {
     virtual void LateStep() {}
     // Told before a game object is freed, so nothing keeps a dangling pointer to it.
     virtual void OnObjectDestroyed(GameObject* /*go*/) {}
+    // Told when an object is switched on or off, gains or loses a component, or is about to move and
+    // has moved to another parent or place among its siblings (so a system that keeps a picture of a
+    // part of the tree knows when to look again).
+    virtual void OnHierarchyChanged(GameObject* /*go*/) {}
 };
 
 using TemplateBuilder = std::function<GameObject*(Scene&)>;
@@ -111,6 +115,12 @@ class Scene {
 
     // Scene-level delayed work (not owned by a component).
     void Schedule(float seconds, std::function<void()> fn);
+
+    // Passes OnHierarchyChanged on to the systems (called by objects and transforms).
+    void NotifyHierarchyChanged(GameObject* go) {
+        if (tearingDown_) return;
+        for (auto& s : systems_) s->OnHierarchyChanged(go);
+    }
 
     // Counters for tests and the inspector.
     size_t pendingCallCount() const;

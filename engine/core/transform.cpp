@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -164,9 +165,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const glm::quat wr = rotation();
     const glm::vec3 ws = lossyScale();
     const bool wasActive = owner_ ? owner_->activeInHierarchy() : true;
+    if (owner_) owner_->scene()->NotifyHierarchyChanged(owner_);  // still under the old parent
     Detach();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    if (owner_) owner_->scene()->NotifyHierarchyChanged(owner_);
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -191,6 +194,7 @@ void Transform::SetAsLastSibling() {
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     s.push_back(this);
+    if (owner_) owner_->scene()->NotifyHierarchyChanged(owner_);
 }
 
 Transform* Transform::Find(const char* childName) const {

@@ -277,39 +277,6 @@ T* FindUpEnabled(GameObject* go) {
     return nullptr;
 }
 
-struct Walker {
-    std::vector<UIDrawItem>& out;
-    float k;
-    void Walk(GameObject* go, const Layout& parent, float alpha, bool blocks, Rect clip, bool clipped) {
-        if (!go->activeSelf()) return;
-        Layout l = parent;
-        if (auto* rt = go->GetComponent<RectTransform>(); rt && !go->GetComponent<Canvas>())
-            l = ChildLayout(parent, *rt);
-        if (auto* g = go->GetComponent<CanvasGroup>(); g && g->enabled()) {
-            alpha *= g->alpha;
-            blocks = blocks && g->blocksRaycasts;
-        }
-        if (alpha <= 0.001f) return;  // a faded-out branch is neither drawn nor hit
-        const Rect screen = ToScreen(l.r, k);
-        for (auto* gr : go->GetComponents<Graphic>()) {
-            if (!gr->enabled()) continue;
-            UIDrawItem item{gr, screen, clip, alpha, clipped, blocks && gr->raycastTarget};
-            for (auto* sel : go->GetComponents<Selectable>())
-                if (sel->enabled() &&
-                    (sel->targetGraphic == gr || (!sel->targetGraphic && sel->gameObject() == go))) {
-                    item.tint = sel->CurrentTint();
-                    item.disabled = !sel->IsInteractable();
-                }
-            out.push_back(item);
-        }
-        if (auto* m = go->GetComponent<RectMask>(); m && m->enabled()) {
-            clip = clipped ? clip.Intersect(screen) : screen;
-            clipped = true;
-        }
-        for (Transform* ch : go->transform()->children())
-            Walk(ch->gameObject(), l, alpha, blocks, clip, clipped);
-    }
-};
 }  // namespace
 
 const std::vector<Canvas*>& UISystem::LiveCanvases() const {
@@ -322,25 +289,116 @@ const std::vector<Canvas*>& UISystem::LiveCanvases() const {
     return canvases_;
 }
 
+namespace {
+// An interface object, or one inside the interface tree.
+bool InInterface(GameObject* go) {
+    for (Transform* t = go->transform(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<RectTransform>()) return true;
+    return false;
+}
+}  // namespace
+
+void UISystem::OnHierarchyChanged(GameObject* go) {
+    if (planValid_ && InInterface(go)) planValid_ = false;
+}
+
+void UISystem::AddToPlan(GameObject* go) const {
+    const uint32_t index = static_cast<uint32_t>(plan_.nodes.size());
+    PlanNode n{};
+    n.go = go;
+    if (auto* rt = go->GetComponent<RectTransform>(); rt && !go->GetComponent<Canvas>()) n.layout = rt;
+    n.group = go->GetComponent<CanvasGroup>();
+    n.mask = go->GetComponent<RectMask>();
+    n.firstGraphic = static_cast<uint32_t>(plan_.graphics.size());
+    for (Graphic* g : go->GetComponents<Graphic>()) plan_.graphics.push_back(g);
+    n.graphics = static_cast<uint32_t>(plan_.graphics.size()) - n.firstGraphic;
+    n.firstSelectable = static_cast<uint32_t>(plan_.selectables.size());
+    if (n.graphics > 0)
+        for (Selectable* sel : go->GetComponents<Selectable>()) plan_.selectables.push_back(sel);
+    n.selectables = static_cast<uint32_t>(plan_.selectables.size()) - n.firstSelectable;
+    plan_.nodes.push_back(n);
+    for (Transform* ch : go->transform()->children())
+        if (ch->gameObject()->activeSelf()) AddToPlan(ch->gameObject());
+    plan_.nodes[index].end = static_cast<uint32_t>(plan_.nodes.size());
+}
+
+const UISystem::Plan& UISystem::CurrentPlan() const {
+    const std::vector<Canvas*>& live = LiveCanvases();
+    if (planValid_ && planCanvasChanges_ == Canvas::changes_) return plan_;
+    plan_ = Plan{};
+    // Canvases inside another canvas are drawn as part of it.
+    for (Canvas* c : live)
+        if (!(c->transform()->parent() &&
+              c->transform()->parent()->gameObject()->GetComponentInParent<Canvas>()) &&
+            c->gameObject()->activeSelf()) {
+            plan_.roots.push_back({c, static_cast<uint32_t>(plan_.nodes.size())});
+            AddToPlan(c->gameObject());
+        }
+    planValid_ = true;
+    planCanvasChanges_ = Canvas::changes_;
+    return plan_;
+}
+
+void UISystem::Collect(std::vector<UIDrawItem>& out, bool withTints) const {
+    const Plan& plan = CurrentPlan();
+    // Walks one branch of the plan: a parent before its children, earlier siblings first.
+    struct Walk {
+        const Plan& plan;
+        std::vector<UIDrawItem>& out;
+        bool withTints;
+        float k;
+        uint32_t Node(uint32_t i, const Layout& parent, float alpha, bool blocks, Rect clip, bool clipped) {
+            const PlanNode& n = plan.nodes[i];
+            const Layout l = n.layout ? ChildLayout(parent, *n.layout) : parent;
+            if (n.group && n.group->enabled()) {
+                alpha *= n.group->alpha;
+                blocks = blocks && n.group->blocksRaycasts;
+            }
+            if (alpha <= 0.001f) return n.end;  // a faded-out branch is neither drawn nor hit
+            const Rect screen = ToScreen(l.r, k);
+            for (uint32_t g = n.firstGraphic; g < n.firstGraphic + n.graphics; ++g) {
+                Graphic* gr = plan.graphics[g];
+                if (!gr->enabled()) continue;
+                UIDrawItem item{gr, screen, clip, alpha, clipped, blocks && gr->raycastTarget};
+                if (withTints)
+                    for (uint32_t s = n.firstSelectable; s < n.firstSelectable + n.selectables; ++s) {
+                        Selectable* sel = plan.selectables[s];
+                        if (sel->enabled() && (sel->targetGraphic == gr ||
+                                               (!sel->targetGraphic && sel->gameObject() == n.go))) {
+                            item.tint = sel->CurrentTint();
+                            item.disabled = !sel->IsInteractable();
+                        }
+                    }
+                out.push_back(item);
+            }
+            if (n.mask && n.mask->enabled()) {
+                clip = clipped ? clip.Intersect(screen) : screen;
+                clipped = true;
+            }
+            for (uint32_t c = i + 1; c < n.end;) c = Node(c, l, alpha, blocks, clip, clipped);
+            return n.end;
+        }
+    };
+    std::vector<PlanRoot> roots = plan.roots;
+    std::stable_sort(roots.begin(), roots.end(), [](const PlanRoot& a, const PlanRoot& b) {
+        return a.canvas->sortingOrder < b.canvas->sortingOrder;
+    });
+    for (const PlanRoot& r : roots) {
+        const glm::vec2 s = r.canvas->size();
+        Walk w{plan, out, withTints, r.canvas->scaleFactor()};
+        w.Node(r.node, Layout{{0, 0, s.x, s.y}, {1, 1}}, 1.0f, true, {}, false);
+    }
+}
+
 std::vector<UIDrawItem> UISystem::DrawList() const {
     std::vector<UIDrawItem> out;
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : LiveCanvases())
-        if (!(c->transform()->parent() &&
-              c->transform()->parent()->gameObject()->GetComponentInParent<Canvas>()))
-            canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : canvases) {
-        const glm::vec2 s = c->size();
-        Walker w{out, c->scaleFactor()};
-        w.Walk(c->gameObject(), Layout{{0, 0, s.x, s.y}, {1, 1}}, 1.0f, true, {}, false);
-    }
+    Collect(out, true);
     return out;
 }
 
 Graphic* UISystem::RaycastTop(glm::vec2 p) const {
-    const auto items = DrawList();
+    std::vector<UIDrawItem> items;
+    Collect(items, false);  // what takes the pointer does not depend on tints
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (!it->blocks) continue;
         if (it->clipped && !it->clip.Contains(p)) continue;
@@ -375,6 +433,7 @@ void UISystem::Unfocus() {
 }
 
 void UISystem::OnObjectDestroyed(GameObject* go) {
+    OnHierarchyChanged(go);  // the plan must not keep it
     if (focused_ && focused_->gameObject() == go) {
         focused_->focused_ = false;
         focused_ = nullptr;

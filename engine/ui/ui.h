@@ -221,6 +221,7 @@ class UISystem : public SceneSystem {
     explicit UISystem(Scene* s) : scene_(s) {}
     void PreUpdate() override;
     void OnObjectDestroyed(GameObject* go) override;
+    void OnHierarchyChanged(GameObject* go) override;
 
     // Every visible graphic in draw order.
     std::vector<UIDrawItem> DrawList() const;
@@ -239,9 +240,38 @@ class UISystem : public SceneSystem {
     // The canvases that are on, in creation order; looked up again when one switches on or off.
     const std::vector<Canvas*>& LiveCanvases() const;
 
+    // The interface tree as the draw list walks it: the active objects under each top canvas in
+    // draw order, with the components the walk asks for. It changes only when an interface object is
+    // switched on or off, moved, or gains or loses a component, so it is kept between those and each
+    // draw list or hit test is worked out from it (rects, fades, tints and switches are read afresh).
+    struct PlanNode {
+        GameObject* go;
+        RectTransform* layout;  // null: takes its parent's rect (no RectTransform, or a canvas)
+        CanvasGroup* group;
+        RectMask* mask;
+        uint32_t end;  // the index after this node's branch
+        uint32_t firstGraphic, graphics, firstSelectable, selectables;
+    };
+    struct PlanRoot {
+        Canvas* canvas;
+        uint32_t node;
+    };
+    struct Plan {
+        std::vector<PlanNode> nodes;
+        std::vector<PlanRoot> roots;
+        std::vector<Graphic*> graphics;
+        std::vector<Selectable*> selectables;
+    };
+    const Plan& CurrentPlan() const;
+    void AddToPlan(GameObject* go) const;
+    void Collect(std::vector<UIDrawItem>& out, bool withTints) const;
+
     Scene* scene_;
     mutable std::vector<Canvas*> canvases_;
     mutable unsigned long long canvasChanges_ = ~0ull;
+    mutable Plan plan_;
+    mutable bool planValid_ = false;
+    mutable unsigned long long planCanvasChanges_ = ~0ull;
     Weak<Selectable> pressed_;
     Weak<Slider> dragSlider_;
     Weak<ScrollList> dragList_;

@@ -91,6 +91,21 @@ TEST_F(ShortcutsTest, SpacePausesAndResumes) {
     EXPECT_FALSE(game::DayNightCycle::mInst->paused);
 }
 
+TEST_F(ShortcutsTest, TheKeysWorkAfterTheLotIsLoadedAgain) {
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        if (load > 0) {
+            ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Town"));
+        }
+        Frames(5);
+        EXPECT_EQ(Lot().FindObjectsOfType<app::KeyboardShortcuts>(true).size(), 1u);
+        Press(engine::Key::Space);
+        EXPECT_TRUE(game::DayNightCycle::mInst->paused);
+        Press(engine::Key::Space);
+        EXPECT_FALSE(game::DayNightCycle::mInst->paused);
+    }
+}
+
 // A small screen with a pause control and a text field: typing a space is not a pause.
 TEST(Shortcuts, SpaceIsACharacterWhileTyping) {
     static int pauses = 0;

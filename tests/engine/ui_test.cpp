@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace engine;
 
 namespace {
@@ -96,6 +98,80 @@ TEST_F(UITest, HiddenOrFadedControlsNeitherFireNorBlock) {
     Tap({650, 450});
     EXPECT_EQ(groupedClicks, 1);
     EXPECT_FALSE(UISystem::Of(SceneManager::ActiveScene())->IsPointerOverUI({1000, 50}));
+}
+
+TEST_F(UITest, EveryKindOfChangeShowsInTheNextHitTest) {
+    // The interface system keeps its picture of the tree between changes; each change below must
+    // reach the very next hit test, without a frame in between.
+    auto* ui = UISystem::Of(SceneManager::ActiveScene());
+    Scene& s = *SceneManager::ActiveScene();
+    auto top = [&](glm::vec2 p) -> GameObject* {
+        Graphic* g = ui->RaycastTop(p);
+        return g ? g->gameObject() : nullptr;
+    };
+    const glm::vec2 overlap{250, 150}, free{1000, 600};
+    ASSERT_EQ(top(overlap), upper->gameObject());
+    ASSERT_EQ(top(free), nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        glm::vec2 at;
+        std::function<GameObject*()> expected;
+    };
+    GameObject *added = nullptr, *plain = nullptr;
+    const Case cases[] = {
+        {"the upper control hidden", [&] { upper->gameObject()->SetActive(false); }, overlap,
+         [&] { return lower->gameObject(); }},
+        {"shown again", [&] { upper->gameObject()->SetActive(true); }, overlap,
+         [&] { return upper->gameObject(); }},
+        {"the lower one moved last among its siblings", [&] { lower->transform()->SetAsLastSibling(); },
+         overlap, [&] { return lower->gameObject(); }},
+        {"its picture switched off", [&] { lower->gameObject()->GetComponent<Image>()->SetEnabled(false); },
+         overlap, [&] { return upper->gameObject(); }},
+        {"a control put under the canvas",
+         [&] {
+             added = s.CreateGameObject("Added", root);
+             added->AddComponent<RectTransform>()->Place({0, 0}, {950, 550}, {100, 100}, {0, 0});
+             added->AddComponent<Image>();
+         },
+         free, [&] { return added; }},
+        {"its picture destroyed", [&] { s.Destroy(added->GetComponent<Image>()); }, free,
+         [] { return nullptr; }},
+        {"a picture added to it again", [&] { added->AddComponent<Image>(); }, free, [&] { return added; }},
+        {"moved by its anchored position",
+         [&] {
+             added->GetComponent<RectTransform>()->anchoredPosition = {0, 0};
+         },
+         free, [] { return nullptr; }},
+        {"moved back, with a plain part on top",
+         [&] {
+             added->GetComponent<RectTransform>()->anchoredPosition = {950, 550};
+             plain = s.CreateGameObject("Plain", added->transform());  // no rect: drawn in its parent's
+             plain->AddComponent<Image>();
+         },
+         free, [&] { return plain; }},
+        {"the plain part taken out of the interface", [&] { plain->transform()->SetParent(nullptr); }, free,
+         [&] { return added; }},
+        {"the group faded out",
+         [&] { group->AddComponent<CanvasGroup>()->alpha = 0.0f; },
+         {650, 450},
+         [] { return nullptr; }},
+        {"and in again",
+         [&] { group->GetComponent<CanvasGroup>()->alpha = 1.0f; },
+         {650, 450},
+         [&] { return grouped->gameObject(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(top(c.at), c.expected());
+    }
+    // An object taken out of the interface and destroyed there leaves nothing behind (the sanitizer
+    // build would catch a stale pointer).
+    s.Destroy(plain);
+    SceneManager::Frame(1.0f / 60.0f);
+    EXPECT_EQ(top(free), added);
+    EXPECT_EQ(top(overlap), upper->gameObject());  // the lower one shows no picture
 }
 
 TEST_F(UITest, PressAndReleaseMustLandOnTheSameControl) {

@@ -11,7 +11,7 @@
 #include "engine/io/storage.h"
 #include "engine/render/camera.h"
 #include "game/autoplay/autoplayer.h"
-#include "game/core/save_manager.h"
+#include "game/flow/save_manager.h"
 
 #include <fmt/format.h>
 #include <unistd.h>

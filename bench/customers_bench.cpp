@@ -8,16 +8,16 @@
 #include "engine/io/storage.h"
 #include "engine/nav/navigation.h"
 #include "game/core/festival_manager.h"
-#include "game/core/save_json.h"
-#include "game/core/save_manager.h"
+#include "game/customers/day_night_cycle.h"
 #include "game/customers/npc_manager.h"
 #include "game/customers/npc_wander.h"
+#include "game/flow/save_json.h"
+#include "game/flow/save_manager.h"
 #include "game/growth/marketing_manager.h"
 #include "game/sales/random_events.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/town_data.h"
 #include "game/staff/employee_manager.h"
-#include "game/time/day_night_cycle.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/core/save_json.h"
+#include "game/flow/save_json.h"
 
 namespace {
 

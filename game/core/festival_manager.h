@@ -2,6 +2,11 @@
 // The dealership's coordinator on the manager object: the shared play flags that decide whether a
 // tap on the lot may do anything, the routing of lot taps, the lot registry (the vehicles on the lot
 // and the points customers walk to), the bottom bar's highlight, the day-end handler and the reset.
+//
+// Every subsystem reads its flags and its registry, so the class is declared here in game/core. The
+// operations that reach into the subsystems above (waking the lot, tap routing, the construction
+// window and props, the day end and the reset) are defined in game/flow, which may include them all;
+// game/core/festival_manager.cpp holds the rest.
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"

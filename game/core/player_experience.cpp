@@ -3,7 +3,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/ui.h"
 #include "game/core/player_manager.h"
-#include "game/core/save_manager.h"
+#include "game/core/save_request.h"
 
 #include <fmt/format.h>
 
@@ -95,7 +95,7 @@ void PlayerExperience::Count(float d) {
         // The negotiation sees the count end (addingXp false) and shows its result page.
         curXPFillAmt = BarCurrent();
         curXPnumberFillAmt = curXPadding;
-        SaveManager::SaveDataToDisk();
+        SaveRequest::SaveDataToDisk();
         addingXp = false;
     }
     SetBarValue(BarCurrent() + step);

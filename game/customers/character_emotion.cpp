@@ -10,8 +10,7 @@
 #include "game/customers/npc_motor.h"
 #include "game/customers/npc_wander.h"
 #include "game/customers/person_info.h"
-#include "game/sales/negotiation.h"
-#include "game/sales/random_events.h"
+#include "game/customers/sales_floor.h"
 
 namespace game {
 
@@ -25,7 +24,7 @@ void CharacterEmotion::Start() {
 }
 
 void CharacterEmotion::OnDestroy() {
-    if (RandomEvents::randScript) RandomEvents::randScript->RemoveProfile(this);
+    if (SalesFloor::current) SalesFloor::current->RemoveProfile(this);
 }
 
 void CharacterEmotion::RollProfile() {
@@ -89,7 +88,7 @@ void CharacterEmotion::SetPersonScriptToGo(PersonInfo* mPinfo) {
 }
 
 void CharacterEmotion::ShowNegotiationBox() {
-    CustomerNegotiation::OpenNegotPopup(curCharacterNumber);
+    if (SalesFloor::openNegotPopup) SalesFloor::openNegotPopup(curCharacterNumber);
 }
 
 void CharacterEmotion::ShowProblem(const std::string& /*issue*/) {

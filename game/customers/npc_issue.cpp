@@ -1,7 +1,7 @@
 #include "game/customers/npc_issue.h"
 
 #include "game/customers/npc_wander.h"
-#include "game/sales/random_events.h"
+#include "game/customers/sales_floor.h"
 
 namespace game {
 
@@ -10,7 +10,7 @@ void NPCIssue::SendHelpToNPC() {
     // Held, not yet helped: the customer counts as helped only once a salesperson is really sent.
     // One already helped (a salesperson is on the way) or leaving is not asked about again.
     if (!wanderScript->HoldForAssignment()) return;
-    RandomEvents::SendSalesToNPC(charEmotion, wanderScript);
+    SalesFloor::SendSalesToNPC(charEmotion, wanderScript);
 }
 
 void ProblemNPC::SendIssue() {

@@ -12,9 +12,8 @@
 #include "game/customers/npc_issue.h"
 #include "game/customers/npc_manager.h"
 #include "game/customers/person_info.h"
+#include "game/customers/sales_floor.h"
 #include "game/customers/sales_talk.h"
-#include "game/sales/random_events.h"
-#include "game/staff/employee_manager.h"
 #include "game/vehicles/vehicle_statistics.h"
 
 #include <glm/gtx/norm.hpp>
@@ -34,10 +33,9 @@ void NPCWander::Start() {
         randomPtsAroundLot = &mManager->destinations;
         if (mManager->leaveTransformDummy) exitPoint = mManager->leaveTransformDummy->transform();
     }
-    randEvents = RandomEvents::randScript;
-    if (randEvents && charEmoScript) randEvents->npcC.push_back(charEmoScript);
+    randEvents = SalesFloor::current;
+    if (randEvents && charEmoScript) randEvents->AddProfile(charEmoScript);
     npcManScript = NPCManager::npcMan;
-    if (!isSales) empMan = EmployeeManager::Instance;
     if (agent) agent->speed = engine::Random::Range(kMinWalkSpeed, kMaxWalkSpeed);
     mainCam = FestivalManager::mainCameraTransform;
     mSetPos = transform()->position();
@@ -61,7 +59,7 @@ void NPCWander::OnDestroy() {
                     if (i < NPCManager::currentSalesNPC.size()) NPCManager::currentSalesNPC[i] = nullptr;
                 }
     }
-    if (randEvents == RandomEvents::randScript && randEvents) randEvents->DropAssignmentFor(this);
+    if (randEvents == SalesFloor::current && randEvents) randEvents->DropAssignmentFor(this);
 }
 
 void NPCWander::CancelTimedSteps() {
@@ -186,7 +184,7 @@ void NPCWander::StartLookingAtCar() {
     if (agent) agent->SetStopped(true);
     charSelectable = true;
     const int slot = npcManScript ? npcManScript->FirstIdleSalesperson() : -1;
-    if (slot >= 0 && randEvents && randEvents->SendNPCservice(slot, this)) return;
+    if (slot >= 0 && randEvents && randEvents->SendNPCservice(slot, this, false)) return;
     ShowHelpMarker(true);
     if (!TutorialRunning()) StartWaitAtCar();
 }

@@ -27,11 +27,10 @@ class Transform;
 namespace game {
 
 class CharacterEmotion;
-class EmployeeManager;
 class FestivalManager;
 class NPCIssue;
 class NPCManager;
-class RandomEvents;
+class SalesFloor;
 class SalesTalk;
 class VehicleStatistics;
 
@@ -91,8 +90,7 @@ class NPCWander : public engine::Component {
     // Managers.
     FestivalManager* mManager = nullptr;
     NPCManager* npcManScript = nullptr;
-    RandomEvents* randEvents = nullptr;
-    EmployeeManager* empMan = nullptr;
+    SalesFloor* randEvents = nullptr;  // the alerts and dispatch of the sales floor
 
     void Awake() override;
     void Start() override;

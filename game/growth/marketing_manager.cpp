@@ -3,10 +3,10 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/ui/ui.h"
+#include "game/core/books.h"
+#include "game/core/business_window.h"
 #include "game/core/player_manager.h"
-#include "game/core/save_manager.h"
-#include "game/growth/business_window.h"
-#include "game/sales/reports_manager.h"
+#include "game/core/save_request.h"
 #include "game/ui/format.h"
 
 #include <algorithm>
@@ -87,9 +87,8 @@ bool MarketingManager::Upgrade(Line& line) {
     line.cost *= 2;
     Show(line);
     PlayerManager::UpdateMoneyAmount(-paid);
-    if (ReportsManager* rm = reportMan ? reportMan : ReportsManager::reportMan)
-        rm->AddToAdvertisementCosts(paid);
-    SaveManager::SaveDataToDisk();
+    if (Books* rm = reportMan ? reportMan : Books::current) rm->AddToAdvertisementCosts(paid);
+    SaveRequest::SaveDataToDisk();
     return true;
 }
 

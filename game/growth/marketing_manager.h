@@ -21,7 +21,7 @@ class Text;
 namespace game {
 
 class PlayerManager;
-class ReportsManager;
+class Books;
 
 class MarketingManager : public engine::Component {
   public:
@@ -55,7 +55,7 @@ class MarketingManager : public engine::Component {
     int32_t& curTruckCost = truck.cost;
 
     PlayerManager* playerMan = nullptr;
-    ReportsManager* reportMan = nullptr;
+    Books* reportMan = nullptr;  // the sales reports
 
     MarketingManager() = default;
     MarketingManager(const MarketingManager&) = delete;

@@ -3,7 +3,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/ui/ui.h"
-#include "game/growth/business_window.h"
+#include "game/core/business_window.h"
 
 #include <algorithm>
 #include <limits>

@@ -9,7 +9,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/core/festival_manager.h"
-#include "game/core/save_manager.h"
+#include "game/core/save_request.h"
 #include "game/lot/parking_lot.h"
 #include "game/lot/placing_object.h"
 #include "game/lot/tile_property.h"
@@ -31,7 +31,7 @@ void GridTiles::Awake() {
 
 void GridTiles::Start() {
     grScript = this;
-    SaveManager::LoadGameData();
+    SaveRequest::LoadGameData();
 }
 
 int GridTiles::LotLevel() const {

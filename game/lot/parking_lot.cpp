@@ -5,7 +5,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/core/player_manager.h"
-#include "game/core/save_manager.h"
+#include "game/core/save_request.h"
 #include "game/lot/tile_property.h"
 #include "game/ui/format.h"
 
@@ -61,7 +61,7 @@ void ParkingLot::UpgradeLot() {
     WriteTexts();
     ShowSpaceMarker(curLotLevel);
     PlayerManager::UpdateMoneyAmount(-p);
-    SaveManager::SaveDataToDisk();
+    SaveRequest::SaveDataToDisk();
 }
 
 void ParkingLot::OpenWindow() {

@@ -7,13 +7,11 @@
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
 #include "game/core/festival_manager.h"
-#include "game/core/save_manager.h"
+#include "game/core/save_request.h"
 #include "game/lot/grid_tiles.h"
 #include "game/lot/lot_layers.h"
 #include "game/lot/tile_property.h"
 #include "game/lot/tiles_manager.h"
-#include "game/vehicles/food_manager.h"
-#include "game/vehicles/vehicle_statistics.h"
 
 #include <algorithm>
 
@@ -121,20 +119,26 @@ void PlacingObject::ResetAndFinish() {
     }
     FestivalManager::objectSelected = false;
     if (isVehicle) {
-        if (auto* stats = gameObject()->GetComponent<VehicleStatistics>()) stats->AddCarToLotDestination();
+        if (auto* listener = gameObject()->GetComponent<PlacementListener>()) listener->PlacementFinished();
         if (festMan && festMan->RegistryIndexOf(gameObject()) < 0) festMan->vehOnLot.push_back(gameObject());
     }
     engine::StrategyCamera::canMove = true;
     isMoving = false;
     StartCoroutine(FinishAfterDelay());
-    SaveManager::SaveDataToDisk();
+    SaveRequest::SaveDataToDisk();
 }
 
 engine::Routine PlacingObject::FinishAfterDelay() {
     co_await engine::WaitForSeconds(kReleaseDelay);
     FestivalManager::CloseBottomMenuStatic();
+    // A bought prop on its tile is paid for for good (nothing to give back at a quit).
+    if (FestivalManager* fest = FestivalManager::mThisManager;
+        fest && fest->propBought.Get() == gameObject()) {
+        fest->propBought.Reset();
+        fest->propBoughtPrice = 0;
+    }
     // Buying opens again when this is the delivered vehicle.
-    FoodManager::PlacementSettled(gameObject());
+    if (auto* listener = gameObject()->GetComponent<PlacementListener>()) listener->PlacementSettled();
     SetEnabled(false);
 }
 

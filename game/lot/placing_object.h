@@ -22,6 +22,17 @@ class FestivalManager;
 class TileProperty;
 class TilesManager;
 
+// A component of a placed object that hears how its placement ends (the lot vehicle's record, one
+// folder up: it joins the lot registry, and buying opens again once the delivered car has settled).
+class PlacementListener {
+  public:
+    virtual ~PlacementListener() = default;
+    // A vehicle's placement has finished on a free tile.
+    virtual void PlacementFinished() = 0;
+    // The release delay after any placement has run out.
+    virtual void PlacementSettled() = 0;
+};
+
 class PlacingObject : public engine::Component {
   public:
     static constexpr float kRayLength = 50.0f;

@@ -1,6 +1,6 @@
 #include "game/lot/tile_property.h"
 
-#include "game/core/save_manager.h"
+#include "game/core/save_request.h"
 
 namespace game {
 
@@ -20,7 +20,7 @@ void TileProperty::SetValues() {
     properties->currentObjectOrientation = objectRotation;
     properties->currentObjectPosition = objectPosition;
     properties->daysOnLot = daysOnLot;
-    SaveManager::SaveDataToDisk();
+    SaveRequest::SaveDataToDisk();
 }
 
 void TileProperty::ReloadValues() {

@@ -15,11 +15,12 @@
 #include "game/core/play_state.h"
 #include "game/core/player_experience.h"
 #include "game/core/player_manager.h"
-#include "game/core/save_manager.h"
+#include "game/core/save_request.h"
+#include "game/customers/day_night_cycle.h"
 #include "game/customers/npc_manager.h"
 #include "game/customers/npc_wander.h"
+#include "game/customers/sales_floor.h"
 #include "game/sales/negotiation_talk.h"
-#include "game/time/day_night_cycle.h"
 #include "game/ui/format.h"
 #include "game/ui/ui_builder.h"
 #include "game/vehicles/vehicle_leave_lot.h"
@@ -59,6 +60,7 @@ void HandReachNegotiation::OnTriggerEnter(engine::Collider* other) {
 
 void CustomerNegotiation::Awake() {
     cusNegotScript = this;
+    SalesFloor::openNegotPopup = &CustomerNegotiation::OpenNegotPopup;
 }
 
 void CustomerNegotiation::OnDestroy() {
@@ -247,7 +249,7 @@ void CustomerNegotiation::EndNegotiation() {
         paid_ = true;
         bonusCredited = static_cast<int32_t>(static_cast<long long>(carEndSaleprice) - dealAskingPrice);
         PlayerManager::UpdateMoneyAmount(bonusCredited);
-        SaveManager::SaveDataToDisk();
+        SaveRequest::SaveDataToDisk();
     }
     dealReady = false;
     // 7.

@@ -9,7 +9,7 @@
 #include "game/core/festival_manager.h"
 #include "game/core/play_state.h"
 #include "game/core/player_manager.h"
-#include "game/core/save_manager.h"
+#include "game/core/save_request.h"
 #include "game/customers/character_emotion.h"
 #include "game/customers/npc_wander.h"
 #include "game/sales/negotiation.h"
@@ -168,7 +168,7 @@ bool NPCnegotiation::SellCar(VehicleStatistics& car, int registeredAs) {
     // Booked, credited and saved now: the lot saved here no longer holds the car.
     if (!ReportsManager::UpdateCarSold(veh, cost, soldForNow, profit, car)) {
         PlayerManager::UpdateMoneyAmount(soldForNow);
-        SaveManager::SaveDataToDisk();
+        SaveRequest::SaveDataToDisk();
     }
     // The happy marker shows for a moment before the car pulls away.
     leave->DriveOff(kHappySeconds);

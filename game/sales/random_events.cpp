@@ -20,6 +20,7 @@ engine::StaticReset gReset([] { RandomEvents::randScript = nullptr; });
 
 void RandomEvents::Awake() {
     randScript = this;
+    current = this;
 }
 
 // While the window is open its buttons follow the staff: a salesperson who sets off for another
@@ -30,6 +31,7 @@ void RandomEvents::Update() {
 
 void RandomEvents::OnDestroy() {
     if (randScript == this) randScript = nullptr;
+    if (current == this) current = nullptr;
 }
 
 void RandomEvents::ShowAlert(const std::string& text) {

@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "game/customers/sales_floor.h"
 
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ class EmployeeManager;
 class NPCManager;
 class NPCWander;
 
-class RandomEvents : public engine::Component {
+class RandomEvents : public engine::Component, public SalesFloor {
   public:
     static constexpr float kAlertSeconds = 3.0f;
     static constexpr const char* kNeedMechanic = "You need to hire a mechanic!";
@@ -66,16 +67,18 @@ class RandomEvents : public engine::Component {
     static void ShowAlert(const std::string& text);
     // Sends salesperson `emp` to customer `npc`. From the assignment window the window closes
     // first. True when the salesperson was sent; a customer is marked helped only then.
-    bool SendNPCservice(int emp, NPCWander* npc, bool fromWindow = false);
+    bool SendNPCservice(int emp, NPCWander* npc, bool fromWindow = false) override;
     static void SendSalesToNPC(CharacterEmotion* charToEvent, NPCWander* wanderScript);
     void OpenSalesEmployeesWindow();
     // The window's close control: the customer gets its wait back.
     void CloseSalesEmployeesWindow();
     // Closes the window without touching the customer (it is leaving anyway).
-    void DropAssignmentFor(const NPCWander* npc);
+    void DropAssignmentFor(const NPCWander* npc) override;
     bool windowShowing() const;
     CharacterEmotion* PickRandomNPC();
-    void RemoveProfile(const CharacterEmotion* c);
+    void AddProfile(CharacterEmotion* c) override { npcC.push_back(c); }
+    void RemoveProfile(const CharacterEmotion* c) override;
+    void AssignSalesperson(CharacterEmotion* c, NPCWander* w) override { SendSalesToNPC(c, w); }
 
   private:
     engine::Routine HideAlert();

@@ -4,9 +4,9 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/ui/ui.h"
+#include "game/core/business_window.h"
 #include "game/core/player_manager.h"
-#include "game/core/save_manager.h"
-#include "game/growth/business_window.h"
+#include "game/core/save_request.h"
 #include "game/ui/format.h"
 #include "game/ui/ui_builder.h"
 #include "game/vehicles/vehicle_records.h"
@@ -21,7 +21,10 @@ namespace game {
 using namespace engine;
 
 namespace {
-StaticReset gReset([] { ReportsManager::reportMan = nullptr; });
+StaticReset gReset([] {
+    ReportsManager::reportMan = nullptr;
+    Books::current = nullptr;
+});
 }  // namespace
 
 int32_t ReportsManager::AddSaturated(int32_t a, long long b) {
@@ -32,6 +35,7 @@ int32_t ReportsManager::AddSaturated(int32_t a, long long b) {
 
 void ReportsManager::Awake() {
     reportMan = this;
+    current = this;
 }
 
 void ReportsManager::LateUpdate() {
@@ -72,6 +76,7 @@ int ReportsManager::activeRowCount() const {
 
 void ReportsManager::OnDestroy() {
     if (reportMan == this) reportMan = nullptr;
+    if (current == this) current = nullptr;
 }
 
 bool ReportsManager::UpdateCarSold(const LotVehicle& veh, int costOfCar, int SoldFor, int Profit,
@@ -103,7 +108,7 @@ void ReportsManager::RecordSale(const std::string& carName, int costOfCar, int s
         pm->UpdateMoney(soldFor, true);
     else
         PlayerManager::UpdateMoneyAmount(soldFor);
-    SaveManager::SaveDataToDisk();
+    SaveRequest::SaveDataToDisk();
     UpdateForeverReport();
 }
 

@@ -4,6 +4,7 @@
 // day change today's sales become rows of the daily report. The screen also charts cash and profit
 // per day for the days played since the lot opened this session.
 #include "engine/core/component.h"
+#include "game/core/books.h"
 #include "game/core/save_records.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ class CarSoldReport : public engine::Component {
     engine::Text* profit = nullptr;
 };
 
-class ReportsManager : public engine::Component {
+class ReportsManager : public engine::Component, public Books {
   public:
     using CarSoldData = game::CarSoldData;
 
@@ -99,8 +100,9 @@ class ReportsManager : public engine::Component {
 
     void UpdateForeverReport();
     void AddToServiceRevenue(int val);
-    void AddToVehicleCosts(int cost);
-    void AddToAdvertisementCosts(int cost);
+    void AddToVehicleCosts(int cost) override;
+    void AddToAdvertisementCosts(int cost) override;
+    const std::vector<CarSoldData>& SoldToday() const override { return carsSoldToday; }
     void LoadForeverReportStart();
     void InstantiateReports();
 

@@ -6,11 +6,11 @@
 #include "engine/core/time.h"
 #include "engine/kits/strategy_camera.h"
 #include "engine/ui/ui.h"
+#include "game/core/books.h"
 #include "game/core/player_manager.h"
-#include "game/core/save_manager.h"
+#include "game/core/save_request.h"
 #include "game/customers/npc_manager.h"
 #include "game/lot/grid_tiles.h"
-#include "game/sales/reports_manager.h"
 #include "game/staff/tab_menu.h"
 #include "game/time/time_scale.h"
 #include "game/ui/format.h"
@@ -147,7 +147,7 @@ void EmployeeManager::LoadEmployeeManager() {
     SetText(hireSalesText, "Hire $" + FormatN0(NextHirePrice(kSales)));
     SetText(hireMechText, "Hire $" + FormatN0(NextHirePrice(kMechanic)));
     RefreshUpgradeCaptions();
-    Show(mechLockObj, !SaveManager::saveDat.unlockedMechanic);
+    Show(mechLockObj, !SaveRequest::saveDat.unlockedMechanic);
 }
 
 void EmployeeManager::RefreshUpgradeCaptions() {
@@ -261,7 +261,7 @@ void EmployeeManager::HireMechanic(int emp) {
     } else if (static_cast<size_t>(emp) < mechanicPersons.size()) {
         SetInteractable(mechanicPersons[emp].hireBtn, false);
     }
-    SaveManager::SaveDataToDisk();
+    SaveRequest::SaveDataToDisk();
 }
 
 void EmployeeManager::FireSalesEmployee() {
@@ -273,7 +273,7 @@ void EmployeeManager::FireSalesEmployee() {
     if (static_cast<size_t>(curEmployee) < salesObjects.size()) Show(salesObjects[curEmployee], false);
     SetListHeight(kSales);
     RefreshSlotControls();
-    SaveManager::SaveDataToDisk();
+    SaveRequest::SaveDataToDisk();
     NPCManager::SpawnSales(-1, curEmployee);
 }
 
@@ -285,7 +285,7 @@ void EmployeeManager::FireMechanicEmployee() {
     if (static_cast<size_t>(curEmployee) < mechanicObjects.size()) Show(mechanicObjects[curEmployee], false);
     SetListHeight(kMechanic);
     RefreshSlotControls();
-    SaveManager::SaveDataToDisk();
+    SaveRequest::SaveDataToDisk();
 }
 
 void EmployeeManager::UpgradeSalesEmployee(int o) {
@@ -303,13 +303,13 @@ void EmployeeManager::UpgradeSalesEmployee(int o) {
     s.a *= 0.98f;  // a shorter time
     SetText(p.attA, F1(s.a) + " Sec.");
     PlayerManager::UpdateMoneyAmount(-price);
-    SaveManager::SaveDataToDisk();
+    SaveRequest::SaveDataToDisk();
 }
 
 void EmployeeManager::UpgradeMechanicEmployee(int em) {
     if (!IsHired(kMechanic, em) || !At(empsStats_Mechanics, em)) return;
     (*empsStats_Mechanics)[static_cast<size_t>(em)].level += 1;
-    SaveManager::SaveDataToDisk();
+    SaveRequest::SaveDataToDisk();
     UpdateEmployeeStats();
 }
 
@@ -319,7 +319,7 @@ void EmployeeManager::UpgradeShowroom() {
     ++curShowroomLevel;
     RefreshUpgradeCaptions();
     PlayerManager::UpdateMoneyAmount(static_cast<int>(-price));
-    SaveManager::SaveDataToDisk();
+    SaveRequest::SaveDataToDisk();
 }
 
 void EmployeeManager::UpgradeSalespersons() {
@@ -328,7 +328,7 @@ void EmployeeManager::UpgradeSalespersons() {
     ++curPerformanceLevel;
     RefreshUpgradeCaptions();
     PlayerManager::UpdateMoneyAmount(static_cast<int>(-price));
-    SaveManager::SaveDataToDisk();
+    SaveRequest::SaveDataToDisk();
 }
 
 void EmployeeManager::ShowDetailPage(int kind, int slot) {
@@ -418,8 +418,8 @@ void EmployeeManager::CloseStaffScreen() {
 }
 
 void EmployeeManager::OpenMechanicScreen() {
-    if (!SaveManager::saveDat.unlockedMechanic) {
-        if (SaveManager::saveMan) SaveManager::saveMan->ShowMechanicUnlock();
+    if (!SaveRequest::saveDat.unlockedMechanic) {
+        if (SaveRequest::saver) SaveRequest::saver->ShowMechanicUnlock();
         return;
     }
     Show(staffWindow, true);
@@ -503,7 +503,7 @@ void EmployeeManager::FinishLevelUp() {
     ShowLevelUpValues(levelKind_, levelSlot_);  // the panel shows what the person has now
     SetInteractable(levelCloseBtn, true);
     UpdateEmployeeStats();
-    SaveManager::SaveDataToDisk();
+    SaveRequest::SaveDataToDisk();
 }
 
 void EmployeeManager::CloseLevelUp() {
@@ -519,8 +519,8 @@ void EmployeeManager::LoadLog() {
     NPCManager::RemoveAllNPC();
     int sold = 0;
     long long profit = 0;
-    if (ReportsManager::reportMan) {
-        const auto& today = ReportsManager::reportMan->carsSoldToday;
+    if (Books::current) {
+        const auto& today = Books::current->SoldToday();
         sold = static_cast<int>(today.size());
         for (const auto& c : today) profit += c.profit;
     }

@@ -2,7 +2,6 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
-#include "game/core/festival_manager.h"
 
 #include <fmt/format.h>
 
@@ -29,6 +28,7 @@ void WorldClock::Reset() {
     timeOfDay = TimeOfDay::Morning;
     endedDay = false;
     days = 0;
+    dayEndHandler = nullptr;
 }
 
 void WorldClock::SetUp(bool realTimeFlag, int secondsInADay) {
@@ -77,7 +77,7 @@ void WorldClock::Run() {
     }
     if (currentTime.hour >= kDayEndHour && !endedDay) {
         endedDay = true;
-        FestivalManager::AddDayToFestival();
+        if (dayEndHandler) dayEndHandler();
     }
     if (currentTime.hour >= 24) {
         currentTime.hour = 0;

@@ -20,6 +20,9 @@ class WorldClock {
     static inline int days = 0;
 
     static constexpr int kDayEndHour = 20;
+    // Run once when the evening comes: the coordinator's day end, wired when the lot wakes (the
+    // clock knows nothing above it). None before then, and again none after every scene build.
+    static inline void (*dayEndHandler)() = nullptr;
 
     // Each set-up clears endedDay; none touches `seconds` or `days`.
     static void SetUp(bool realTimeFlag, int secondsInADay);

@@ -9,15 +9,15 @@
 #include "engine/nav/navigation.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
+#include "game/core/books.h"
 #include "game/core/festival_manager.h"
 #include "game/core/play_state.h"
 #include "game/core/player_manager.h"
-#include "game/core/save_manager.h"
+#include "game/core/save_request.h"
 #include "game/lot/grid_tiles.h"
 #include "game/lot/lot_layers.h"
 #include "game/lot/placing_object.h"
 #include "game/lot/tiles_manager.h"
-#include "game/sales/reports_manager.h"
 #include "game/ui/format.h"
 #include "game/ui/ui_builder.h"
 #include "game/vehicles/vehicle_database.h"
@@ -240,8 +240,7 @@ void FoodManager::PurchaseVehicle() {
     canBuyCars = false;
     pricePaid = totalCost;
     PlayerManager::UpdateMoneyAmount(-totalCost);
-    if (ReportsManager* rm = reportMan ? reportMan : ReportsManager::reportMan)
-        rm->AddToVehicleCosts(totalCost);
+    if (Books* rm = reportMan ? reportMan : Books::current) rm->AddToVehicleCosts(totalCost);
 
     if (foodWindow) foodWindow->SetActive(false);
     if (FestivalManager* fm = festMan ? festMan : FestivalManager::mThisManager) {
@@ -297,10 +296,6 @@ void FoodManager::PlayerMoveDeliveredVehicle() {
 
 void FoodManager::PlacementSettled(engine::GameObject* obj) {
     if (!obj) return;
-    if (FestivalManager* fest = FestivalManager::mThisManager; fest && fest->propBought.Get() == obj) {
-        fest->propBought.Reset();
-        fest->propBoughtPrice = 0;
-    }
     FoodManager* fm = foodMan;
     if (!fm || fm->vehicleDeliv.Get() != obj) return;  // a moved car does not open buying
     if (auto* obstacle = obj->GetComponent<engine::NavMeshObstacle>()) obstacle->SetEnabled(true);
@@ -322,8 +317,7 @@ void FoodManager::OnApplicationQuit() {
     int refund = 0;
     if (DeliveryOnItsWay() && pricePaid > 0) {
         refund += pricePaid;
-        if (ReportsManager* rm = reportMan ? reportMan : ReportsManager::reportMan)
-            rm->AddToVehicleCosts(-pricePaid);
+        if (Books* rm = reportMan ? reportMan : Books::current) rm->AddToVehicleCosts(-pricePaid);
         pricePaid = 0;
     }
     if (FestivalManager* fest = festMan ? festMan : FestivalManager::mThisManager) {
@@ -335,7 +329,7 @@ void FoodManager::OnApplicationQuit() {
     PlayerManager::UpdateMoneyAmount(refund);
     engine::Log::Print("The game quit before a purchase was placed; {} refunded", FormatMoney(refund));
     // During the tutorial the quit deletes the save files; nothing is written then.
-    if (!TutorialRunning()) SaveManager::SaveDataToDisk();
+    if (!TutorialRunning()) SaveRequest::SaveDataToDisk();
 }
 
 }  // namespace game

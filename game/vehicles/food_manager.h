@@ -29,7 +29,7 @@ namespace game {
 
 class FestivalManager;
 class GridTiles;
-class ReportsManager;
+class Books;
 class VehicleDatabase;
 class VehicleDeliveryTruck;
 class VehicleDesigner;
@@ -55,7 +55,7 @@ class FoodManager : public engine::Component {
 
     VehicleDatabase* vehDataBase = nullptr;
     GridTiles* gridScript = nullptr;
-    ReportsManager* reportMan = nullptr;
+    Books* reportMan = nullptr;  // the sales reports
     FestivalManager* festMan = nullptr;
     VehicleDeliveryTruck* vehDeliveryTruckScript = nullptr;
     VehicleDesigner* vehDesScript = nullptr;
@@ -114,8 +114,8 @@ class FoodManager : public engine::Component {
     // One list cell per owned model; keeps the shown model when the list grows.
     void RebuildList();
 
-    // A placement component calls this one second after its object was placed: buying opens again
-    // when it is the delivered vehicle (not a moved one), and a bought prop is paid for for good.
+    // A lot vehicle calls this one second after it was placed: buying opens again when it is the
+    // delivered vehicle (not a moved one).
     static void PlacementSettled(engine::GameObject* obj);
     // An object is being placed or moved, or a parking tile is being chosen.
     static bool PlacementUnderWay();

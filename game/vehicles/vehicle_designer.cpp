@@ -5,9 +5,9 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/ui/ui.h"
+#include "game/core/business_window.h"
 #include "game/core/player_manager.h"
-#include "game/core/save_manager.h"
-#include "game/growth/business_window.h"
+#include "game/core/save_request.h"
 #include "game/ui/format.h"
 #include "game/ui/ui_builder.h"
 
@@ -192,7 +192,7 @@ void VehicleDesigner::CompleteDesign() {
     lastDesignNumber = vehNumber;
     ++f.curCar;
     UpdateFirmButtons();
-    SaveManager::SaveDataToDisk();
+    SaveRequest::SaveDataToDisk();
     if (testDrBtn) testDrBtn->interactable = onTestDrive.listenerCount() > 0;
     if (ownedModels) ownedModels->onChanged.Invoke();
 }

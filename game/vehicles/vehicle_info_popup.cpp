@@ -4,7 +4,7 @@
 #include "engine/kits/strategy_camera.h"
 #include "engine/ui/ui.h"
 #include "game/core/festival_manager.h"
-#include "game/core/save_manager.h"
+#include "game/core/save_request.h"
 #include "game/lot/grid_tiles.h"
 #include "game/lot/placing_object.h"
 #include "game/ui/format.h"
@@ -52,7 +52,7 @@ void VehicleInfoPopup::MoveVehicle() {
     if (FoodManager::PlacementUnderWay()) return;
     pl->SetEnabled(true);
     pl->ResetCurrentToMove();
-    SaveManager::SaveDataToDisk();
+    SaveRequest::SaveDataToDisk();
     FoodManager::MoveVehicle(car);
     Close();
 }

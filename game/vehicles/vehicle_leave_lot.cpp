@@ -7,7 +7,7 @@
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
 #include "game/core/festival_manager.h"
-#include "game/core/save_manager.h"
+#include "game/core/save_request.h"
 #include "game/lot/placing_object.h"
 #include "game/vehicles/vehicle_database.h"
 #include "game/vehicles/vehicle_info_popup.h"
@@ -48,7 +48,7 @@ bool VehicleLeaveLot::IsDeparting(const engine::GameObject* go) {
 bool VehicleLeaveLot::LeaveLot(int n) {
     if (!TakeOffLot(n)) return false;
     DriveOff();
-    SaveManager::SaveDataToDisk();  // the saved lot no longer holds the car
+    SaveRequest::SaveDataToDisk();  // the saved lot no longer holds the car
     return true;
 }
 

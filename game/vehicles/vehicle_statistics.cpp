@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "game/core/festival_manager.h"
+#include "game/vehicles/food_manager.h"
 
 #include <algorithm>
 
@@ -38,6 +39,10 @@ void VehicleStatistics::AddCarToLotDestination() {
     auto& stats = festMan->vehStats;
     if (std::find(dests.begin(), dests.end(), spot) == dests.end()) dests.push_back(spot);
     if (std::find(stats.begin(), stats.end(), this) == stats.end()) stats.push_back(this);
+}
+
+void VehicleStatistics::PlacementSettled() {
+    FoodManager::PlacementSettled(gameObject());
 }
 
 void VehicleStatistics::SetVehicleSelectable(bool isit) {

@@ -3,6 +3,7 @@
 // model, whether a customer has claimed it, and its dirt.
 #include "engine/core/component.h"
 #include "engine/render/render.h"
+#include "game/lot/placing_object.h"
 #include "game/vehicles/vehicle_records.h"
 
 #include <memory>
@@ -17,7 +18,7 @@ namespace game {
 class FestivalManager;
 class PlacingObject;
 
-class VehicleStatistics : public engine::Component {
+class VehicleStatistics : public engine::Component, public PlacementListener {
   public:
     static constexpr float kDirtRate = 0.001f;  // per second of game time
     static constexpr float kDirtyAt = 0.7f;
@@ -46,6 +47,9 @@ class VehicleStatistics : public engine::Component {
     void Update() override;
 
     void AddCarToLotDestination();
+    // Its placement finished: the car joins the lot registry. Settled: buying may open again.
+    void PlacementFinished() override { AddCarToLotDestination(); }
+    void PlacementSettled() override;
     void SetVehicleSelectable(bool isit);
     void ApplyDirtTexture();
     void ApplyCleanTexture();

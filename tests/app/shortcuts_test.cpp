@@ -8,7 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
-#include "game/time/day_night_cycle.h"
+#include "game/customers/day_night_cycle.h"
 
 #include <gtest/gtest.h>
 

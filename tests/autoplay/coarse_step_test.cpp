@@ -7,8 +7,8 @@
 // and a 0.1 s frame carries about 7 game seconds, so a business day lasts a few percent longer at
 // a coarse step (about 1 % at 1/60 s). Traffic runs on that longer day, so the customers who come and
 // go unserved grow with it; sales, which the parked cars limit, do not.
-#include "game/core/save_json.h"
 #include "game/customers/npc_manager.h"
+#include "game/flow/save_json.h"
 #include "game/growth/marketing_manager.h"
 #include "game/scenes/town_data.h"
 #include "game/staff/employee_manager.h"

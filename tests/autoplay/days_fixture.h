@@ -10,7 +10,7 @@
 #include "game/autoplay/autoplayer.h"
 #include "game/autoplay/day_runner.h"
 #include "game/core/player_manager.h"
-#include "game/core/save_manager.h"
+#include "game/flow/save_manager.h"
 #include "game/scenes/scenes.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // bottom bar, the windows' controls and the lot itself. Design a coupe, buy it, watch the truck bring
 // it, park it, buy coupe marketing, hire a salesperson and let the clock run until a customer buys.
 // Then the cash, the reports, the freed tile and the three save files must all tell the same story.
-#include "game/core/save_json.h"
+#include "game/flow/save_json.h"
 #include "game/growth/marketing_manager.h"
 #include "game/sales/reports_manager.h"
 #include "game/scenes/town_data.h"

@@ -1,6 +1,6 @@
 // The save files' JSON form: member order, compactness, null lists, float round trips, and reading
 // that keeps construction values for absent or wrongly typed members.
-#include "game/core/save_json.h"
+#include "game/flow/save_json.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
-#include "game/core/save_json.h"
 #include "game/customers/npc_manager.h"
 #include "game/customers/npc_wander.h"
+#include "game/flow/save_json.h"
 #include "game/staff/tab_menu.h"
 #include "staff_fixture.h"
 

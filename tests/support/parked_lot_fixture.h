@@ -5,15 +5,15 @@
 // seconds (0.06 s of game time at the lot's 1.2).
 #include "engine/core/random.h"
 #include "engine/io/storage.h"
-#include "game/core/save_json.h"
-#include "game/core/save_manager.h"
+#include "game/customers/day_night_cycle.h"
 #include "game/customers/npc_manager.h"
 #include "game/customers/npc_wander.h"
+#include "game/flow/save_json.h"
+#include "game/flow/save_manager.h"
 #include "game/lot/tile_property.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/town_data.h"
 #include "game/staff/employee_manager.h"
-#include "game/time/day_night_cycle.h"
 #include "game/vehicles/vehicle_statistics.h"
 #include "tests/support/scene_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/core/save_manager.h"
+#include "game/flow/save_manager.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -10,7 +10,8 @@
 #include "game/core/play_state.h"
 #include "game/core/player_experience.h"
 #include "game/core/player_manager.h"
-#include "game/core/save_json.h"
+#include "game/customers/day_night_cycle.h"
+#include "game/flow/save_json.h"
 #include "game/growth/marketing_manager.h"
 #include "game/lot/grid_tiles.h"
 #include "game/lot/parking_lot.h"
@@ -20,7 +21,6 @@
 #include "game/lot/tiles_manager.h"
 #include "game/sales/reports_manager.h"
 #include "game/staff/employee_manager.h"
-#include "game/time/day_night_cycle.h"
 #include "game/time/world_clock.h"
 #include "game/vehicles/vehicle_database.h"
 #include "game/vehicles/vehicle_designer.h"
@@ -32,7 +32,6 @@ namespace game {
 namespace {
 engine::StaticReset gReset([] {
     SaveManager::saveMan = nullptr;
-    SaveManager::saveDat = GameData{};
     SaveManager::empDat = EmployeeData{};
 });
 
@@ -62,6 +61,7 @@ void SaveManager::Awake() {
 
 void SaveManager::DoSaveManagerAwake() {
     saveMan = this;
+    saver = this;
     if (tilesMan) TilesManager::tileMan = tilesMan;
     tileDat = TileData{};
 }
@@ -102,10 +102,6 @@ SaveManager::FileState SaveManager::ReadFile(const char* name, Record& into) {
     for (const auto& w : r.warnings) engine::Log::Print("Save file {}: {} (kept the default)", name, w);
     into = std::move(fresh);
     return FileState::Loaded;
-}
-
-void SaveManager::LoadGameData() {
-    if (saveMan) saveMan->Load();
 }
 
 void SaveManager::Load() {
@@ -460,10 +456,6 @@ bool SaveManager::Save() {
     lastSaveMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     return ok;
-}
-
-void SaveManager::SaveDataToDisk() {
-    if (saveMan) saveMan->Save();
 }
 
 void SaveManager::SetMascot() {

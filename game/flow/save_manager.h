@@ -3,6 +3,7 @@
 // when the lot starts, rebuilds the lot from the tile record and hands every manager its values.
 #include "engine/core/component.h"
 #include "game/core/save_records.h"
+#include "game/core/save_request.h"
 #include "game/time/time_stamp.h"
 
 #include <string>
@@ -27,7 +28,7 @@ class TileProperty;
 class TilesManager;
 class VehicleDatabase;
 
-class SaveManager : public engine::Component {
+class SaveManager : public engine::Component, public SaveRequest {
   public:
     using GameData = game::GameData;
     using TileData = game::TileData;
@@ -38,7 +39,7 @@ class SaveManager : public engine::Component {
     static constexpr const char* kEmployeeFile = "QuorbaneGame_EmployeeSave.json";
 
     static inline SaveManager* saveMan = nullptr;
-    static inline GameData saveDat{};
+    // saveDat, the game record, is SaveRequest::saveDat.
     static inline EmployeeData empDat{};
 
     // Managers (set by the scene builder).
@@ -92,12 +93,10 @@ class SaveManager : public engine::Component {
     void OnApplicationQuit() override;
 
     void DoSaveManagerAwake();
-    static void LoadGameData();
     void LoadJSONData();
     void LoadEmployeeData();
-    static void SaveDataToDisk();
     void SetMascot();
-    void ShowMechanicUnlock();
+    void ShowMechanicUnlock() override;
     void ShowCarwashUnlock();
     void UnlockMechanic();
     void UnlockCarWash();
@@ -105,9 +104,9 @@ class SaveManager : public engine::Component {
     void ResetJson();
 
     // The whole load on this instance (LoadGameData calls it).
-    void Load();
+    void Load() override;
     // Copies the live values into the records and writes the three files; false when a write failed.
-    bool Save();
+    bool Save() override;
     // Time spent in the last Save (for the inspector).
     double lastSaveMilliseconds = 0.0;
     // The last load read a saved game file (a new game when there was none or it was set aside).

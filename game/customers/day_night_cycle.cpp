@@ -1,4 +1,4 @@
-#include "game/time/day_night_cycle.h"
+#include "game/customers/day_night_cycle.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/ui.h"
 #include "game/core/festival_manager.h"
 #include "game/core/play_state.h"
-#include "game/core/save_manager.h"
+#include "game/core/save_request.h"
 #include "game/customers/npc_manager.h"
 #include "game/growth/marketing_manager.h"
 #include "game/time/time_scale.h"
@@ -140,7 +140,7 @@ void DayNightCycle::SpawnTruckNPCs() {
 
 void DayNightCycle::SpawnMechanicVehicles() {
     mechanicTimerRuns += 1;
-    if (!SaveManager::saveDat.unlockedMechanic) return;  // not again before the next morning
+    if (!SaveRequest::saveDat.unlockedMechanic) return;  // not again before the next morning
     // PENDING(mechanic shop): from here the timer sends MechanicShop::CarMechanic every 30 seconds,
     // at most 15 cars a day; it is built with the shop that receives the cars.
     (void)kMechanicInterval;

@@ -1,4 +1,4 @@
-#include "game/growth/business_window.h"
+#include "game/core/business_window.h"
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"

@@ -1,7 +1,9 @@
-// The coordinator's taps on the lot, the construction window, and buying props.
+// The coordinator's taps on the lot, the construction window, and buying props: the parts of
+// FestivalManager that reach into the customers, the lot, sales, staff and vehicles.
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
 #include "engine/kits/strategy_camera.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -15,6 +17,7 @@
 #include "game/customers/npc_manager.h"
 #include "game/customers/npc_wander.h"
 #include "game/customers/person_info.h"
+#include "game/lot/grid_tiles.h"
 #include "game/lot/lot_layers.h"
 #include "game/lot/parking_lot.h"
 #include "game/lot/placing_object.h"
@@ -38,7 +41,35 @@ const glm::vec4 kGrey{0.55f, 0.55f, 0.55f, 1.0f};
 
 // The first number of the construction items with a price only; the others show their level.
 constexpr size_t kItemsWithoutLevel = 3;
+
+// The primary touch (or the mouse standing in for it) went down this frame; where.
+bool PrimaryDown(glm::vec2& where) {
+    if (engine::Input::GetMouseButtonDown(0)) {
+        where = engine::Input::mousePosition();
+        return true;
+    }
+    for (const auto& t : engine::Input::touches())
+        if (t.phase == engine::TouchPhase::Began) {
+            where = t.position;
+            return true;
+        }
+    return false;
+}
 }  // namespace
+
+bool FestivalManager::LotTapsAllowed() {
+    if (objectSelected || windowOpen || GridTiles::selectingParkingTiles) return false;
+    if (TilesManager::tileMan && TilesManager::tileMan->objectToMove) return false;
+    return true;
+}
+
+void FestivalManager::Update() {
+    if (!LotTapsAllowed()) return;
+    glm::vec2 where;
+    if (!PrimaryDown(where)) return;
+    if (engine::UISystem::IsPointerOverGameObject()) return;
+    RouteTap(where);
+}
 
 void FestivalManager::RouteTap(glm::vec2 screenPoint) {
     lastTapAction.clear();
@@ -146,6 +177,15 @@ void FestivalManager::RouteTap(glm::vec2 screenPoint) {
     // CarWash::vehWashScript.
     objectSelected = true;
     lastTapAction = "VehiclePanel";
+}
+
+void FestivalManager::StopEditing() {
+    if (tilesMan) {
+        tilesMan->editingVendor = false;
+        if (tilesMan->editMoveBtn) tilesMan->editMoveBtn->interactable = false;
+        tilesMan->objToEdit = nullptr;
+    }
+    if (editPropButtons) editPropButtons->SetActive(false);
 }
 
 void FestivalManager::SetUpConstructionItems() {

@@ -1,4 +1,4 @@
-#include "game/core/save_json.h"
+#include "game/flow/save_json.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

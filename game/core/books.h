@@ -1,0 +1,24 @@
+#pragma once
+// The dealership's books as the subsystems below the sales reports see them: what was spent today
+// and what was sold today. The reports manager (game/sales) keeps them and registers itself when it
+// wakes; with none in the scene nothing is booked and no sale is listed.
+#include "game/core/save_records.h"
+
+#include <vector>
+
+namespace game {
+
+class Books {
+  public:
+    virtual ~Books() = default;
+
+    // The reports manager of the lot scene (null before it wakes and after it is gone).
+    static inline Books* current = nullptr;
+
+    virtual void AddToVehicleCosts(int cost) = 0;
+    virtual void AddToAdvertisementCosts(int cost) = 0;
+    // Today's sales, oldest first (the day summary reads them before the day report takes them).
+    virtual const std::vector<CarSoldData>& SoldToday() const = 0;
+};
+
+}  // namespace game

@@ -3,7 +3,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "engine/input/input.h"
 #include "engine/physics/physics.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -136,19 +135,8 @@ void CarController::Impl::Drive(float dt) {
 
     // Inputs.
     if (c.canControl) {
-        bool gasOn, brakeOn, left, right, handbrake = false;
-        if (c.source == Keyboard) {
-            gasOn = Input::GetKey(Key::W) || Input::GetKey(Key::Up);
-            brakeOn = Input::GetKey(Key::S) || Input::GetKey(Key::Down);
-            handbrake = Input::GetKey(Key::Space);
-            left = Input::GetKey(Key::A) || Input::GetKey(Key::Left);
-            right = Input::GetKey(Key::D) || Input::GetKey(Key::Right);
-        } else {
-            gasOn = c.touchGas;
-            brakeOn = c.touchBrake;
-            left = c.touchLeft;
-            right = c.touchRight;
-        }
+        const bool gasOn = c.held.gas, brakeOn = c.held.brake, handbrake = c.held.handbrake;
+        const bool left = c.held.left, right = c.held.right;
         const float fwd = c.forwardSpeedMs();
         c.gas = gasOn ? 1.0f : 0.0f;
         // The brake pedal brakes while the car rolls forward and reverses once it stands.

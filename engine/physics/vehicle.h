@@ -1,10 +1,11 @@
 #pragma once
 // A drivable car on Bullet's raycast vehicle. Needs a Rigidbody (and a collider for the chassis) on
 // the same object. Inputs: gas and brake 0..1, steer -1..1. While canControl is on, the controller
-// fills them every physics step from the keyboard (W/Up gas, S/Down/Space brake, A/D or Left/Right
-// steer; S or Down held at a standstill reverses) or from the touch-button fields. Taking control
-// away releases those inputs once; after that the fields keep whatever the game writes into them,
-// so a game can brake a car it no longer lets the player drive.
+// fills them every physics step from what the driver holds (`held`, which the caller sets from its
+// own keys or touch buttons: the kit reads no device): gas, brake (held at a standstill it reverses),
+// left and right (the wheels turn at steerSpeed), handbrake. Taking control away releases those
+// inputs once; after that the fields keep whatever the game writes into them, so a game can brake a
+// car it no longer lets the player drive.
 #include "engine/core/component.h"
 
 #include <glm/glm.hpp>
@@ -18,26 +19,26 @@ class Rigidbody;
 
 class CarController : public Component {
   public:
-    enum InputSource { Keyboard = 0, Touch = 1 };
-
     CarController();
     ~CarController() override;
 
     bool canControl = true;
-    InputSource source = Keyboard;
     float gas = 0.0f;      // 0..1
     float brake = 0.0f;    // 0..1
     float steer = 0.0f;    // -1 (left) .. 1 (right)
     float reverse = 0.0f;  // 0..1, drives backwards
 
-    // Touch buttons (the driving screen's controls write these).
-    bool touchGas = false, touchBrake = false, touchLeft = false, touchRight = false;
+    // What the driver holds this step (the caller writes it; read only while canControl is on).
+    struct Controls {
+        bool gas = false, brake = false, left = false, right = false, handbrake = false;
+    };
+    Controls held;
 
     // Tuning.
     float engineForce = 6000.0f;     // newtons at full gas, shared by the driven wheels
     float brakeDeceleration = 9.0f;  // m/s^2 the wheels try to slow the car by at full brake
     float maxSteerAngle = 35.0f;     // degrees
-    float steerSpeed = 3.0f;         // steer units per second the wheels turn at (keyboard)
+    float steerSpeed = 3.0f;         // steer units per second the wheels turn at (held controls)
     float maxSpeedKmh = 220.0f;      // no engine force above this
     float wheelRadius = 0.36f;
     float wheelBase = 2.6f;     // front to rear axle

@@ -23,8 +23,8 @@ struct Material {
     void SetFloat(const std::string& k, float v) { floats[k] = v; }
 };
 
-// Draws a mesh made in code. `mesh` names the shape the app builds ("Box", "Car_Coupe", "Person", ...);
-// `variant` picks a look of it (a model or prop number).
+// Draws a mesh made in code. `mesh` is the id of a shape the app builds and `variant` picks a look of
+// it; the engine gives neither a meaning (the game names its shapes itself).
 class MeshRenderer : public Component {
   public:
     std::string mesh = "Box";

@@ -7,7 +7,6 @@
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
-#include "engine/render/mesh_kinds.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/core/festival_manager.h"
@@ -29,6 +28,7 @@
 #include "game/scenes/town_shop.h"
 #include "game/staff/employee_manager.h"
 #include "game/ui/format.h"
+#include "game/ui/mesh_kinds.h"
 #include "game/ui/ui_builder.h"
 #include "game/vehicles/vehicle_database.h"
 #include "game/vehicles/vehicle_info_popup.h"
@@ -44,7 +44,7 @@ namespace game {
 namespace {
 using engine::GameObject;
 using engine::Scene;
-namespace mesh = engine::mesh;
+namespace mesh = game::mesh;
 
 constexpr const char* kPropTemplate = "Prop";
 const glm::vec4 kTileNormal{1.0f, 1.0f, 1.0f, 0.55f};

@@ -3,7 +3,6 @@
 
 #include "engine/core/log.h"
 #include "engine/io/storage.h"
-#include "engine/render/mesh_kinds.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/core/business_window.h"
@@ -13,6 +12,7 @@
 #include "game/growth/research_manager.h"
 #include "game/sales/reports_manager.h"
 #include "game/ui/format.h"
+#include "game/ui/mesh_kinds.h"
 #include "game/vehicles/vehicle_designer.h"
 
 #include <fmt/format.h>

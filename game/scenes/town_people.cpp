@@ -6,7 +6,6 @@
 #include "engine/kits/crowd_spawner.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
-#include "engine/render/mesh_kinds.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/core/festival_manager.h"
@@ -19,6 +18,7 @@
 #include "game/sales/random_events.h"
 #include "game/staff/employee_manager.h"
 #include "game/staff/tab_menu.h"
+#include "game/ui/mesh_kinds.h"
 #include "game/ui/ui_builder.h"
 
 #include <fmt/format.h>
@@ -31,7 +31,7 @@ namespace {
 using engine::GameObject;
 using engine::Scene;
 using json = nlohmann::json;
-namespace mesh = engine::mesh;
+namespace mesh = game::mesh;
 
 // ---- data ----
 

@@ -7,7 +7,6 @@
 #include "engine/kits/touch_drag.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
-#include "engine/render/mesh_kinds.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/core/business_window.h"
@@ -18,6 +17,7 @@
 #include "game/sales/negotiation.h"
 #include "game/sales/negotiation_talk.h"
 #include "game/scenes/town_people.h"
+#include "game/ui/mesh_kinds.h"
 #include "game/ui/ui_builder.h"
 #include "game/vehicles/vehicle_leave_lot.h"
 
@@ -33,7 +33,7 @@ namespace {
 using engine::GameObject;
 using engine::Scene;
 using json = nlohmann::json;
-namespace mesh = engine::mesh;
+namespace mesh = game::mesh;
 
 // ---- data ----
 

@@ -6,7 +6,6 @@
 #include "engine/io/storage.h"
 #include "engine/nav/navigation.h"
 #include "engine/render/camera.h"
-#include "engine/render/mesh_kinds.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/core/business_window.h"
@@ -16,6 +15,7 @@
 #include "game/flow/save_manager.h"
 #include "game/lot/grid_tiles.h"
 #include "game/sales/reports_manager.h"
+#include "game/ui/mesh_kinds.h"
 #include "game/ui/ui_builder.h"
 #include "game/vehicles/food_manager.h"
 #include "game/vehicles/vehicle_database.h"
@@ -249,7 +249,7 @@ ShopScreens BuildTownShop(Scene& s, const TownData& town, const ShopData& d, Gam
     truckGo->SetActive(false);
     truckGo->transform()->SetPositionAndRotation(T(start)->position(), T(start)->rotation());
     auto* mr = truckGo->AddComponent<engine::MeshRenderer>();
-    mr->mesh = engine::mesh::kTruck;
+    mr->mesh = game::mesh::kTruck;
     auto* agent = truckGo->AddComponent<engine::NavMeshAgent>();
     agent->speed = d.truckSpeed;
     agent->acceleration = 10.0f;
@@ -282,7 +282,7 @@ ShopScreens BuildTownShop(Scene& s, const TownData& town, const ShopData& d, Gam
     turntable->transform()->SetPosition(d.turntablePosition);
     GameObject* platform = Marker(s, "Platform", {0.0f, -0.2f, 0.0f}, 0.0f, turntable->transform());
     auto* pr = platform->AddComponent<engine::MeshRenderer>();
-    pr->mesh = engine::mesh::kTurntable;  // the stage's top at the turntable's height
+    pr->mesh = game::mesh::kTurntable;  // the stage's top at the turntable's height
     pr->material.color = {0.85f, 0.86f, 0.88f, 1.0f};
     GameObject* camGo = Marker(s, "BuyCarCamera", d.turntablePosition + d.cameraOffset);
     camGo->transform()->LookAt(d.turntablePosition + glm::vec3(d.cameraOffset.x, 0.8f, 0.0f));

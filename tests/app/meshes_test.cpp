@@ -2,7 +2,7 @@
 // they must (vehicle types and models, tile looks, swinging limbs).
 #include "app/meshes.h"
 
-#include "engine/render/mesh_kinds.h"
+#include "game/ui/mesh_kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ glm::vec3 Size(const app::MeshData& m) {
 }
 
 TEST(Meshes, EveryNamedKindIsBuiltAndWellFormed) {
-    using namespace engine::mesh;
+    using namespace game::mesh;
     for (const char* kind : {kBox, kPlane, kGround, kRoad, kTileOutline, kBayLines, kTurntable, kBuilding,
                              kLamp, kTruck, kCar, kPerson, kProp, kSign, kTree, kMarker, kRing})
         for (int variant : {0, 1, 2, 3, 101, 204}) {

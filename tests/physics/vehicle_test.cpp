@@ -1,4 +1,4 @@
-// The driving kit (gas, brake, steering, keyboard and touch input, taking control away, reset) and
+// The driving kit (gas, brake, steering, the held controls, taking control away, reset) and
 // the dent kit (reported once, visible, repaired).
 #include "physics_test_util.h"
 
@@ -63,32 +63,36 @@ TEST_F(VehicleTest, AcceleratesUnderGasAndStopsUnderBrake) {
     EXPECT_NEAR(Pos().z, stoppedAt, 0.05f);  // stays stopped, does not reverse on the brake
 }
 
-TEST_F(VehicleTest, KeyboardDrivesWhileInControl) {
+TEST_F(VehicleTest, HeldControlsDriveWhileInControl) {
     ctrl->canControl = true;
-    Input::SetKey(Key::W, true);
+    ctrl->held.gas = true;
     Run(2.0f);
     EXPECT_FLOAT_EQ(ctrl->gas, 1.0f);
     EXPECT_GT(ctrl->forwardSpeedMs(), 5.0f);
-    Input::SetKey(Key::W, false);
-    Input::SetKey(Key::S, true);
+    ctrl->held.gas = false;
+    ctrl->held.brake = true;
     Run(0.1f);
     EXPECT_FLOAT_EQ(ctrl->gas, 0.0f);
     EXPECT_FLOAT_EQ(ctrl->brake, 1.0f);
     Run(4.0f);
-    // Held at a standstill, the brake key becomes reverse.
+    // Held at a standstill, the brake becomes reverse.
     EXPECT_LT(ctrl->forwardSpeedMs(), -0.5f);
-    Input::SetKey(Key::S, false);
+    EXPECT_FLOAT_EQ(ctrl->reverse, 1.0f);
+    ctrl->held.brake = false;
+    ctrl->held.right = true;
+    Run(0.1f);
+    EXPECT_NEAR(ctrl->steer, 0.3f, 0.05f);  // the wheels turn at steerSpeed, not at once
+    Run(1.0f);
+    EXPECT_FLOAT_EQ(ctrl->steer, 1.0f);
 }
 
-TEST_F(VehicleTest, TouchButtonsDriveWhenTheSourceIsTouch) {
+TEST_F(VehicleTest, TheKitReadsNoKeyboard) {
     ctrl->canControl = true;
-    ctrl->source = CarController::Touch;
-    Input::SetKey(Key::W, true);  // ignored in touch mode
+    for (Key k : {Key::W, Key::Up, Key::A, Key::D}) Input::SetKey(k, true);
     Run(1.0f);
+    EXPECT_FLOAT_EQ(ctrl->gas, 0.0f);
+    EXPECT_FLOAT_EQ(ctrl->steer, 0.0f);
     EXPECT_LT(ctrl->speedMs(), 0.1f);
-    ctrl->touchGas = true;
-    Run(2.0f);
-    EXPECT_GT(ctrl->forwardSpeedMs(), 5.0f);
 }
 
 TEST_F(VehicleTest, SteeringRightTurnsTowardsPlusX) {
@@ -102,12 +106,12 @@ TEST_F(VehicleTest, SteeringRightTurnsTowardsPlusX) {
 
 TEST_F(VehicleTest, TakingControlAwayLetsGoOnceThenHonoursTheGame) {
     ctrl->canControl = true;
-    Input::SetKey(Key::W, true);
+    ctrl->held.gas = true;
     Run(2.0f);
     ASSERT_FLOAT_EQ(ctrl->gas, 1.0f);
     ctrl->canControl = false;
     scene.Tick(0.02f);
-    EXPECT_FLOAT_EQ(ctrl->gas, 0.0f);  // released though W is still held
+    EXPECT_FLOAT_EQ(ctrl->gas, 0.0f);  // released though the gas is still held
     ctrl->brake = 1.0f;                // the game brakes a car it no longer lets the player drive
     Run(4.0f);
     EXPECT_FLOAT_EQ(ctrl->brake, 1.0f);

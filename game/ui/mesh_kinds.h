@@ -1,7 +1,8 @@
 #pragma once
-// Names of the meshes the app builds in code, shared by the scene builders and the renderer.
+// Names of the meshes the app builds in code, shared by the scene builders and the renderer: the
+// game's own vocabulary (the engine's MeshRenderer only carries the name and a variant).
 // A MeshRenderer names one in `mesh` and picks a look with `variant`; the material colour tints it.
-namespace engine::mesh {
+namespace game::mesh {
 inline constexpr const char* kBox = "Box";                  // unit cube
 inline constexpr const char* kPlane = "Plane";              // 1 x 1 on the x-z plane, facing up
 inline constexpr const char* kGround = "Ground";            // grass and asphalt of the lot, scaled to size
@@ -19,4 +20,4 @@ inline constexpr const char* kTree = "Tree";
 inline constexpr const char* kMarker = "Marker";  // a floating icon over a person or car; variant picks it
 inline constexpr const char* kTurntable = "Turntable";  // the catalogue's round stage on a wide studio floor
 inline constexpr const char* kRing = "Ring";  // a flat ring on the ground (talk progress, highlights)
-}  // namespace engine::mesh
+}  // namespace game::mesh

@@ -1,6 +1,5 @@
 #include "app/game_app.h"
 
-#include "app/dev_scene.h"
 #include "app/frontend.h"
 #include "app/game_data.h"
 #include "app/output_check.h"
@@ -17,10 +16,8 @@
 #include "engine/kits/strategy_camera.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
-#ifdef FORECOURT_HAVE_GAME_SCENES
 #include "game/scenes/scenes.h"
 #include "game/scenes/town_data.h"
-#endif
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -232,27 +229,18 @@ bool HaveDisplay() {
 
 std::string StartSceneName(const Options& o) {
     if (!o.scene.empty()) return o.scene;
-#ifdef FORECOURT_HAVE_GAME_SCENES
     return game::FirstSceneName();
-#else
-    return kDevSceneName;
-#endif
 }
 
 bool PrepareGame(const Options& o, std::string& error) {
-#ifdef FORECOURT_HAVE_GAME_SCENES
     const auto gameData = FindGameData(o.gameData, ThisProgramsPlaces(), error);
     if (!gameData) return false;
     game::SetDataFolder(*gameData);
-#endif
     if (!o.dataDir.empty()) engine::Storage::SetDataDir(o.dataDir);
     engine::Settings::Reload();
     engine::Settings::Load();  // now, so that a settings file it cannot read is reported first
     if (o.seed) engine::Random::Seed(*o.seed);
-#ifdef FORECOURT_HAVE_GAME_SCENES
     game::RegisterGameScenes();
-#endif
-    RegisterDevScene();
     if (!engine::SceneManager::IsRegistered(StartSceneName(o))) {
         error = "there is no scene named \"" + StartSceneName(o) + "\"";
         return false;

@@ -28,8 +28,7 @@ class RenderTest : public ::testing::Test {
         options_.frames = 90;
         std::string error;
         ASSERT_TRUE(app::PrepareGame(options_, error)) << error;
-        // The game's lot when this build has it, else the app's development lot.
-        options_.scene = engine::SceneManager::IsRegistered("Town") ? "Town" : "DevLot";
+        options_.scene = "Town";
         ok_ = app::RenderPicture(options_, pic_, error_, true);
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(dataDir_); }
@@ -112,8 +111,6 @@ TEST(BusyLotRenderTest, SavedCarsStandOnTheLot) {
     std::filesystem::remove_all(probe.dataDir);
     std::filesystem::copy(std::string(FORECOURT_SOURCE_DIR) + "/tests/app/busy_lot", probe.dataDir);
     ASSERT_TRUE(app::PrepareGame(probe, error)) << error;
-    if (!engine::SceneManager::IsRegistered("Town"))
-        GTEST_SKIP() << "the saved lot belongs to the Town scene";
     probe.scene = "Town";
     probe.frames = 30;
     app::Picture busy, fresh;

@@ -4,6 +4,7 @@
 #include "engine/ui/ui.h"
 #include "game/core/player_manager.h"
 #include "game/core/save_request.h"
+#include "game/ui/format.h"
 
 #include <fmt/format.h>
 
@@ -18,12 +19,11 @@ float PlayerExperience::BarForLevel(int level) {
     return bar;
 }
 
-int PlayerExperience::RoundHalfEven(float v) {
+int PlayerExperience::BarNumber(float v) {
     // Ties go to the even neighbour (2.5 -> 2, 3.5 -> 4), as the bar number always showed them.
-    const double r = std::round(static_cast<double>(v));
-    if (std::fabs(static_cast<double>(v) - std::trunc(static_cast<double>(v))) == 0.5)
-        return static_cast<int>(2.0 * std::round(static_cast<double>(v) / 2.0));
-    return static_cast<int>(r);
+    const float r = RoundHalfEven(v);
+    constexpr float kMax = 2147483520.0f;  // the largest float below 2^31
+    return static_cast<int>(std::clamp(r, -kMax, kMax));
 }
 
 float PlayerExperience::BarCurrent() const {
@@ -52,8 +52,7 @@ void PlayerExperience::ChangeExperience(float xpAmt) {
 void PlayerExperience::UpdateXPInfo() {
     if (curXpFill) curXpFill->maxValue = curLevelXpMax;
     if (xpTextAmt)
-        xpTextAmt->text =
-            fmt::format("{}/{}", RoundHalfEven(curXPnumberFillAmt), RoundHalfEven(curLevelXpMax));
+        xpTextAmt->text = fmt::format("{}/{}", BarNumber(curXPnumberFillAmt), BarNumber(curLevelXpMax));
     if (lvlText) lvlText->text = fmt::format("Lvl: {}", curLevel);
     SetBarValue(curXPFillAmt);
 }
@@ -78,8 +77,7 @@ void PlayerExperience::Count(float d) {
     const float step = d * kCountRate;
     curExp += step;
     curXPadding += step;
-    if (xpTextAmt)
-        xpTextAmt->text = fmt::format("{}/{}", RoundHalfEven(curXPadding), RoundHalfEven(curLevelXpMax));
+    if (xpTextAmt) xpTextAmt->text = fmt::format("{}/{}", BarNumber(curXPadding), BarNumber(curLevelXpMax));
     if (BarCurrent() >= curLevelXpMax) {
         curLevel += 1;
         curLevelXpMax = curLevelXpMax + curLevelXpMax * 0.2f + 100.0f;

@@ -45,7 +45,7 @@ class PlayerExperience : public engine::Component {
     // The bar that fills at a level (level 1: 250).
     static float BarForLevel(int level);
     // "123/250": the bar number rounded half to even.
-    static int RoundHalfEven(float v);
+    static int BarNumber(float v);
 
   private:
     void Count(float d);

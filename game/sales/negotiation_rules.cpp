@@ -8,12 +8,6 @@
 
 namespace game {
 
-float RoundHalfEven(float v) {
-    if (!std::isfinite(v)) return 0.0f;
-    const float r = std::nearbyint(v);  // the default rounding mode rounds halves to even
-    return r == 0.0f ? 0.0f : r;
-}
-
 std::string FormatOneDecimal(double v) {
     if (!std::isfinite(v)) v = 0.0;
     const long long tenths = std::llround(v * 10.0);

@@ -35,8 +35,6 @@ struct HandGameRules {
     static int32_t FinalPrice(int32_t askingPrice, float percent);
 };
 
-// Halves go to the even neighbour (0.5 -> 0, 1.5 -> 2, -2.5 -> -2); never a negative zero.
-float RoundHalfEven(float v);
 // A number with ',' thousands separators and one decimal: 12 -> "12.0", -1234.5 -> "-1,234.5".
 std::string FormatOneDecimal(double v);
 

@@ -2,7 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 namespace game {
+
+float RoundHalfEven(float v) {
+    if (!std::isfinite(v)) return 0.0f;
+    const float r = std::nearbyint(v);  // the default rounding mode rounds halves to even
+    return r == 0.0f ? 0.0f : r;
+}
 
 std::string FormatN0(long long value) {
     // fmt's "L" needs a locale; group by hand so no system locale is needed.

@@ -47,11 +47,13 @@ TEST_F(ExperienceTest, BarsGrowByAFifthPlusAHundred) {
     EXPECT_NEAR(PlayerExperience::BarForLevel(5), 1055.2f, 1e-3f);
 }
 
-TEST_F(ExperienceTest, HalvesRoundToEven) {
-    EXPECT_EQ(PlayerExperience::RoundHalfEven(2.5f), 2);
-    EXPECT_EQ(PlayerExperience::RoundHalfEven(3.5f), 4);
-    EXPECT_EQ(PlayerExperience::RoundHalfEven(3.49f), 3);
-    EXPECT_EQ(PlayerExperience::RoundHalfEven(0.0f), 0);
+TEST_F(ExperienceTest, BarNumbersRoundHalvesToEvenAndStayInRange) {
+    EXPECT_EQ(PlayerExperience::BarNumber(2.5f), 2);
+    EXPECT_EQ(PlayerExperience::BarNumber(3.5f), 4);
+    EXPECT_EQ(PlayerExperience::BarNumber(3.49f), 3);
+    EXPECT_EQ(PlayerExperience::BarNumber(0.0f), 0);
+    EXPECT_EQ(PlayerExperience::BarNumber(1e30f), 2147483520);
+    EXPECT_EQ(PlayerExperience::BarNumber(-1e30f), -2147483520);
 }
 
 TEST_F(ExperienceTest, NewPlayerShowsLevelOneAndAnEmptyBar) {

@@ -2,6 +2,7 @@
 #include "game/sales/negotiation_rules.h"
 #include "game/scenes/town_data.h"
 #include "game/scenes/town_sales.h"
+#include "game/ui/format.h"
 
 #include <gtest/gtest.h>
 

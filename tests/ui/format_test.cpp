@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 TEST(Format, ThousandsSeparators) {
     struct Case {
@@ -24,5 +25,19 @@ TEST(Format, ThousandsSeparators) {
     for (auto c : cases) {
         EXPECT_EQ(game::FormatN0(c.v), c.n0);
         EXPECT_EQ(game::FormatMoney(c.v), c.money);
+    }
+}
+
+TEST(Format, RoundHalfEven) {
+    struct Case {
+        float v, rounded;
+    } cases[] = {
+        {0.5f, 0.0f},   {1.5f, 2.0f},   {2.5f, 2.0f},    {3.5f, 4.0f}, {3.49f, 3.0f}, {-0.5f, 0.0f},
+        {-2.5f, -2.0f}, {-3.5f, -4.0f}, {99.5f, 100.0f}, {1e9f, 1e9f}, {NAN, 0.0f},   {INFINITY, 0.0f},
+    };
+    for (auto c : cases) {
+        const float r = game::RoundHalfEven(c.v);
+        EXPECT_EQ(r, c.rounded) << c.v;
+        EXPECT_FALSE(std::signbit(r) && r == 0.0f) << c.v << " gives a negative zero";
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -56,6 +57,13 @@ bool StartsWithIgnoreCase(std::string_view s, std::string_view prefix) {
 
 bool EqualsIgnoreCase(std::string_view s, std::string_view lowerWord) {
     return s.size() == lowerWord.size() && StartsWithIgnoreCase(s, lowerWord);
+}
+
+// The first `c` in [from, to), or `to`.
+const char* Find(const char* from, const char* to, char c) {
+    if (from >= to) return to;
+    const void* hit = std::memchr(from, c, static_cast<size_t>(to - from));
+    return hit ? static_cast<const char*>(hit) : to;
 }
 
 // The text between the brackets of "[...]" or "(...)": the first and the last character dropped.
@@ -124,29 +132,45 @@ DMONTable DMON::Parse(std::string_view parseMe) {
     std::map<std::string, DMONValue> newVars;
     int anonymous = 0;  // numbers the tables named "?"
     int lineNumber = 0;
+    // One pass over the text: each line is scanned once for its end and its first two spaces (the
+    // lines are the same as ReadStringLines gives).
+    const char* at = parseMe.data();
+    const char* const textEnd = at + parseMe.size();
     try {
-        for (std::string_view line : ReadStringLines(parseMe)) {
+        while (at < textEnd) {
             ++lineNumber;
-            line = TrimLeft(line);
-            const size_t space1 = line.find(' ');
-            if (space1 == std::string_view::npos) continue;  // fewer than 2 tokens
-            const std::string_view first = line.substr(0, space1);
+            // White space before the first token (a line holds no line breaks).
+            const char* start = at;
+            while (start < textEnd && (*start == ' ' || *start == '\t' || *start == '\v' || *start == '\f'))
+                ++start;
+            // The line ends at the first "\n" or "\r"; its first two spaces split the tokens.
+            const char* end = Find(start, textEnd, '\n');
+            end = Find(start, end, '\r');
+            at = end;
+            if (at < textEnd) at += (*at == '\r' && at + 1 < textEnd && at[1] == '\n') ? 2 : 1;
+            const char* space1 = Find(start, end, ' ');
+            const char* space2 = space1 == end ? end : Find(space1 + 1, end, ' ');
+            if (space1 == end) space1 = nullptr;
+            if (space2 == end) space2 = nullptr;
+
+            if (!space1) continue;  // fewer than 2 tokens
+            const std::string_view first(start, static_cast<size_t>(space1 - start));
             if (first.empty() || first.starts_with("//")) continue;
-            const size_t space2 = line.find(' ', space1 + 1);
-            const bool hasThird = space2 != std::string_view::npos;
-            const std::string_view second =
-                hasThird ? line.substr(space1 + 1, space2 - space1 - 1) : line.substr(space1 + 1);
+            const bool hasThird = space2 != nullptr;
+            const std::string_view second(space1 + 1,
+                                          static_cast<size_t>((hasThird ? space2 : end) - space1 - 1));
             // Tokens from the third on, joined by the single spaces they were split at.
-            const std::string_view third = hasThird ? line.substr(space2 + 1) : std::string_view();
+            const std::string_view third =
+                hasThird ? std::string_view(space2 + 1, static_cast<size_t>(end - space2 - 1))
+                         : std::string_view();
 
             if (first == "}") {
                 if (open.empty())
                     throw DMONError("TableStackException : Missing table to encapsulate previous!");
-                DMONTable closed = std::move(open.back());
+                DMONTable& parent = open.size() == 1 ? root : open[open.size() - 2];
+                DMONTable& closed = open.back();
+                parent.properties.Set(closed.name, std::move(closed));
                 open.pop_back();
-                DMONTable& parent = open.empty() ? root : open.back();
-                const std::string key = closed.name;
-                parent.properties.Set(key, std::move(closed));
             }
 
             if (second == "{") {

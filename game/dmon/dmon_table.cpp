@@ -209,15 +209,20 @@ const DMONTable* DMONProperties::Find(std::string_view key) const {
 }
 
 DMONEntry& DMONProperties::Append(std::string_view key) {
-    std::string owned(key);  // before the vector may move: `key` could point into one of its entries
     if (!storage_) {
         storage_ = std::make_unique<Storage>();
         storage_->entries.reserve(4);
     }
     std::vector<DMONEntry>& entries = storage_->entries;
     std::vector<uint32_t>& slots = storage_->slots;
+    // A key held in one of the entries themselves (a short key lives inside its entry) would move
+    // away when the vector grows: that one is copied first.
+    const auto* lo = reinterpret_cast<const char*>(entries.data());
+    const auto* hi = reinterpret_cast<const char*>(entries.data() + entries.size());
+    const bool inside = !entries.empty() && key.data() >= lo && key.data() < hi;
+    std::string owned = inside ? std::string(key) : std::string();
     DMONEntry& entry = entries.emplace_back();
-    entry.key = std::move(owned);
+    entry.key = inside ? std::move(owned) : std::string(key);
     if (!slots.empty() && entries.size() * 2 <= slots.size()) {
         const size_t mask = slots.size() - 1;
         size_t slot = HashKey(entry.key) & mask;

@@ -16,13 +16,17 @@
 #include "game/scenes/scenes.h"
 
 #include "bench/bench_data_folder.h"
+#include "bench/bench_runs.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -106,6 +110,38 @@ void BM_AutoplayDaysPlayedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayDaysPlayedFrame)->Unit(benchmark::kSecond)->Iterations(1);
 
+class Collector : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, std::map<std::string, double>> runs;
+    void ReportRuns(const std::vector<Run>& rs) override {
+        for (const Run& r : rs)
+            if (IsClosingRow(r))
+                for (auto& [k, c] : r.counters) runs[r.run_name.function_name][k] = c.value;
+        ConsoleReporter::ReportRuns(rs);
+    }
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// The closing table: how fast the autoplayed days ran at the headless frame (run it on one core,
+// `taskset -c N`, for figures that compare; the aim for day 30 is 1,000 times real time).
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Collector rep;
+    benchmark::RunSpecifiedBenchmarks(&rep);
+    if (auto it = rep.runs.find("BM_AutoplayDays"); it != rep.runs.end()) {
+        auto& r = it->second;
+        std::printf("\nAutoplayed days at the headless frame   wall s   times real time   cars sold\n");
+        for (int day : {10, 30}) {
+            const std::string d = fmt::format("day{}_", day);
+            if (!r.count(d + "wall_s")) continue;
+            std::printf("  day %2d                                %6.2f   %15.0f   %9.0f\n", day,
+                        r[d + "wall_s"], r[d + "x_real_time"], r[d + "sold"]);
+        }
+        std::printf("  all %2.0f days                            %6s   %15.0f\n", r["days"], "",
+                    r["all_x_real_time"]);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -63,14 +63,6 @@ GameObject* Make(Scene& s, const std::string& name, glm::vec3 pos = glm::vec3(0.
     return go;
 }
 
-engine::MeshRenderer* Render(GameObject* go, const char* meshName, int variant, glm::vec4 colour) {
-    auto* r = go->AddComponent<engine::MeshRenderer>();
-    r->mesh = meshName;
-    r->variant = variant;
-    r->material.color = colour;
-    return r;
-}
-
 std::string VehicleTemplateName(int type, int model) {
     return fmt::format("LotVehicle_{}_{}", type, model);
 }
@@ -92,7 +84,7 @@ void RegisterVehicleTemplate(Scene& s, const TownData& d, int type, int model, i
         car->tag = "Vehicle_Lot";
         car->layer = layers::kPlaced;
         const glm::vec4 body = BodyColour(type, model);
-        auto* r = Render(car, mesh::kCar, type * 100 + model, body);
+        auto* r = mesh::Render(car, mesh::kCar, type * 100 + model, body);
         auto* box = car->AddComponent<engine::BoxCollider>();
         box->size = {1.9f, 1.5f, 4.4f};
         box->center = {0.0f, 0.75f, 0.0f};
@@ -154,7 +146,7 @@ void RegisterPropTemplate(Scene& s, const TownData& d) {
         po->plScript = pl;
         for (size_t i = 0; i < looks; ++i) {
             GameObject* look = Make(sc, fmt::format("Look {}", i), glm::vec3(0.0f), 0.0f, prop->transform());
-            Render(look, mesh::kProp, static_cast<int>(i), glm::vec4(1.0f));
+            mesh::Render(look, mesh::kProp, static_cast<int>(i), glm::vec4(1.0f));
             look->SetActive(false);
             po->propObjects.push_back(look);
         }
@@ -507,14 +499,14 @@ void BuildTown(Scene& s, const TownData& d) {
     const glm::vec3 gSize = d.groundMax - d.groundMin;
     GameObject* ground = Make(s, "Ground", (d.groundMin + d.groundMax) * 0.5f);
     ground->transform()->SetLocalScale({gSize.x, std::max(gSize.y, 0.01f), gSize.z});
-    Render(ground, mesh::kGround, 0, glm::vec4(1.0f));
+    mesh::Render(ground, mesh::kGround, 0, glm::vec4(1.0f));
     roots.push_back(ground);
     nav->cellSize = d.navCellSize;
     nav->AddWalkableBox(d.walkableMin, d.walkableMax);
 
     GameObject* showroom = Make(s, "Showroom", d.showroomPosition);
     showroom->transform()->SetLocalScale(d.showroomSize);
-    Render(showroom, mesh::kBuilding, 0, {0.92f, 0.93f, 0.95f, 1.0f});
+    mesh::Render(showroom, mesh::kBuilding, 0, {0.92f, 0.93f, 0.95f, 1.0f});
     auto* showroomBox = showroom->AddComponent<engine::BoxCollider>();
     showroomBox->center = {0.0f, 0.5f, 0.0f};
     roots.push_back(showroom);
@@ -523,7 +515,7 @@ void BuildTown(Scene& s, const TownData& d) {
 
     for (size_t i = 0; i < d.trees.size(); ++i) {
         GameObject* t = Make(s, fmt::format("Tree {}", i), {d.trees[i].x, 0.0f, d.trees[i].y});
-        Render(t, mesh::kTree, 0, glm::vec4(1.0f));
+        mesh::Render(t, mesh::kTree, 0, glm::vec4(1.0f));
         roots.push_back(t);
     }
 
@@ -555,11 +547,11 @@ void BuildTown(Scene& s, const TownData& d) {
         const glm::vec2 size = td.parking ? d.parkingTileSize : d.propTileSize;
         go->transform()->SetLocalScale({size.x, 1.0f, size.y});
         go->layer = layers::kTiles;
-        auto* r = Render(go, mesh::kTileOutline, TileProperty::kNormal, kTileNormal);
+        auto* r = mesh::Render(go, mesh::kTileOutline, TileProperty::kNormal, kTileNormal);
         if (td.parking) {
             // The bay's painted lines stay when the tile outlines are hidden.
             GameObject* lines = s.CreateGameObject("Bay Lines", go->transform());
-            Render(lines, mesh::kBayLines, 0, glm::vec4(1.0f));
+            mesh::Render(lines, mesh::kBayLines, 0, glm::vec4(1.0f));
         }
         auto* box = go->AddComponent<engine::BoxCollider>();
         box->isTrigger = true;
@@ -606,7 +598,7 @@ void BuildTown(Scene& s, const TownData& d) {
         }
         GameObject* m = Make(s, fmt::format("Lot Space {}", k), at, yaw);
         m->transform()->SetLocalScale({d.parkingTileSize.x * 0.8f, 1.0f, 0.25f});
-        auto* r = Render(m, mesh::kPlane, 0, {1.0f, 1.0f, 1.0f, 1.0f});
+        auto* r = mesh::Render(m, mesh::kPlane, 0, {1.0f, 1.0f, 1.0f, 1.0f});
         r->SetEnabled(false);
         auto* box = m->AddComponent<engine::BoxCollider>();
         box->isTrigger = true;
@@ -618,7 +610,7 @@ void BuildTown(Scene& s, const TownData& d) {
 
     // The lot's sign opens the parking window.
     GameObject* sign = Make(s, d.signName, d.signPosition, d.signYaw);
-    Render(sign, mesh::kSign, 0, glm::vec4(1.0f));
+    mesh::Render(sign, mesh::kSign, 0, glm::vec4(1.0f));
     auto* signBox = sign->AddComponent<engine::BoxCollider>();
     signBox->size = {4.0f, 5.0f, 1.0f};
     signBox->center = {0.0f, 2.5f, 0.0f};
@@ -627,7 +619,7 @@ void BuildTown(Scene& s, const TownData& d) {
     // Lamps: the light of each is what the day cycle switches.
     for (size_t i = 0; i < d.lamps.size(); ++i) {
         GameObject* lamp = Make(s, fmt::format("Lamp {}", i), {d.lamps[i].x, 0.0f, d.lamps[i].y});
-        Render(lamp, mesh::kLamp, 0, glm::vec4(1.0f));
+        mesh::Render(lamp, mesh::kLamp, 0, glm::vec4(1.0f));
         GameObject* beam = Make(s, "Beam", {0.0f, 6.0f, 0.0f}, 0.0f, lamp->transform());
         auto* light = beam->AddComponent<engine::Light>();
         light->type = engine::Light::Type::Point;
@@ -668,7 +660,7 @@ void BuildTown(Scene& s, const TownData& d) {
         GameObject* m = Make(s, d.mascots[i],
                              d.showroomPosition + glm::vec3(-4.0f + 2.0f * static_cast<float>(i), 0.0f,
                                                             -d.showroomSize.z * 0.5f - 2.0f));
-        Render(m, mesh::kPerson, static_cast<int>(i), glm::vec4(1.0f));
+        mesh::Render(m, mesh::kPerson, static_cast<int>(i), glm::vec4(1.0f));
         save->mascots.push_back(m);
         roots.push_back(m);
     }

@@ -451,9 +451,7 @@ BusinessScreens BuildBusiness(Scene& scene, GameObject* manager, Transform* canv
             const std::string picture = fmt::format("Car_{}_{}", ti, ni);
             scene.RegisterTemplate(name, [md, ti, ni, name, picture](Scene& s) {
                 GameObject* go = s.CreateGameObject(name);
-                auto* mr = go->AddComponent<MeshRenderer>();
-                mr->mesh = mesh::kCar;
-                mr->variant = ti * 100 + ni;
+                mesh::Render(go, mesh::kCar, ti * 100 + ni);
                 auto* sv = go->AddComponent<ShowroomVehicle>();
                 sv->vehName = md.stats.model;
                 sv->vehImg = picture;

@@ -63,14 +63,6 @@ GameObject* FindMarker(Scene& s, const std::string& name, const char* file, cons
     return go;
 }
 
-engine::MeshRenderer* Render(GameObject* go, const char* meshName, int variant, glm::vec4 colour) {
-    auto* r = go->AddComponent<engine::MeshRenderer>();
-    r->mesh = meshName;
-    r->variant = variant;
-    r->material.color = colour;
-    return r;
-}
-
 engine::Material BodyMaterial(float alpha) {
     engine::Material m;
     m.name = alpha < 1.0f ? "PersonSeeThrough" : "Person";
@@ -115,7 +107,7 @@ void RegisterPeopleTemplates(Scene& s, const StaffData& d) {
         auto* wander = go->GetComponent<NPCWander>();
         for (int i = 0; i < bodies; ++i) {
             GameObject* body = sc.CreateGameObject(fmt::format("Body {}", i), go->transform());
-            Render(body, mesh::kPerson, i, glm::vec4(1.0f));
+            mesh::Render(body, mesh::kPerson, i, glm::vec4(1.0f));
             body->SetActive(false);
             emo->npcSelection.push_back(body);
         }
@@ -123,12 +115,12 @@ void RegisterPeopleTemplates(Scene& s, const StaffData& d) {
         GameObject* want = sc.CreateGameObject("Wants", go->transform());
         want->transform()->SetLocalPosition({0.0f, 2.4f, 0.0f});
         want->transform()->SetLocalScale(glm::vec3(0.6f));
-        emo->carWantImg = Render(want, mesh::kMarker, 3, glm::vec4(1.0f));
+        emo->carWantImg = mesh::Render(want, mesh::kMarker, 3, glm::vec4(1.0f));
         // The help-needed marker: tapping it assigns a salesperson by hand.
         GameObject* help = sc.CreateGameObject("Help", go->transform());
         help->tag = "NPCProblem";
         help->transform()->SetLocalPosition({0.0f, 3.2f, 0.0f});
-        Render(help, mesh::kMarker, 0, glm::vec4(1.0f));
+        mesh::Render(help, mesh::kMarker, 0, glm::vec4(1.0f));
         auto* sphere = help->AddComponent<engine::SphereCollider>();
         sphere->radius = 0.7f;
         auto* issue = help->AddComponent<NPCIssue>();
@@ -144,7 +136,7 @@ void RegisterPeopleTemplates(Scene& s, const StaffData& d) {
     });
     s.RegisterTemplate(kSalespersonTemplate, [](Scene& sc) {
         GameObject* go = MakePerson(sc, "Salesperson", true);
-        auto* r = Render(go, mesh::kPerson, 6, glm::vec4(1.0f));
+        auto* r = mesh::Render(go, mesh::kPerson, 6, glm::vec4(1.0f));
         go->GetComponent<NPCWander>()->charRenderer = r;
         go->SetActive(true);
         return go;

@@ -45,14 +45,6 @@ GameObject* Child(Scene& s, engine::Transform* parent, const std::string& name, 
     return go;
 }
 
-engine::MeshRenderer* Render(GameObject* go, const char* meshName, int variant, glm::vec4 colour) {
-    auto* r = go->AddComponent<engine::MeshRenderer>();
-    r->mesh = meshName;
-    r->variant = variant;
-    r->material.color = colour;
-    return r;
-}
-
 GameObject* FindRequired(Scene& s, const char* name) {
     GameObject* go = s.FindAny(name);
     if (!go) throw DataFileError(fmt::format("the lot scene has no object named \"{}\"", name));
@@ -77,18 +69,18 @@ void ExtendCustomerTemplate(Scene& s, const std::string& name, engine::Transform
 
         GameObject* bubble = Child(sc, go->transform(), "TalkBubble", {0.0f, 0.03f, 0.0f});
         bubble->transform()->SetLocalScale(glm::vec3(1.1f));
-        Render(bubble, mesh::kRing, 0, ui::colour::kSecondary);
+        mesh::Render(bubble, mesh::kRing, 0, ui::colour::kSecondary);
         bubble->SetActive(false);
 
         GameObject* happy = Child(sc, go->transform(), "Happy", {0.0f, 3.2f, 0.0f});
         happy->tag = "NPCHappy";
-        Render(happy, mesh::kMarker, 1, glm::vec4(1.0f));
+        mesh::Render(happy, mesh::kMarker, 1, glm::vec4(1.0f));
         happy->AddComponent<engine::SphereCollider>()->radius = 0.8f;
         auto* relay = happy->AddComponent<NPCSetNegotiation>();
         happy->SetActive(false);
 
         GameObject* sad = Child(sc, go->transform(), "Sad", {0.0f, 3.2f, 0.0f});
-        Render(sad, mesh::kMarker, 0, glm::vec4(1.0f));
+        mesh::Render(sad, mesh::kMarker, 0, glm::vec4(1.0f));
         sad->SetActive(false);
 
         engine::Image* ring = nullptr;
@@ -163,13 +155,13 @@ Stage BuildStage(Scene& s, const SalesData& d, int bodyModels) {
 
     GameObject* table = Child(s, r, "Table", {-7.4f, 0.45f, 11.9f});
     table->transform()->SetLocalScale({4.0f, 0.9f, 2.4f});
-    Render(table, mesh::kBox, 0, {0.55f, 0.4f, 0.28f, 1.0f});
+    mesh::Render(table, mesh::kBox, 0, {0.55f, 0.4f, 0.28f, 1.0f});
 
     GameObject* figure = Child(s, r, "CustomerFigure", {-7.3f, 0.0f, 9.3f});
     st.figureAnimator = figure->AddComponent<engine::Animator>();
     for (int i = 0; i < bodyModels; ++i) {
         GameObject* body = Child(s, figure->transform(), fmt::format("Figure {}", i), glm::vec3(0.0f));
-        Render(body, mesh::kPerson, i, glm::vec4(1.0f));
+        mesh::Render(body, mesh::kPerson, i, glm::vec4(1.0f));
         body->SetActive(false);
         st.figures.push_back(body);
     }
@@ -178,10 +170,10 @@ Stage BuildStage(Scene& s, const SalesData& d, int bodyModels) {
     GameObject* follow = Child(s, r, "FollowArm", CustomerNegotiation::kFollowArmHome);
     GameObject* sleeve = Child(s, follow->transform(), "Sleeve", {0.0f, 0.0f, 0.0f});
     sleeve->transform()->SetLocalScale({0.2f, 0.2f, 1.0f});
-    Render(sleeve, mesh::kBox, 0, {0.35f, 0.45f, 0.7f, 1.0f});
+    mesh::Render(sleeve, mesh::kBox, 0, {0.35f, 0.45f, 0.7f, 1.0f});
     GameObject* cHand = Child(s, follow->transform(), "Customer_Hand", {0.0f, 0.0f, 0.55f});
     cHand->transform()->SetLocalScale(glm::vec3(0.26f));
-    Render(cHand, mesh::kBox, 0, {0.95f, 0.78f, 0.62f, 1.0f});
+    mesh::Render(cHand, mesh::kBox, 0, {0.95f, 0.78f, 0.62f, 1.0f});
     auto* cCol = cHand->AddComponent<engine::SphereCollider>();
     cCol->isTrigger = true;
     cCol->radius = 0.6f;  // 0.16 units at the hand's scale
@@ -204,8 +196,8 @@ Stage BuildStage(Scene& s, const SalesData& d, int bodyModels) {
     GameObject* dSleeve = Child(s, arm->transform(), "DealerSleeve",
                                 CustomerNegotiation::kDealerHandHome + glm::vec3(0.0f, 0.0f, 0.75f));
     dSleeve->transform()->SetLocalScale({0.22f, 0.22f, 1.2f});
-    Render(dSleeve, mesh::kBox, 0, {0.2f, 0.22f, 0.28f, 1.0f});
-    Render(dHand, mesh::kBox, 1, {0.9f, 0.72f, 0.56f, 1.0f});
+    mesh::Render(dSleeve, mesh::kBox, 0, {0.2f, 0.22f, 0.28f, 1.0f});
+    mesh::Render(dHand, mesh::kBox, 1, {0.9f, 0.72f, 0.56f, 1.0f});
     dHand->transform()->SetLocalScale(glm::vec3(kDealerHandScale));
     dHand->AddComponent<engine::SphereCollider>()->radius = 0.16f / kDealerHandScale;  // 0.16 units
     st.arm = arm->transform();

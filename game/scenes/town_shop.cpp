@@ -248,8 +248,7 @@ ShopScreens BuildTownShop(Scene& s, const TownData& town, const ShopData& d, Gam
     auto* truckGo = s.CreateGameObject("Delivery Truck");
     truckGo->SetActive(false);
     truckGo->transform()->SetPositionAndRotation(T(start)->position(), T(start)->rotation());
-    auto* mr = truckGo->AddComponent<engine::MeshRenderer>();
-    mr->mesh = game::mesh::kTruck;
+    mesh::Render(truckGo, mesh::kTruck);
     auto* agent = truckGo->AddComponent<engine::NavMeshAgent>();
     agent->speed = d.truckSpeed;
     agent->acceleration = 10.0f;
@@ -281,9 +280,8 @@ ShopScreens BuildTownShop(Scene& s, const TownData& town, const ShopData& d, Gam
         vd && vd->spawnParent ? vd->spawnParent->gameObject() : Marker(s, "Turntable", {});
     turntable->transform()->SetPosition(d.turntablePosition);
     GameObject* platform = Marker(s, "Platform", {0.0f, -0.2f, 0.0f}, 0.0f, turntable->transform());
-    auto* pr = platform->AddComponent<engine::MeshRenderer>();
-    pr->mesh = game::mesh::kTurntable;  // the stage's top at the turntable's height
-    pr->material.color = {0.85f, 0.86f, 0.88f, 1.0f};
+    // The stage's top at the turntable's height.
+    mesh::Render(platform, mesh::kTurntable, 0, {0.85f, 0.86f, 0.88f, 1.0f});
     GameObject* camGo = Marker(s, "BuyCarCamera", d.turntablePosition + d.cameraOffset);
     camGo->transform()->LookAt(d.turntablePosition + glm::vec3(d.cameraOffset.x, 0.8f, 0.0f));
     auto* buyCam = camGo->AddComponent<engine::Camera>();

@@ -2,6 +2,13 @@
 // Names of the meshes the app builds in code, shared by the scene builders and the renderer: the
 // game's own vocabulary (the engine's MeshRenderer only carries the name and a variant).
 // A MeshRenderer names one in `mesh` and picks a look with `variant`; the material colour tints it.
+#include <glm/glm.hpp>
+
+namespace engine {
+class GameObject;
+class MeshRenderer;
+}  // namespace engine
+
 namespace game::mesh {
 inline constexpr const char* kBox = "Box";                  // unit cube
 inline constexpr const char* kPlane = "Plane";              // 1 x 1 on the x-z plane, facing up
@@ -20,4 +27,9 @@ inline constexpr const char* kTree = "Tree";
 inline constexpr const char* kMarker = "Marker";  // a floating icon over a person or car; variant picks it
 inline constexpr const char* kTurntable = "Turntable";  // the catalogue's round stage on a wide studio floor
 inline constexpr const char* kRing = "Ring";  // a flat ring on the ground (talk progress, highlights)
+
+// Gives `go` a renderer of mesh `meshName`, look `variant`, tinted `colour` (the scene builders' one
+// way to put a shape in the scene).
+engine::MeshRenderer* Render(engine::GameObject* go, const char* meshName, int variant = 0,
+                             glm::vec4 colour = glm::vec4(1.0f));
 }  // namespace game::mesh

@@ -1,5 +1,6 @@
 #include "game/core/festival_manager.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/kits/strategy_camera.h"
@@ -130,6 +131,28 @@ void FestivalManager::CloseVendPopup() {
     windowOpen = false;
     StopEditing();
     objectSelected = false;
+}
+
+void FestivalManager::AddToLotRegistry(engine::GameObject* car, VehicleStatistics* stats,
+                                       engine::Transform* spot) {
+    FC_ASSERT(car && stats && spot, "a car joins the lot registry with its record and its spot");
+    if (!car || RegistryIndexOf(car) >= 0) return;
+    vehStats.push_back(stats);
+    vehOnLot.push_back(car);
+    randomDestinations.push_back(spot);
+    FC_ASSERT(vehStats.size() == vehOnLot.size() && vehOnLot.size() == randomDestinations.size(),
+              "the lot registry's three lists stay the same length");
+}
+
+bool FestivalManager::RemoveFromLotRegistry(const engine::GameObject* car) {
+    const int i = RegistryIndexOf(car);
+    if (i < 0) return false;
+    FC_ASSERT(vehStats.size() == vehOnLot.size() && vehOnLot.size() == randomDestinations.size(),
+              "the lot registry's three lists stay the same length");
+    vehStats.erase(vehStats.begin() + i);
+    vehOnLot.erase(vehOnLot.begin() + i);
+    randomDestinations.erase(randomDestinations.begin() + i);
+    return true;
 }
 
 int FestivalManager::RegistryIndexOf(const engine::GameObject* car) const {

@@ -49,7 +49,8 @@ class FestivalManager : public engine::Component {
     static inline int currentFestivalDay = 1;
     static inline int totalCrowd = 0;
 
-    // The lot registry: entry i of the three lists is the same placed vehicle.
+    // The lot registry: entry i of the three lists is the same placed vehicle. Read them anywhere;
+    // write them only through AddToLotRegistry and RemoveFromLotRegistry, which keep them parallel.
     std::vector<VehicleStatistics*> vehStats;
     std::vector<engine::GameObject*> vehOnLot;
     std::vector<engine::Transform*> randomDestinations;
@@ -119,6 +120,11 @@ class FestivalManager : public engine::Component {
 
     // Lot registry helpers.
     int RegistryIndexOf(const engine::GameObject* car) const;
+    // A car placed on the lot joins with its record and the point customers walk to; one already
+    // registered (a moved car placed again) keeps its entry.
+    void AddToLotRegistry(engine::GameObject* car, VehicleStatistics* stats, engine::Transform* spot);
+    // A car leaving the lot takes its entry out of all three lists; false when it has none.
+    bool RemoveFromLotRegistry(const engine::GameObject* car);
 
     // ---- Taps on people, the construction window and props (festival_taps.cpp) ----
     PersonInfo* personInfoScript = nullptr;              // the customer info panel

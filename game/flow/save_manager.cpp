@@ -310,13 +310,6 @@ void SaveManager::RestoreTile(size_t i) {
         }
         pl->UpdateGroundCheck();
         pl->tileScript = tile;
-        if (festMan) {
-            if (std::find(festMan->vehStats.begin(), festMan->vehStats.end(), stats) ==
-                festMan->vehStats.end())
-                festMan->vehStats.push_back(stats);
-            if (std::find(festMan->vehOnLot.begin(), festMan->vehOnLot.end(), car) == festMan->vehOnLot.end())
-                festMan->vehOnLot.push_back(car);
-        }
         stats->AddCarToLotDestination();
         pl->SetSelectorsEnabled(true);
         // The vehicle belongs to the tile that recorded it, whatever the check finds under it.

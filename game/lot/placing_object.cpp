@@ -120,7 +120,6 @@ void PlacingObject::ResetAndFinish() {
     FestivalManager::objectSelected = false;
     if (isVehicle) {
         if (auto* listener = gameObject()->GetComponent<PlacementListener>()) listener->PlacementFinished();
-        if (festMan && festMan->RegistryIndexOf(gameObject()) < 0) festMan->vehOnLot.push_back(gameObject());
     }
     engine::StrategyCamera::canMove = true;
     isMoving = false;

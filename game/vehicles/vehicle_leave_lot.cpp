@@ -57,12 +57,8 @@ bool VehicleLeaveLot::TakeOffLot(int n) {
     FestivalManager* fest = Coordinator();
     auto* stats = gameObject()->GetComponent<VehicleStatistics>();
     if (!fest) return false;
-    auto& vs = fest->vehStats;
-    auto& objs = fest->vehOnLot;
-    auto& dests = fest->randomDestinations;
-    const auto statIt = std::find(vs.begin(), vs.end(), stats);
-    const int objIndex = fest->RegistryIndexOf(gameObject());
-    if (!stats || statIt == vs.end() || objIndex < 0) {
+    const int index = fest->RegistryIndexOf(gameObject());
+    if (!stats || index < 0 || fest->vehStats[static_cast<size_t>(index)] != stats) {
         engine::Log::Print("{} is not on the lot; it cannot leave it", gameObject()->name);
         return false;
     }
@@ -74,19 +70,11 @@ bool VehicleLeaveLot::TakeOffLot(int n) {
         pl->SetSelectorsEnabled(false);
     }
 
-    // 2. The registry entries of this car, wherever they stand now: entries before it may have gone
+    // 2. The registry entry of this car, wherever it stands now: entries before it may have gone
     // since the customer registered it under `n`. Each list loses exactly this car's entry.
-    const int statIndex = static_cast<int>(statIt - vs.begin());
-    if (statIndex != n)
-        engine::Log::Print("{} was registered as car {} and leaves as car {}", gameObject()->name, n,
-                           statIndex);
-    if (objIndex != statIndex)
-        engine::Log::Print("Lot registry out of step for {}: entry {} and object {}", gameObject()->name,
-                           statIndex, objIndex);
-    vs.erase(statIt);
-    objs.erase(objs.begin() + objIndex);
-    engine::Transform* spot = stats->carGoTo ? stats->carGoTo : transform();
-    if (auto d = std::find(dests.begin(), dests.end(), spot); d != dests.end()) dests.erase(d);
+    if (index != n)
+        engine::Log::Print("{} was registered as car {} and leaves as car {}", gameObject()->name, n, index);
+    fest->RemoveFromLotRegistry(gameObject());
 
     // 3. The diagnostic count.
     if (VehicleDatabase::curVehiclesOnLot > 0) VehicleDatabase::curVehiclesOnLot -= 1;

@@ -34,11 +34,7 @@ void VehicleStatistics::Update() {
 void VehicleStatistics::AddCarToLotDestination() {
     if (!festMan) festMan = FestivalManager::mThisManager;
     if (!festMan) return;
-    engine::Transform* spot = carGoTo ? carGoTo : transform();
-    auto& dests = festMan->randomDestinations;
-    auto& stats = festMan->vehStats;
-    if (std::find(dests.begin(), dests.end(), spot) == dests.end()) dests.push_back(spot);
-    if (std::find(stats.begin(), stats.end(), this) == stats.end()) stats.push_back(this);
+    festMan->AddToLotRegistry(gameObject(), this, carGoTo ? carGoTo : transform());
 }
 
 void VehicleStatistics::PlacementSettled() {

@@ -239,6 +239,40 @@ void DrawProp(ImDrawList* dl, std::string_view name, ImVec2 mn, ImVec2 mx, const
     }
 }
 
+// A fat arrow filling the rect, pointing the way its name says.
+void DrawArrow(ImDrawList* dl, std::string_view name, ImVec2 mn, ImVec2 mx, const glm::vec4& mul) {
+    FitSquare(mn, mx);
+    // Drawn pointing down in a unit square, then turned: (x, y) with y growing downwards.
+    const bool up = name == "Arrow_Up", left = name == "Arrow_Left", right = name == "Arrow_Right";
+    auto P = [&](float x, float y) {
+        float u = x, v = y;
+        if (up) v = 1.0f - y;
+        if (left) {
+            u = 1.0f - y;
+            v = x;
+        }
+        if (right) {
+            u = y;
+            v = x;
+        }
+        return Lerp(mn, mx, u, v);
+    };
+    const ImU32 fill = Col(0xffffff, mul), edge = Col(0xf08c1e, mul);
+    const ImVec2 head[] = {P(0.08f, 0.46f), P(0.92f, 0.46f), P(0.5f, 0.96f)};
+    const ImVec2 shaft[] = {P(0.32f, 0.04f), P(0.68f, 0.04f), P(0.68f, 0.5f), P(0.32f, 0.5f)};
+    const float t = std::max(2.0f, (mx.x - mn.x) * 0.07f);
+    dl->AddConvexPolyFilled(shaft, 4, edge);
+    dl->AddConvexPolyFilled(head, 3, edge);
+    // The white inside, inset by the edge's width.
+    const float k = t / (mx.x - mn.x);
+    const ImVec2 headIn[] = {P(0.08f + 2.2f * k, 0.46f + k), P(0.92f - 2.2f * k, 0.46f + k),
+                             P(0.5f, 0.96f - 2.4f * k)};
+    const ImVec2 shaftIn[] = {P(0.32f + k, 0.04f + k), P(0.68f - k, 0.04f + k), P(0.68f - k, 0.5f + k),
+                              P(0.32f + k, 0.5f + k)};
+    dl->AddConvexPolyFilled(shaftIn, 4, fill);
+    dl->AddConvexPolyFilled(headIn, 3, fill);
+}
+
 }  // namespace
 
 static bool EndsWith(std::string_view s, std::string_view end) {
@@ -261,6 +295,10 @@ GlyphKind GlyphFor(std::string_view s) {
     if (s == "Icon_Play") return GlyphKind::Play;
     if (s.rfind("Prop_", 0) == 0) return GlyphKind::Prop;
     if (s == "Ring") return GlyphKind::Ring;
+    if (s == "Icon_Coin") return GlyphKind::Coin;
+    if (s == "Arrow_Up" || s == "Arrow_Down" || s == "Arrow_Left" || s == "Arrow_Right")
+        return GlyphKind::Arrow;
+    if (s == "Frame") return GlyphKind::Frame;
     return GlyphKind::Neutral;
 }
 
@@ -270,6 +308,16 @@ void DrawGlyph(ImDrawList* dl, std::string_view sprite, ImVec2 mn, ImVec2 mx, gl
     if (kind == GlyphKind::Face) return DrawFace(dl, sprite, mn, mx, mul);
     if (kind == GlyphKind::Car) return DrawCar(dl, sprite, mn, mx, mul);
     if (kind == GlyphKind::Prop) return DrawProp(dl, sprite, mn, mx, mul);
+    if (kind == GlyphKind::Arrow) return DrawArrow(dl, sprite, mn, mx, mul);
+    if (kind == GlyphKind::Frame) {
+        // A thick rounded outline just inside the rect, on a softer, wider band.
+        const float t = std::max(3.0f, std::min(mx.x - mn.x, mx.y - mn.y) * 0.06f);
+        const float r = std::min(18.0f, std::min(mx.x - mn.x, mx.y - mn.y) * 0.3f);
+        const ImVec2 a{mn.x + t * 0.8f, mn.y + t * 0.8f}, b{mx.x - t * 0.8f, mx.y - t * 0.8f};
+        dl->AddRect(a, b, Col(0xffffff, glm::vec4(mul.r, mul.g, mul.b, mul.a * 0.35f)), r, 0, t * 1.6f);
+        dl->AddRect(a, b, Col(0xffffff, mul), r, 0, t);
+        return;
+    }
     if (kind == GlyphKind::Panel) {
         const float r = std::min(mx.x - mn.x, mx.y - mn.y) * 0.22f;
         dl->AddRectFilled(mn, mx, Col(0xffffff, mul), std::min(r, 16.0f));
@@ -336,6 +384,13 @@ void DrawGlyph(ImDrawList* dl, std::string_view sprite, ImVec2 mn, ImVec2 mx, gl
         case GlyphKind::Ring: {
             const float t = std::max(2.0f, s * 0.11f);
             dl->AddCircle(c, s * 0.5f - t * 0.5f, Col(0xffffff, mul), 48, t);
+            break;
+        }
+        case GlyphKind::Coin: {
+            dl->AddCircleFilled(c, s * 0.47f, Col(0xc98a12, mul), 40);
+            dl->AddCircleFilled({c.x - s * 0.02f, c.y - s * 0.02f}, s * 0.42f, Col(0xf6c333, mul), 40);
+            dl->AddCircle(c, s * 0.33f, Col(0xd9a21c, mul), 40, std::max(1.0f, s * 0.04f));
+            CentredText(dl, font, s * 0.46f, {c.x, c.y + s * 0.01f}, Col(0x8a5a06, mul), "$");
             break;
         }
         case GlyphKind::Play:

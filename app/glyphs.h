@@ -9,6 +9,9 @@
 //   Prop_<n>                        the lot prop of that type, in the order of the build list:
 //                                   fountain, flower bed, bench, flag pole, balloon arch (cycling)
 //   Ring                            a ring (a filled radial image draws the part of it filled)
+//   Icon_Coin                       a gold coin with a dollar sign
+//   Arrow_Up, Arrow_Down, Arrow_Left, Arrow_Right: a fat arrow pointing that way
+//   Frame                           a rounded outline around the whole rect (a highlight)
 // Any other name gets a neutral badge, never a missing-picture box.
 #include <imgui.h>
 
@@ -32,6 +35,9 @@ enum class GlyphKind {
     Panel,
     Prop,
     Ring,
+    Coin,
+    Arrow,
+    Frame,
     Neutral
 };
 

@@ -21,6 +21,7 @@ engine::StaticReset gReset([] {
     FestivalManager::canPlaceObject = true;
     FestivalManager::currentFestivalDay = 1;
     FestivalManager::totalCrowd = 0;
+    TutorialFlag::inTutorial = false;
 });
 
 const glm::vec4 kWhite{1.0f};

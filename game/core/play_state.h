@@ -3,10 +3,16 @@
 // lot code reads them the same way everywhere.
 namespace game {
 
-// Whether the tutorial is running. PENDING(tutorial): the guidance subsystem owns the flag
-// (TutorialManager::InTutorial); until it exists no tutorial can run, so this is false.
+// The tutorial's running flag. The guidance subsystem's TutorialManager owns it (as InTutorial)
+// and the save manager's load raises it the moment it switches the tutorial on, so no subsystem
+// sees a frame of the lot with the tutorial on but the flag down. Back to false at every scene build.
+struct TutorialFlag {
+    static inline bool inTutorial = false;
+};
+
+// Whether the tutorial is running.
 inline bool TutorialRunning() {
-    return false;
+    return TutorialFlag::inTutorial;
 }
 
 }  // namespace game

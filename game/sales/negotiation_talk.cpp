@@ -10,6 +10,7 @@
 #include "game/core/play_state.h"
 #include "game/core/player_manager.h"
 #include "game/core/save_request.h"
+#include "game/core/ui_manager.h"
 #include "game/customers/character_emotion.h"
 #include "game/customers/npc_wander.h"
 #include "game/sales/negotiation.h"
@@ -170,7 +171,8 @@ bool NPCnegotiation::SellCar(VehicleStatistics& car, int registeredAs) {
         PlayerManager::UpdateMoneyAmount(soldForNow);
         SaveRequest::SaveDataToDisk();
     }
-    // The happy marker shows for a moment before the car pulls away.
+    // A coin rises where the car was sold; the happy marker shows for a moment before it pulls away.
+    PlayCoinSprite::ShowAt(car.transform()->position() + glm::vec3(0.0f, kCoinHeight, 0.0f));
     leave->DriveOff(kHappySeconds);
     return true;
 }

@@ -33,6 +33,7 @@ class NPCnegotiation : public engine::Component, public SalesTalk {
     static constexpr float kDefaultFillSpeed = 0.025f;  // a full ring in 40 s
     static constexpr float kHappySeconds = 2.0f;
     static constexpr float kTutorialCoverSeconds = 7.0f;
+    static constexpr float kCoinHeight = 3.2f;  // the coin over a sold car, above its roof
 
     CharacterEmotion* myEmoScript = nullptr;
     NPCWander* myWanderScript = nullptr;

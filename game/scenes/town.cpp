@@ -12,6 +12,7 @@
 #include "game/core/festival_manager.h"
 #include "game/core/player_experience.h"
 #include "game/core/player_manager.h"
+#include "game/core/ui_manager.h"
 #include "game/customers/day_night_cycle.h"
 #include "game/flow/save_manager.h"
 #include "game/lot/grid_tiles.h"
@@ -25,6 +26,7 @@
 #include "game/scenes/town_business.h"
 #include "game/scenes/town_people.h"
 #include "game/scenes/town_sales.h"
+#include "game/scenes/town_shell.h"
 #include "game/scenes/town_shop.h"
 #include "game/staff/employee_manager.h"
 #include "game/ui/format.h"
@@ -348,7 +350,8 @@ void BuildPlacementScreens(Scene& s, FestivalManager* fest, GridTiles* grid, Til
     fest->editPropButtons = edit->gameObject();
 }
 
-void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycle* cycle, SaveManager* save) {
+void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycle* cycle, SaveManager* save,
+                  UIManager* shell) {
     GameObject* canvas = ui::MakeCanvas(s, "WindowCanvas", 10);
     engine::Transform* c = canvas->transform();
 
@@ -433,17 +436,18 @@ void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycl
             engine::Canvas::interfaceScale = kSizes[i].scale;
             showSettings();
         });
+    // The settings panel takes the pause menu's place while it is open.
     GameObject* pauseRoot = pause.root;
-    GameObject* settingsRoot = settings.root;
-    settings.close->onClick.AddListener([pauseRoot, settingsRoot] {
-        settingsRoot->SetActive(false);
+    shell->SettingsObject = settings.root;
+    settings.close->onClick.AddListener([pauseRoot, shell] {
+        if (shell->settingsOpen) shell->SettingsMenu();
         pauseRoot->SetActive(true);
     });
     ui::MakeButton(pause.body->transform(), "Settings", "Settings", ui::kTop, {0, -96}, {320, 72},
-                   ui::Style::Neutral, [pauseRoot, settingsRoot, showSettings] {
+                   ui::Style::Neutral, [pauseRoot, shell, showSettings] {
                        showSettings();
                        pauseRoot->SetActive(false);
-                       settingsRoot->SetActive(true);
+                       if (!shell->settingsOpen) shell->SettingsMenu();
                    });
     cycle->pauseMenu = pause.root;
 
@@ -538,6 +542,7 @@ void BuildTown(Scene& s, const TownData& d) {
     auto* tiles = manager->AddComponent<TilesManager>();
     auto* vdb = manager->AddComponent<VehicleDatabase>();
     auto* grid = manager->AddComponent<GridTiles>();
+    auto* shell = manager->AddComponent<UIManager>();
 
     // Tiles: parking tiles first, in the order lot levels open them, then prop tiles.
     for (size_t i = 0; i < d.tiles.size(); ++i) {
@@ -727,7 +732,8 @@ void BuildTown(Scene& s, const TownData& d) {
     BuildHud(s, d, fest, pm, px, cycle, save);
     BuildVehiclePanel(s, fest);
     BuildPlacementScreens(s, fest, grid, tiles);
-    BuildWindows(s, fest, lot, cycle, save);
+    BuildWindows(s, fest, lot, cycle, save, shell);
+    BuildShellOverlays(s, shell);
 
     BuildTownPeople(s, d, manager);
     BuildTownBusiness(s, d, manager);

@@ -217,7 +217,9 @@ TEST_F(PainterTest, EveryNamedPictureDrawsItsGlyphAndUnknownNamesANeutralOne) {
         {"Icon_Money", app::GlyphKind::Money}, {"Icon_Help", app::GlyphKind::Help},
         {"Icon_Happy", app::GlyphKind::Happy}, {"Icon_Wrench", app::GlyphKind::Wrench},
         {"Icon_Star", app::GlyphKind::Star},   {"Icon_Pause", app::GlyphKind::Pause},
-        {"Icon_Play", app::GlyphKind::Play},   {"Sprite_Missing", app::GlyphKind::Neutral},
+        {"Icon_Play", app::GlyphKind::Play},   {"Icon_Coin", app::GlyphKind::Coin},
+        {"Arrow_Down", app::GlyphKind::Arrow}, {"Arrow_Left", app::GlyphKind::Arrow},
+        {"Frame", app::GlyphKind::Frame},      {"Sprite_Missing", app::GlyphKind::Neutral},
         {"", app::GlyphKind::Neutral},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,187 @@
+#include "game/core/ui_manager.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui.h"
+#include "game/core/play_state.h"
+
+#include <algorithm>
+
+namespace game {
+namespace {
+// The coins of the scene, played again once hidden.
+std::vector<engine::Weak<PlayCoinSprite>> gCoins;
+
+engine::StaticReset gReset([] {
+    UIManager::uiMan = nullptr;
+    FadeOut2::fadeScript = nullptr;
+    PlayCoinSprite::coinParent = nullptr;
+    gCoins.clear();
+});
+
+void Show(engine::GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+}  // namespace
+
+// ---- UIManager ----
+
+void UIManager::Awake() {
+    uiMan = this;
+}
+
+void UIManager::OnDestroy() {
+    if (uiMan == this) uiMan = nullptr;
+}
+
+void UIManager::SettingsMenu() {
+    settingsOpen = !settingsOpen;
+    Show(SettingsObject, settingsOpen);
+}
+
+void UIManager::MiscMenu() {
+    miscOpen = true;
+    Show(miscPopup, true);
+}
+
+void UIManager::CloseMisc() {
+    miscOpen = false;
+    Show(miscPopup, false);
+}
+
+void UIManager::CloseWindows() {
+    if (!TutorialRunning()) return;
+    for (engine::GameObject* w : windows) Show(w, false);
+    // The panels' own flags follow them, so the next press opens them again.
+    if (SettingsObject && !SettingsObject->activeSelf()) settingsOpen = false;
+    if (miscPopup && !miscPopup->activeSelf()) miscOpen = false;
+}
+
+// ---- FadeOut2 ----
+
+void FadeOut2::Start() {
+    fadeScript = this;
+    if (m_Image) {
+        m_Image->raycastTarget = false;
+        m_Image->SetEnabled(true);
+    }
+    mColor = m_Color2;
+    StartFade();
+}
+
+void FadeOut2::OnDestroy() {
+    if (fadeScript == this) fadeScript = nullptr;
+}
+
+void FadeOut2::StartFade() {
+    FadeOut2* f = fadeScript;
+    if (!f) return;
+    f->m_Color2 = f->mColor;
+    if (f->m_Image) {
+        f->m_Image->color = f->m_Color2;
+        f->m_Image->SetEnabled(true);
+    }
+    f->fade = true;
+}
+
+void FadeOut2::EnableFadeImage() {
+    FadeOut2* f = fadeScript;
+    if (!f || !f->m_Image) return;
+    f->fade = false;
+    f->m_Color2 = {0.0f, 0.0f, 0.0f, 1.0f};
+    f->m_Image->color = f->m_Color2;
+    f->m_Image->SetEnabled(true);
+}
+
+void FadeOut2::Update() {
+    if (!fade) return;
+    m_Color2.a -= kFadeRate * engine::Time::deltaTime();
+    if (m_Image) m_Image->color = m_Color2;
+    if (m_Color2.a <= 0.0f) {
+        if (m_Image) m_Image->SetEnabled(false);
+        fade = false;
+    }
+}
+
+// ---- PlayCoinSprite ----
+
+PlayCoinSprite* PlayCoinSprite::ShowAt(glm::vec3 world) {
+    PlayCoinSprite* coin = nullptr;
+    for (auto it = gCoins.begin(); it != gCoins.end();) {
+        PlayCoinSprite* c = it->Get();
+        if (!c) {
+            it = gCoins.erase(it);
+            continue;
+        }
+        if (!c->gameObject()->activeSelf()) {
+            coin = c;
+            break;
+        }
+        ++it;
+    }
+    if (!coin) {
+        engine::Scene* s = engine::SceneManager::ActiveScene();
+        if (!s || !s->HasTemplate(kTemplate)) return nullptr;
+        engine::GameObject* go = s->Instantiate(kTemplate);
+        coin = go ? go->GetComponent<PlayCoinSprite>() : nullptr;
+        if (!coin) return nullptr;
+        if (coinParent) go->transform()->SetParent(coinParent, false);
+        gCoins.emplace_back(coin);
+    }
+    coin->worldPoint = world;
+    coin->gameObject()->SetActive(true);
+    coin->Play();
+    return coin;
+}
+
+void PlayCoinSprite::Play() {
+    sprColor = {1.0f, 1.0f, 1.0f, 0.0f};
+    cam = engine::Camera::main();
+    fadeIn = true;
+    fadeOut = false;
+    started_ = true;
+    if (spriteRender) spriteRender->color = sprColor;
+    FaceCamera();
+}
+
+void PlayCoinSprite::Start() {
+    if (!started_) Play();
+}
+
+void PlayCoinSprite::FaceCamera() {
+    if (!cam) cam = engine::Camera::main();
+    auto* rect = gameObject()->GetComponent<engine::RectTransform>();
+    engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
+    if (!cam || !rect || !canvas) return;
+    const glm::vec3 p = cam->WorldToScreenPoint(worldPoint);
+    if (spriteRender) spriteRender->SetEnabled(p.z > 0.0f);  // behind the camera: not drawn
+    const float k = canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
+    rect->anchorMin = rect->anchorMax = {0.0f, 0.0f};
+    rect->anchoredPosition = {p.x / k, p.y / k};
+}
+
+void PlayCoinSprite::LateUpdate() {
+    FaceCamera();
+    const float dt = engine::Time::deltaTime();
+    if (fadeIn) {
+        sprColor.a += kFadeRate * dt;
+        if (sprColor.a >= 1.0f) {
+            sprColor.a = 1.0f;
+            fadeIn = false;
+            fadeOut = true;
+        }
+    } else if (fadeOut) {
+        sprColor.a -= kFadeRate * dt;
+        if (sprColor.a <= 0.0f) {
+            sprColor.a = 0.0f;
+            fadeOut = false;
+            gameObject()->SetActive(false);
+        }
+    }
+    if (spriteRender) spriteRender->color = sprColor;
+}
+
+}  // namespace game

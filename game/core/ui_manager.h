@@ -1,0 +1,101 @@
+#pragma once
+// Small pieces of the lot's interface that every subsystem may reach: the settings and
+// miscellaneous panels with the tutorial's window sweep (UIManager), the full-screen fade that
+// opens the lot and covers the test track's cuts (FadeOut2), and the coin that rises over a sold car
+// (PlayCoinSprite). They use only the engine, so any game folder may call them.
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Camera;
+class GameObject;
+class Image;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class UIManager : public engine::Component {
+  public:
+    static inline UIManager* uiMan = nullptr;
+
+    engine::GameObject* SettingsObject = nullptr;
+    bool settingsOpen = false;
+    engine::GameObject* miscPopup = nullptr;
+    bool miscOpen = false;
+    // The panels the tutorial sweeps away (CloseWindows).
+    std::vector<engine::GameObject*> windows;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Opens the settings panel when it is closed, closes it when it is open.
+    void SettingsMenu();
+    void MiscMenu();
+    void CloseMisc();
+    // Only while the tutorial runs: hides every panel of `windows` (their open flags follow).
+    // Otherwise nothing.
+    void CloseWindows();
+};
+
+// A full-screen image that fades from its colour to nothing: when the lot opens, and whenever
+// StartFade is called again. The image never takes the pointer, so a black screen left standing
+// (the game paused mid-fade) never blocks the controls under it.
+class FadeOut2 : public engine::Component {
+  public:
+    static constexpr float kFadeRate = 1.5f;  // alpha per second of game time
+
+    static inline FadeOut2* fadeScript = nullptr;
+
+    engine::Image* m_Image = nullptr;
+    bool fade = false;
+    glm::vec4 m_Color2{0.0f, 0.0f, 0.0f, 1.0f};  // the colour being faded
+    glm::vec4 mColor{0.0f, 0.0f, 0.0f, 1.0f};    // m_Color2 as it was when the fader woke
+
+    // Fades again from the saved colour. Nothing without a fader.
+    static void StartFade();
+    // Shows the image opaque black (and stops a fade under way). Nothing without a fader.
+    static void EnableFadeImage();
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+};
+
+// A coin over a point of the lot: it faces the camera (it is drawn on the screen where the camera
+// shows the point), fades in over one second of game time, out over the next, then hides. A hidden
+// coin is played again from the start by Play, so the lot keeps a few coins for all its sales.
+class PlayCoinSprite : public engine::Component {
+  public:
+    static constexpr float kFadeRate = 1.0f;  // alpha per second of game time
+    static constexpr const char* kTemplate = "CoinSprite";
+
+    engine::Image* spriteRender = nullptr;
+    glm::vec4 sprColor{1.0f, 1.0f, 1.0f, 0.0f};
+    bool fadeIn = false;
+    bool fadeOut = false;
+    engine::Camera* cam = nullptr;
+    glm::vec3 worldPoint{0.0f};  // what the coin stands over
+
+    // A coin over `world`: a hidden coin of the scene played again, or a new one from the template
+    // "CoinSprite" under `parent` (the canvas the scene builder names in coinParent). Null when the
+    // scene has neither.
+    static PlayCoinSprite* ShowAt(glm::vec3 world);
+    static inline engine::Transform* coinParent = nullptr;
+
+    // The coin from its start: white at alpha 0, fading in.
+    void Play();
+    void Start() override;
+    void LateUpdate() override;
+
+  private:
+    void FaceCamera();
+    bool started_ = false;
+};
+
+}  // namespace game

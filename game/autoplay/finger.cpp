@@ -5,6 +5,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/kits/panel_motion.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #include "game/ui/ui_builder.h"
@@ -74,7 +75,16 @@ void Finger::TapAt(glm::vec2 p) {
     ++taps_;
 }
 
+bool Finger::Settling(const engine::Component* c) {
+    for (engine::Transform* t = c ? c->transform() : nullptr; t; t = t->parent())
+        if (auto* m = t->gameObject()->GetComponent<engine::PanelMotion>(); m && m->moving()) return true;
+    return false;
+}
+
 bool Finger::Tap(engine::Button* b) {
+    engine::Weak<engine::Button> held(b);
+    for (int i = 0; i < kSettleFrames && held.Get() && Settling(held.Get()); ++i) frame_();
+    b = held.Get();
     if (!TappableButton(b)) {
         ++refused_;
         return false;

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Button;
+class Component;
 class GameObject;
 class Scene;
 class Transform;
@@ -41,6 +42,9 @@ class Finger {
     // covers it.
     bool TapWorld(glm::vec3 world);
 
+    // A control inside a panel that is still sliding in or out: a finger waits for it to stand still.
+    static bool Settling(const engine::Component* c);
+
     // Lets one frame go by without touching anything.
     void Idle() { frame_(); }
 
@@ -54,6 +58,8 @@ class Finger {
     bool TappableButton(engine::Button* b) const;
     void TapAt(glm::vec2 p);
     static engine::GameObject* Below(engine::Transform* t, const std::string& rest);
+
+    static constexpr int kSettleFrames = 60;  // at most a second of waiting for a panel to settle
 
     std::function<void()> frame_;
     std::unordered_map<std::string, engine::Weak<engine::GameObject>> cache_;

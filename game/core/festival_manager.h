@@ -21,6 +21,7 @@ namespace engine {
 class Button;
 class Camera;
 class Image;
+class PanelMotion;
 class Text;
 class Transform;
 }  // namespace engine
@@ -35,6 +36,7 @@ class PersonInfo;
 class PlayerManager;
 class SaveManager;
 class TilesManager;
+class UIManager;
 class VehicleInfoPopup;
 class VehicleStatistics;
 
@@ -62,6 +64,7 @@ class FestivalManager : public engine::Component {
     uint32_t propMask = 0;  // layers of the vehicle tap ray
     VehicleInfoPopup* vehInfoPopup = nullptr;
     engine::GameObject* vehStatPopupObject = nullptr;
+    engine::PanelMotion* vehStatMotion = nullptr;  // the vehicle panel's slide in and out
     engine::Button* moveBtn = nullptr;
     engine::Image* moveBtnImg = nullptr;
     engine::GameObject* editPropButtons = nullptr;
@@ -82,6 +85,7 @@ class FestivalManager : public engine::Component {
     TilesManager* tilesMan = nullptr;
     GridTiles* gridTiles = nullptr;
     DayNightCycle* dayCycle = nullptr;
+    UIManager* uiMan = nullptr;
 
     // What the last day end ran, in order (for the inspector and the tests).
     std::vector<std::string> lastDayEndSteps;

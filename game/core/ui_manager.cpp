@@ -37,6 +37,37 @@ void UIManager::OnDestroy() {
     if (uiMan == this) uiMan = nullptr;
 }
 
+void UIManager::FadeRight(bool fadeIn) {
+    fadingRight_In = fadeIn;
+    fadingRight_Out = !fadeIn;
+}
+
+void UIManager::Update() {
+    StepFade(engine::Time::deltaTime());
+}
+
+void UIManager::StepFade(float dt) {
+    if (!fade_Right) {
+        fadingRight_In = fadingRight_Out = false;
+        return;
+    }
+    float& a = fade_Right->alpha;
+    if (fadingRight_In) {
+        a += kFadePerSecond * dt;
+        if (a >= 1.0f) {
+            a = 1.0f;
+            fadingRight_In = false;
+        }
+    }
+    if (fadingRight_Out) {
+        a -= kFadePerSecond * dt;
+        if (a <= 0.0f) {
+            a = 0.0f;
+            fadingRight_Out = false;
+        }
+    }
+}
+
 void UIManager::SettingsMenu() {
     settingsOpen = !settingsOpen;
     Show(SettingsObject, settingsOpen);

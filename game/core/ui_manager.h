@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces of the lot's interface that every subsystem may reach: the settings and
-// miscellaneous panels with the tutorial's window sweep (UIManager), the full-screen fade that
+// miscellaneous panels with the tutorial's window sweep and the side panel's fade (UIManager), the
+// full-screen fade that
 // opens the lot and covers the test track's cuts (FadeOut2), and the coin that rises over a sold car
 // (PlayCoinSprite). They use only the engine, so any game folder may call them.
 #include "engine/core/component.h"
@@ -13,6 +14,7 @@
 
 namespace engine {
 class Camera;
+class CanvasGroup;
 class GameObject;
 class Image;
 class Transform;
@@ -30,9 +32,23 @@ class UIManager : public engine::Component {
     bool miscOpen = false;
     // The panels the tutorial sweeps away (CloseWindows).
     std::vector<engine::GameObject*> windows;
+    // The side panel: the group of interface elements the vehicle panel stands in, sharing one
+    // opacity. It fades in when a lot vehicle is tapped and out when the car wash takes the vehicle.
+    static constexpr float kFadePerSecond = 2.0f;  // opacity per second of game time
+    engine::CanvasGroup* fade_Right = nullptr;
+    bool fadingRight_In = false;
+    bool fadingRight_Out = false;
 
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
+
+    // Starts fading the side panel in (true) or out (false). The latest call wins: a fade the other
+    // way that is still running stops here, so a tap followed at once by the opposite call never
+    // leaves the panel stuck half faded.
+    void FadeRight(bool fadeIn);
+    // One frame of the side panel's fade, `dt` seconds of game time (the frame's update calls it).
+    void StepFade(float dt);
 
     // Opens the settings panel when it is closed, closes it when it is open.
     void SettingsMenu();

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/kits/panel_motion.h"
 #include "engine/kits/strategy_camera.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -12,6 +13,7 @@
 #include "game/core/play_state.h"
 #include "game/core/player_experience.h"
 #include "game/core/player_manager.h"
+#include "game/core/ui_manager.h"
 #include "game/customers/character_emotion.h"
 #include "game/customers/npc_issue.h"
 #include "game/customers/npc_manager.h"
@@ -165,8 +167,12 @@ void FestivalManager::RouteTap(glm::vec2 screenPoint) {
     vehInfoPopup->SetProperties(stats);
     vehInfoPopup->placeObjectScript = hit.gameObject->GetComponent<PlacingObject>();
     vehInfoPopup->objToMove.Reset(hit.gameObject);
-    if (vehStatPopupObject) vehStatPopupObject->SetActive(true);
-    // PENDING(interface shell): the panel's opening motion and UIManager::FadeRight.
+    // The panel slides in, and the side panel it stands in fades in.
+    if (vehStatMotion)
+        vehStatMotion->Open();
+    else if (vehStatPopupObject)
+        vehStatPopupObject->SetActive(true);
+    if (UIManager* ui = uiMan ? uiMan : UIManager::uiMan) ui->FadeRight(true);
     // A car a customer has claimed stays where it is.
     const bool movable = !stats->personAtCar;
     // The button keeps the look of a primary action while the car can move (white would hide its

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/kits/game_speed.h"
+#include "engine/kits/panel_motion.h"
 #include "engine/kits/strategy_camera.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
@@ -272,9 +273,13 @@ void BuildHud(Scene& s, const TownData& d, FestivalManager* fest, PlayerManager*
     }
 }
 
-void BuildVehiclePanel(Scene& s, FestivalManager* fest) {
+void BuildVehiclePanel(Scene& s, FestivalManager* fest, UIManager* uiMan) {
     GameObject* canvas = ui::MakeCanvas(s, "VehiclePanelCanvas", 5);
-    engine::Image* panel = ui::Panel(canvas->transform(), "vehStatPopupObject", ui::kRight, {-16, 20},
+    // The side panel: the group the vehicle panel stands in, faded in when a car is tapped and out
+    // when the car wash takes it.
+    engine::RectTransform* side = ui::Fill(canvas->transform(), "SidePanel");
+    uiMan->fade_Right = side->gameObject()->AddComponent<engine::CanvasGroup>();
+    engine::Image* panel = ui::Panel(side->transform(), "vehStatPopupObject", ui::kRight, {-16, 20},
                                      {380, 470}, ui::colour::kCard);
     engine::Transform* p = panel->transform();
     auto* popup = panel->gameObject()->AddComponent<VehicleInfoPopup>();
@@ -305,8 +310,11 @@ void BuildVehiclePanel(Scene& s, FestivalManager* fest) {
         fest->CloseCarStatPopup();
     });
     panel->gameObject()->SetActive(false);
+    auto* motion = panel->gameObject()->AddComponent<engine::PanelMotion>();
+    motion->from = engine::PanelMotion::From::Right;
     fest->vehInfoPopup = popup;
     fest->vehStatPopupObject = panel->gameObject();
+    fest->vehStatMotion = motion;
 }
 
 void BuildPlacementScreens(Scene& s, FestivalManager* fest, GridTiles* grid, TilesManager* tiles) {
@@ -689,6 +697,7 @@ void BuildTown(Scene& s, const TownData& d) {
     fest->tilesMan = tiles;
     fest->gridTiles = grid;
     fest->dayCycle = cycle;
+    fest->uiMan = shell;
     if (GameObject* entryObj = s.FindAny("Entry Point")) fest->leaveTransformDummy = entryObj;
 
     save->tilesMan = tiles;
@@ -730,7 +739,7 @@ void BuildTown(Scene& s, const TownData& d) {
 
     // Screens.
     BuildHud(s, d, fest, pm, px, cycle, save);
-    BuildVehiclePanel(s, fest);
+    BuildVehiclePanel(s, fest, shell);
     BuildPlacementScreens(s, fest, grid, tiles);
     BuildWindows(s, fest, lot, cycle, save, shell);
     BuildShellOverlays(s, shell);

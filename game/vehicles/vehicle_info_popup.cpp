@@ -1,6 +1,7 @@
 #include "game/vehicles/vehicle_info_popup.h"
 
 #include "engine/core/game_object.h"
+#include "engine/kits/panel_motion.h"
 #include "engine/kits/strategy_camera.h"
 #include "engine/ui/ui.h"
 #include "game/core/festival_manager.h"
@@ -58,6 +59,8 @@ void VehicleInfoPopup::MoveVehicle() {
 }
 
 void VehicleInfoPopup::Close() {
+    // Hidden at once; its slide knows it is closed, so the next tap slides it in again.
+    if (auto* motion = gameObject()->GetComponent<engine::PanelMotion>()) motion->Close();
     gameObject()->SetActive(false);
 }
 

@@ -148,7 +148,11 @@ class SceneFixture : public ::testing::Test {
         engine::Input::SetButton(0, false);
         Frame();
     }
-    static void TapControl(const engine::Component* c) { TapScreen(game::ui::ScreenCentre(c)); }
+    // A control in a panel still sliding into place is tapped once the panel stands still.
+    static void TapControl(const engine::Component* c) {
+        for (int i = 0; i < 60 && game::autoplay::Finger::Settling(c); ++i) Frame();
+        TapScreen(game::ui::ScreenCentre(c));
+    }
     // A tap on the button of a shown object.
     static void TapButton(engine::GameObject* go) {
         ASSERT_NE(go, nullptr);

@@ -339,6 +339,8 @@ void NPCWander::SalesStep() {
 
 void NPCWander::DoSalesWork(glm::vec3 goToPos, NPCWander* wand, int number) {
     CancelTimedSteps();
+    ++salesJob_;
+    inTalk = false;  // a talk it started goes on without it
     curNPCToHelp.Reset(wand);
     curNPCnegoScript = wand ? wand->gameObject()->GetComponent<SalesTalk>() : nullptr;
     curEmpNumber = number;
@@ -374,6 +376,12 @@ void NPCWander::SendSalesNPCBack() {
         GoTo({originalLocation.x, 0.0f, originalLocation.z});
     }
     HideBubble();
+}
+
+void NPCWander::TalkEnded(uint32_t job) {
+    // On its way to a newer customer, or already talking to one: that job stands.
+    if (job != salesJob_) return;
+    SendSalesNPCBack();
 }
 
 void NPCWander::HideBubble() {

@@ -7,13 +7,16 @@
 // no car of its type it roams the lot and looks again at every stop; after 100 s of roaming it gives
 // up. A customer that has left is destroyed at the exit, so nothing piles up over a long game.
 //
-// With `isSales` the same walker moves a salesperson: to a customer, into the sales talk, and home.
+// With `isSales` the same walker moves a salesperson: to a customer and into the sales talk. From the
+// talk's start it is free to be sent to the next customer; the end of a talk sends it home only if
+// it has not been sent anywhere since.
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/render/render.h"
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -85,7 +88,7 @@ class NPCWander : public engine::Component {
     engine::Weak<NPCWander> curNPCToHelp;
     int curEmpNumber = -1;
     SalesTalk* curNPCnegoScript = nullptr;
-    bool inTalk = false;    // between the talk's start and SendSalesNPCBack
+    bool inTalk = false;    // standing at the talk of its current job, until sent home or elsewhere
     bool retiring = false;  // fired: finishes a talk under way, then walks off the lot
     // Managers.
     FestivalManager* mManager = nullptr;
@@ -124,7 +127,13 @@ class NPCWander : public engine::Component {
     void SendSalesNPCBack();
     void HideBubble();
     void Retire();
-    bool busy() const { return doingSales || inTalk || retiring; }
+    // A salesperson is busy only while it walks to a customer: once the talk has started it may be
+    // sent to the next one, and the talk goes on without it.
+    bool busy() const { return doingSales || retiring; }
+    // Every job a salesperson is sent on has its own number. A talk remembers the job it belongs to
+    // and, when it ends, sends the salesperson home only if it has taken no newer job since.
+    uint32_t salesJob() const { return salesJob_; }
+    void TalkEnded(uint32_t job);
 
   private:
     void CustomerStep();
@@ -144,6 +153,7 @@ class NPCWander : public engine::Component {
     bool holding_ = false;     // the assignment window is open for this customer
     bool leavingLot_ = false;  // a salesperson walking off the lot after being fired
     bool counted_ = false;     // this customer is in the served count
+    uint32_t salesJob_ = 0;    // wraps round after four billion jobs; only equality is asked
     void CountDeparture();     // a customer leaving unserved joins the sent-away count
 };
 

@@ -65,6 +65,7 @@ void NPCnegotiation::CheckForNegotiation(int employee, NPCWander* wand) {
         return;
     }
     wandP.Reset(wand);
+    talkJob_ = wand ? wand->salesJob() : 0;
     employeeP = employee;
     currentSalesTime = 0.0f;
     talkingToSales = true;
@@ -104,7 +105,8 @@ void NPCnegotiation::LateUpdate() {
 }
 
 void NPCnegotiation::SendSalespersonHome() {
-    if (NPCWander* s = wandP.Get()) s->SendSalesNPCBack();
+    // Free since the talk started: one already sent to the next customer carries on.
+    if (NPCWander* s = wandP.Get()) s->TalkEnded(talkJob_);
 }
 
 void NPCnegotiation::DecideOutcome() {

@@ -1,11 +1,12 @@
 #pragma once
 // The sales talk at the car, one per customer. When a salesperson reaches a customer standing at
 // its claimed car, a ring over the customer fills for 40 s of game time; when it is full the
-// customer buys the car at its asking price. The sale is booked at that moment: the car leaves the
-// lot registry and its tile at once (so nobody else can claim it), the sale is recorded, credited
-// and saved, and nothing of it waits on the customer staying around. The salesperson walks home,
-// the customer shows its happy marker for 2 s (a tap on it offers the handshake bonus round) and
-// goes away while the car drives off.
+// customer buys the car at its asking price. The salesperson is free for the next customer as soon
+// as the talk has started; the ring fills on without it. The sale is booked at that moment: the car
+// leaves the lot registry and its tile at once (so nobody else can claim it), the sale is recorded,
+// credited and saved, and nothing of it waits on the customer staying around. The salesperson walks
+// home unless it has been sent to another customer since, the customer shows its happy marker for
+// 2 s (a tap on it offers the handshake bonus round) and goes away while the car drives off.
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "game/customers/sales_talk.h"
@@ -77,6 +78,7 @@ class NPCnegotiation : public engine::Component, public SalesTalk {
     void SendSalespersonHome();
     void ShowRing(bool on);
     engine::Weak<engine::GameObject> ringObject_;
+    uint32_t talkJob_ = 0;  // the salesperson's job number when this talk started
 };
 
 // The relay on the customer's happy marker (tag "NPCHappy"): the coordinator's tap on it starts the

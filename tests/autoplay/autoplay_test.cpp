@@ -1,8 +1,10 @@
 // The autoplayer plays a new game the way a player would: only through taps, never spending money it
 // does not have, and the days it plays make money.
 #include "engine/io/storage.h"
+#include "game/core/festival_manager.h"
 #include "game/customers/npc_manager.h"
 #include "game/sales/reports_manager.h"
+#include "game/vehicles/food_manager.h"
 #include "tests/autoplay/days_fixture.h"
 
 namespace game::testing {
@@ -44,8 +46,11 @@ TEST_F(Autoplay, ANewGameGrowsThroughTapsAlone) {
     const auto& moves = runner.autoplayer()->moves();
     EXPECT_GE(moves.designs, 1) << "it designed a model";
     EXPECT_GE(moves.purchases, 3);
-    EXPECT_EQ(moves.parked, moves.purchases - (autoplay::Autoplayer::DeliveryUnderWay() ? 1 : 0))
-        << "every car bought was parked";
+    // A car bought late in the day may still be on its truck or waiting for a tile (one parked just
+    // before the day's end keeps buying closed a moment longer, but it is parked).
+    engine::GameObject* delivered = FoodManager::foodMan ? FoodManager::foodMan->vehicleDeliv.Get() : nullptr;
+    const bool unparked = delivered && FestivalManager::mThisManager->RegistryIndexOf(delivered) < 0;
+    EXPECT_EQ(moves.parked, moves.purchases - (unparked ? 1 : 0)) << "every car bought was parked";
     EXPECT_GE(moves.hires, 1);
     EXPECT_GE(moves.marketing, 1);
     EXPECT_GT(runner.finger().taps(), 20) << "all of it through taps";

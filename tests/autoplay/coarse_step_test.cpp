@@ -22,12 +22,16 @@ namespace {
 
 constexpr int kParkedCars = 17;
 constexpr int kSalespeople = 5;
-constexpr int kCustomersPerMinute = 10;
+constexpr int kCustomersPerMinute = 5;
 
 class CoarseStep : public DaysTest {
   protected:
-    // A lot of 17 parked cars of all three types, 5 salespeople and marketing bringing 10 customers a
-    // minute of each type; one day run at `frameSeconds`.
+    // A lot of 17 parked cars of all three types, 5 salespeople and marketing bringing 5 customers a
+    // minute for coupes and for sports cars, none for trucks; one day run at `frameSeconds`. The
+    // coupes and sports cars sell out early; the trucks nobody asks for keep the lot open, so the
+    // traffic runs all day and the later customers roam, find nothing and give up.
+    // (With traffic for every type the lot would sell out within minutes, and how many are sent
+    // away would follow the random moment the last car goes rather than the timers.)
     autoplay::DayFigures BusyDay(const std::string& name, float frameSeconds) {
         Fresh(name, 11);
         const TownData town = LoadTownData(DataFolder() + "/town.json");
@@ -45,7 +49,8 @@ class CoarseStep : public DaysTest {
         }
         for (int i = 0; i < kSalespeople; ++i) EmployeeManager::Instance->HireSalesNew();
         auto* mm = MarketingManager::marketMan;
-        mm->curCoupePeopleMin = mm->curSportsPeopleMin = mm->curTruckPeopleMin = kCustomersPerMinute;
+        mm->curCoupePeopleMin = mm->curSportsPeopleMin = kCustomersPerMinute;
+        mm->curTruckPeopleMin = 0;
         EXPECT_EQ(autoplay::Autoplayer::CarsOnLot(), kParkedCars);
         EXPECT_TRUE(runner.RunDay(d, error)) << error;
         return d;

@@ -65,21 +65,22 @@ TEST_F(LongGame, EachDayEndLeavesNothingOfItsCustomersBehind) {
         SCOPED_TRACE("day " + std::to_string(day + 1));
         engine::Log::ClearCaptured();
         const size_t carsBefore = Fest()->vehStats.size();
+        if (day == 0) {
+            // The salesperson makes a few sales and goes in the middle of the first day (it would
+            // sell the whole lot by the evening): from then on customers wait, then leave.
+            ASSERT_TRUE(Run(1000.0f, [&] { return Fest()->vehStats.size() + 3 <= carsBefore; }))
+                << "the salesperson sold cars";
+            Staff()->UpdateCurSalespersonEmployee(0);
+            Staff()->FireSalesEmployee();
+            ASSERT_TRUE(Run(120.0f, [&] { return seller.Get() == nullptr; })) << "the fired figure left";
+            ASSERT_FALSE(Staff()->mLog->activeSelf()) << "the day is still under way";
+        }
         ASSERT_TRUE(Run(2000.0f, [&] { return Staff()->mLog->activeSelf(); })) << "the day never ended";
         EXPECT_GT(SpawnsLogged(), 10) << "customers came";
-        if (day == 0) {
-            EXPECT_LT(Fest()->vehStats.size(), carsBefore) << "the salesperson sold cars";
-        }
         Frame();  // the day end's removals are flushed
         days.push_back(Count());
         sellersOnLot.push_back(seller.Get() ? 1u : 0u);
         Staff()->CloseEmpScreen();
-        if (day == 0) {
-            // The salesperson goes at the first day end: the next days' customers wait, then leave.
-            Staff()->UpdateCurSalespersonEmployee(0);
-            Staff()->FireSalesEmployee();
-            ASSERT_TRUE(Run(120.0f, [&] { return seller.Get() == nullptr; })) << "the fired figure left";
-        }
         Frame();
         ASSERT_FALSE(Staff()->mLog->activeSelf());
     }

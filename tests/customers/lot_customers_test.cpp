@@ -132,13 +132,18 @@ TEST_F(LotCustomers, WithAFreeSalespersonTheCustomerWaitsAndTheSalespersonArrive
     EXPECT_EQ(talk->salesperson, sales[0]);
     EXPECT_FALSE(sales[0]->doingSales);
     EXPECT_TRUE(sales[0]->inTalk);
+    EXPECT_FALSE(sales[0]->busy()) << "free for the next customer as soon as the talk has started";
+    EXPECT_EQ(Npc()->FirstIdleSalesperson(), 0);
     // Helped: no time limit.
     Run(60.0f);
     EXPECT_FALSE(ref->leftDealership);
     EXPECT_TRUE(ref->curVehStats->personAtCar);
-    // The talk's end sends the salesperson home.
-    sales[0]->SendSalesNPCBack();
-    EXPECT_FALSE(sales[0]->busy());
+    // The talk's end (of its current job) sends the salesperson home.
+    sales[0]->TalkEnded(sales[0]->salesJob());
+    EXPECT_FALSE(sales[0]->inTalk);
+    const glm::vec3 home = sales[0]->originalLocation;
+    EXPECT_NEAR(sales[0]->mSetPos.x, home.x, 0.6f);
+    EXPECT_NEAR(sales[0]->mSetPos.z, home.z, 0.6f);
 }
 
 TEST_F(LotCustomers, DayEndSendsEveryoneAwayAndReleasesTheirCars) {
@@ -194,12 +199,12 @@ TEST_F(LotCustomers, ASalespersonSentToACustomerWhoLeavesTurnsBackHome) {
 TEST_F(LotCustomers, HandAssignmentSendsTheChosenSalespersonAndClosingGivesTheWaitBack) {
     StartWithCars({0, 0, 0});
     auto sales = Hire(2);
-    // Both salespeople go to two other customers first.
+    // Both salespeople set off for two other customers first, and are held on their way.
     game::NPCWander* first = SpawnCustomer(0);
     game::NPCWander* second = SpawnCustomer(0);
     (void)first;
     (void)second;
-    ASSERT_TRUE(Run(250.0f, [&] { return sales[0]->busy() && sales[1]->busy(); }));
+    ASSERT_TRUE(HoldOnTheirWay(sales, 250.0f));
     game::NPCWander* c = SpawnCustomer(0);
     engine::Weak<game::NPCWander> ref(c);
     ASSERT_TRUE(Run(250.0f, [&] { return ref.Get() && ref->atCar(); }));
@@ -246,11 +251,11 @@ TEST_F(LotCustomers, HandAssignmentSendsTheChosenSalespersonAndClosingGivesTheWa
 TEST_F(LotCustomers, TheAssignmentWindowFollowsTheStaffAndAChoiceThatCannotGoKeepsTheWait) {
     StartWithCars({0, 0, 0, 0});
     auto sales = Hire(2);
-    // Both salespeople are taken by two customers, whose talks go on.
+    // Both salespeople are taken by two customers, and held on their way to them.
     SpawnCustomer(0);
     game::NPCWander* second = SpawnCustomer(0);
     engine::Weak<game::NPCWander> rSecond(second);
-    ASSERT_TRUE(Run(250.0f, [&] { return sales[0]->busy() && sales[1]->busy(); }));
+    ASSERT_TRUE(HoldOnTheirWay(sales, 250.0f));
     game::NPCWander* c = SpawnCustomer(0);
     engine::Weak<game::NPCWander> ref(c);
     ASSERT_TRUE(Run(250.0f, [&] { return ref.Get() && ref->atCar(); }));
@@ -275,7 +280,7 @@ TEST_F(LotCustomers, TheAssignmentWindowFollowsTheStaffAndAChoiceThatCannotGoKee
     // While it is open, a newcomer takes salesperson 1: its button greys at once.
     game::NPCWander* newcomer = SpawnCustomer(0);
     engine::Weak<game::NPCWander> rNew(newcomer);
-    ASSERT_TRUE(Run(250.0f, [&] { return sales[1]->busy(); }));
+    ASSERT_TRUE(HoldOnTheirWay({sales[1]}, 250.0f));
     Frame();
     EXPECT_EQ(sales[1]->curNPCToHelp.Get(), rNew.Get());
     EXPECT_FALSE(events->employeeSalesBtnItem[1]->interactable);

@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/io/storage.h"
+#include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/render.h"
@@ -75,6 +76,20 @@ class LotFixture : public testsupport::ParkedLotFixture {
         auto* t = go->AddComponent<RecordingTalk>();
         if (talk) *talk = t;
         return go->GetComponent<game::NPCWander>();
+    }
+    // Runs until every salesperson of `sales` has set off for a customer and holds each on its way
+    // (its agent stands still), so it stays busy: a salesperson is free again once its talk starts.
+    static bool HoldOnTheirWay(const std::vector<game::NPCWander*>& sales, float seconds) {
+        return Run(seconds, [&] {
+            bool all = true;
+            for (game::NPCWander* s : sales) {
+                if (s->doingSales)
+                    s->agent->SetStopped(true);
+                else
+                    all = false;
+            }
+            return all;
+        });
     }
     static int ClaimedCars() {
         int n = 0;

@@ -347,5 +347,93 @@ TEST_F(SaleAtCar, ACustomerSentOffMidTalkLetsTheSalespersonGoHome) {
     EXPECT_TRUE(Reports()->carsSoldForever->empty());
 }
 
+// One salesperson and two customers: the salesperson is free as soon as its first talk has started,
+// so the second customer is served while the first talk runs; the first talk's end sends the
+// salesperson home only if it has not been sent to the second customer meanwhile.
+struct TwoCustomers {
+    const char* name;
+    std::vector<int> cars;  // the two coupes at the ends, other types between
+    float secondAfter;      // seconds after the first talk starts that the second customer comes
+    enum { Talking, Walking, Idle } atFirstEnd;  // the salesperson when the first talk ends
+};
+void PrintTo(const TwoCustomers& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OneSalespersonTwoCustomers : public SalesFixture, public ::testing::WithParamInterface<TwoCustomers> {};
+
+TEST_P(OneSalespersonTwoCustomers, BothAreServedAndBothBuy) {
+    const TwoCustomers& tc = GetParam();
+    StartWithCars(tc.cars);
+    auto sales = Hire(1);
+    NPCWander* seller = sales[0];
+    const int servedBefore = Npc()->customersServed, sentAwayBefore = Npc()->customersSentAway;
+    NPCWander* a = SpawnCustomer(0);
+    engine::Weak<NPCWander> ra(a);
+    ASSERT_TRUE(Run(240.0f, [&] { return ra.Get() && TalkOf(ra.Get())->talkingToSales; }));
+    game::NPCnegotiation* firstTalk = TalkOf(a);
+    EXPECT_FALSE(seller->busy()) << "free once the talk has started";
+    Run(tc.secondAfter);
+    NPCWander* b = SpawnCustomer(0);
+    engine::Weak<NPCWander> rb(b);
+
+    // The second customer reaches its car; during the first talk it gets the salesperson at once.
+    bool firstEnded = false, secondAtCar = false, sentAtOnce = false, secondTalk = false;
+    float sellerFromSecond = -1.0f;
+    ASSERT_TRUE(Run(300.0f, [&] {
+        if (!firstEnded && firstTalk->customerWon) {
+            firstEnded = true;
+            switch (tc.atFirstEnd) {
+                case TwoCustomers::Talking:
+                    EXPECT_TRUE(seller->inTalk);
+                    EXPECT_TRUE(rb.Get() && TalkOf(rb.Get())->wandP.Get() == seller)
+                        << "talking to the second customer";
+                    break;
+                case TwoCustomers::Walking:
+                    EXPECT_TRUE(seller->doingSales);
+                    EXPECT_EQ(seller->curNPCToHelp.Get(), rb.Get());
+                    break;
+                case TwoCustomers::Idle:
+                    EXPECT_FALSE(rb.Get() && rb->atCar()) << "the second customer was to come later";
+                    break;
+            }
+        }
+        if (!secondAtCar && rb.Get() && rb->atCar()) {
+            secondAtCar = true;
+            sentAtOnce = rb->npcHelped;
+        }
+        if (!secondTalk && rb.Get() && TalkOf(rb.Get())->talkingToSales) {
+            secondTalk = true;
+            sellerFromSecond = glm::distance(seller->transform()->position(), rb->transform()->position());
+        }
+        return Reports()->carsSoldForever->size() == 2;
+    })) << "the two customers did not both buy";
+    EXPECT_TRUE(firstEnded);
+    EXPECT_TRUE(sentAtOnce) << "the salesperson was free for the second customer";
+    // The talk started with the salesperson at the customer, not wherever the first talk's end sent it.
+    ASSERT_TRUE(secondTalk);
+    EXPECT_LE(sellerFromSecond, NPCWander::kSalesArriveDistance);
+    EXPECT_EQ(Npc()->customersServed - servedBefore, 2);
+    EXPECT_EQ(Npc()->customersSentAway - sentAwayBefore, 0);
+    // The last talk's end sends the salesperson home.
+    const glm::vec3 home = seller->originalLocation;
+    EXPECT_NEAR(seller->mSetPos.x, home.x, 0.6f);
+    EXPECT_NEAR(seller->mSetPos.z, home.z, 0.6f);
+    EXPECT_FALSE(seller->inTalk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneSalespersonTwoCustomers,
+    ::testing::Values(
+        // Neighbouring coupes: the salesperson is in the second talk before the first one ends.
+        TwoCustomers{"SecondTalkBeforeTheFirstEnds", {0, 0}, 0.0f, TwoCustomers::Talking},
+        // Coupes far apart: the salesperson still walks to the second customer when the first talk
+        // ends, and must not be turned round.
+        TwoCustomers{
+            "StillWalkingWhenTheFirstEnds", {0, 1, 1, 1, 1, 1, 1, 1, 0}, 4.0f, TwoCustomers::Walking},
+        // The second customer comes after the first sale: an ordinary second job.
+        TwoCustomers{"SecondComesAfterTheFirstSale", {0, 0}, 20.0f, TwoCustomers::Idle}),
+    [](const ::testing::TestParamInfo<TwoCustomers>& i) { return std::string(i.param.name); });
+
 }  // namespace
 }  // namespace salestest

@@ -223,4 +223,25 @@ TEST_F(CommandLine, TheProgramSaysWhereItsDataIsAndHowToRunWithoutADisplay) {
         << "names the package of xvfb-run: " << r.err;
 }
 
+// The README's "first ten minutes" are the input script docs/first_ten_minutes.txt. When this fails,
+// the game has changed under the README: play the steps again, then mend the script, the README's
+// section and its figures together.
+TEST_F(CommandLine, TheReadmesFirstTenMinutesPlayAsWritten) {
+    const Ran r = Run({"--headless", "--frames", "13800", "--input",
+                       std::string(FORECOURT_SOURCE_DIR) + "/docs/first_ten_minutes.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto game = nlohmann::json::parse(ReadText(dir / "saves/QuorbaneGame_GameSave.json"));
+    EXPECT_EQ(game["firms"][1]["curCar"], 1) << "a sports model designed at Apex Velocity Studio";
+    EXPECT_EQ(game["sportsLvl"], 2) << "sports marketing upgraded";
+    EXPECT_EQ(game["hired_Sales"][0], true) << "the salesperson hired";
+    ASSERT_EQ(game["carsSoldForeverReport"].size(), 1u) << "one car sold";
+    const auto& sale = game["carsSoldForeverReport"][0];
+    EXPECT_EQ(sale["carName"], "Verano Strada");
+    EXPECT_EQ(sale["cost"], 31000);
+    EXPECT_EQ(sale["salePrice"], 38500);
+    // $40,000 - $8,000 design - $31,000 car - $800 marketing - $100 hire + $38,500 sale + $385 deal.
+    EXPECT_EQ(game["curCash"], 38985) << "the negotiation's bonus paid";
+    EXPECT_EQ(game["curLevel"], 2) << "the deal's experience made a level";
+}
+
 }  // namespace

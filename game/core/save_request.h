@@ -26,6 +26,8 @@ class SaveRequest {
     virtual void Load() = 0;
     // Shows the screen that offers the mechanic shop's unlock.
     virtual void ShowMechanicUnlock() = 0;
+    // Deletes the three save files: the next start is a new game.
+    virtual void Discard() = 0;
 };
 
 }  // namespace game

@@ -6,8 +6,10 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/core/festival_manager.h"
+#include "game/core/in_flight.h"
 #include "game/core/play_state.h"
 #include "game/core/save_request.h"
+#include "game/core/scene_flow.h"
 #include "game/customers/npc_manager.h"
 #include "game/growth/marketing_manager.h"
 #include "game/time/time_scale.h"
@@ -171,7 +173,9 @@ void DayNightCycle::SetRegularTime() {
 }
 
 void DayNightCycle::LoadMain() {
-    engine::SceneManager::LoadScene("Menu");
+    // What is in flight is settled first, as a quit settles it.
+    SettleBeforeLeavingTheLot();
+    engine::SceneManager::LoadScene(scenes::kTitle);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/io/storage.h"
 #include "engine/ui/ui.h"
 #include "game/core/festival_manager.h"
+#include "game/core/in_flight.h"
 #include "game/core/play_state.h"
 #include "game/core/player_experience.h"
 #include "game/core/player_manager.h"
@@ -495,21 +496,24 @@ void SaveManager::ResetTheJson() {
 }
 
 void SaveManager::ResetJson() {
-    engine::Storage::Delete(kTileFile);
-    engine::Storage::Delete(kGameFile);
-    engine::Storage::Delete(kEmployeeFile);
+    Discard();
     engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
 }
 
+void SaveManager::Discard() {
+    engine::Storage::Delete(kTileFile);
+    engine::Storage::Delete(kGameFile);
+    engine::Storage::Delete(kEmployeeFile);
+}
+
 void SaveManager::OnApplicationQuit() {
-    if (!TutorialRunning()) {
+    // What a save does not hold is settled first: a purchase not yet placed is refunded, a car away
+    // is put back.
+    InFlight::SettleAll();
+    if (!TutorialRunning())
         Save();
-    } else {
-        // Quitting during the tutorial leaves nothing behind: the next start is a new game.
-        engine::Storage::Delete(kTileFile);
-        engine::Storage::Delete(kGameFile);
-        engine::Storage::Delete(kEmployeeFile);
-    }
+    else
+        Discard();  // quitting during the tutorial leaves nothing behind: the next start is a new game
 }
 
 }  // namespace game

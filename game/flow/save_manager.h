@@ -97,6 +97,7 @@ class SaveManager : public engine::Component, public SaveRequest {
     void LoadEmployeeData();
     void SetMascot();
     void ShowMechanicUnlock() override;
+    void Discard() override;
     void ShowCarwashUnlock();
     void UnlockMechanic();
     void UnlockCarWash();

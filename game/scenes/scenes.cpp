@@ -1,17 +1,20 @@
 #include "game/scenes/scenes.h"
 
 #include "engine/core/scene_manager.h"
+#include "game/core/scene_flow.h"
+#include "game/scenes/title.h"
 #include "game/scenes/town.h"
 
 namespace game {
 
 void RegisterGameScenes() {
-    engine::SceneManager::Register("Town", [](engine::Scene& s) { BuildTown(s); });
+    engine::SceneManager::Register(scenes::kEntry, [](engine::Scene& s) { BuildEntry(s); });
+    engine::SceneManager::Register(scenes::kTitle, [](engine::Scene& s) { BuildMenu(s); });
+    engine::SceneManager::Register(scenes::kLot, [](engine::Scene& s) { BuildTown(s); });
 }
 
-// PENDING(scene flow): the entry and title scenes come first once they exist.
 const char* FirstSceneName() {
-    return "Town";
+    return scenes::kEntry;
 }
 
 }  // namespace game

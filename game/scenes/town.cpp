@@ -377,7 +377,7 @@ void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycl
     park.close->onClick.AddListener([lot] { lot->CloseWindow(); });
     lot->parkingWindow = park.root;
 
-    ui::Window pause = ui::MakeWindow(c, "pauseMenu", "Paused", {560, 520});
+    ui::Window pause = ui::MakeWindow(c, "pauseMenu", "Paused", {560, 600});
     ui::MakeButton(pause.body->transform(), "Resume", "Resume", ui::kTop, {0, -16}, {320, 72},
                    ui::Style::Primary, [cycle] { cycle->PauseUnPause(); });
     // A new game asks first; the question sits below the buttons, clear of them.
@@ -391,7 +391,10 @@ void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycl
     ui::MakeButton(confirm->transform(), "No", "Keep playing", ui::kBottom, {120, 0}, {220, 64},
                    ui::Style::Neutral, [confirmObj] { confirmObj->SetActive(false); });
     confirmObj->SetActive(false);
-    ui::MakeButton(pause.body->transform(), "NewGame", "New game", ui::kTop, {0, -176}, {320, 72},
+    // Back to the title screen: what is in flight is settled first, as at a quit.
+    ui::MakeButton(pause.body->transform(), "TitleScreen", "Title screen", ui::kTop, {0, -176}, {320, 72},
+                   ui::Style::Neutral, [cycle] { cycle->LoadMain(); });
+    ui::MakeButton(pause.body->transform(), "NewGame", "New game", ui::kTop, {0, -256}, {320, 72},
                    ui::Style::Neutral, [confirmObj] { confirmObj->SetActive(true); });
     pause.close->onClick.AddListener([cycle] { cycle->PauseUnPause(); });
 

@@ -9,6 +9,7 @@ engine::StaticReset gReset([] { TimeScale::Reset(); });
 }
 
 float TimeScale::Decide() {
+    if (title) return 1.0f;
     if (paused || summaryOpen || held) return 0.0f;
     return slowMotion ? kSlowMotion : kNormal;
 }
@@ -35,8 +36,13 @@ void TimeScale::SetSlowMotion(bool on) {
     Apply();
 }
 
+void TimeScale::SetTitle(bool on) {
+    title = on;
+    Apply();
+}
+
 void TimeScale::Reset() {
-    paused = summaryOpen = held = slowMotion = false;
+    paused = summaryOpen = held = slowMotion = title = false;
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@ class TimeScale {
     static inline bool summaryOpen = false;  // the day summary is up
     static inline bool held = false;         // something asked for a standstill (PauseTime)
     static inline bool slowMotion = false;
+    static inline bool title = false;  // the title screen runs at 1
 
     // What the state asks for.
     static float Decide();
@@ -24,6 +25,7 @@ class TimeScale {
     static void SetSummaryOpen(bool on);
     static void SetHeld(bool on);
     static void SetSlowMotion(bool on);
+    static void SetTitle(bool on);
 
     static void Reset();
 };

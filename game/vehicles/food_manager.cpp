@@ -11,6 +11,7 @@
 #include "engine/ui/ui.h"
 #include "game/core/books.h"
 #include "game/core/festival_manager.h"
+#include "game/core/in_flight.h"
 #include "game/core/play_state.h"
 #include "game/core/player_manager.h"
 #include "game/core/save_request.h"
@@ -42,6 +43,10 @@ constexpr float kCellSize = 150.0f;
 
 void FoodManager::Awake() {
     foodMan = this;
+    InFlight::Register([self = engine::Weak<FoodManager>(this)] {
+        FoodManager* f = self.Get();
+        return f && f->SettleInFlight();
+    });
     if (!owned && vehDesScript) owned = vehDesScript->ownedModels;
     if (owned)
         owned->onChanged.AddListener([self = engine::Weak<FoodManager>(this)] {
@@ -311,9 +316,9 @@ void FoodManager::ResetValues() {
         if (t) t->text = "$: 0";
 }
 
-void FoodManager::OnApplicationQuit() {
+bool FoodManager::SettleInFlight() {
     // A car bought but not yet on a tile is not in the tile save, nor is a prop still being placed:
-    // their money comes back instead, and the save is written again.
+    // their money comes back instead.
     int refund = 0;
     if (DeliveryOnItsWay() && pricePaid > 0) {
         refund += pricePaid;
@@ -325,11 +330,10 @@ void FoodManager::OnApplicationQuit() {
         fest->propBought.Reset();
         fest->propBoughtPrice = 0;
     }
-    if (refund <= 0) return;
+    if (refund <= 0) return false;
     PlayerManager::UpdateMoneyAmount(refund);
-    engine::Log::Print("The game quit before a purchase was placed; {} refunded", FormatMoney(refund));
-    // During the tutorial the quit deletes the save files; nothing is written then.
-    if (!TutorialRunning()) SaveRequest::SaveDataToDisk();
+    engine::Log::Print("The lot closed before a purchase was placed; {} refunded", FormatMoney(refund));
+    return true;
 }
 
 }  // namespace game

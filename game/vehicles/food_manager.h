@@ -96,7 +96,9 @@ class FoodManager : public engine::Component {
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
-    void OnApplicationQuit() override;
+    // Gives back the money of a car bought and not yet on a tile and of a prop not yet placed
+    // (the save holds neither); true when it gave any. Run when the lot closes (InFlight).
+    bool SettleInFlight();
 
     void UpdateSelectedVehicle();
     void SwitchVehicle(int vehnum);

@@ -231,5 +231,53 @@ TEST_F(ShopTest, StartingOverDuringADeliveryGivesANewGame) {
     EXPECT_FALSE(FoodManager::inSelector);
 }
 
+// Leaving the lot for the title screen settles what is in flight as the quit does, and writes the
+// save only when something was settled.
+TEST_F(ShopTest, LeavingForTheTitleSettlesAsTheQuitDoesAndSavesOnlyThen) {
+    struct Case {
+        const char* name;
+        bool buy, place;
+        int cashInFile;  // -1: no game file written
+    };
+    const Case cases[] = {
+        {"a car on its way is refunded and saved", true, false, 40000},
+        {"a placed car is kept and nothing is saved", true, true, -1},
+        {"nothing bought: nothing is saved", false, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartTown();
+        OwnModels(0, 1);
+        if (c.buy) {
+            OpenBuy();
+            PressPurchase();
+            ASSERT_EQ(PlayerManager::mCurrentCash, 27500);
+        }
+        if (c.place) {
+            ASSERT_TRUE(RunUntilTileChoice());
+            ChooseTile(0);
+        }
+        // Every change so far was saved when it was made; the file is taken away to see whether
+        // leaving writes it again.
+        engine::Storage::Delete(SaveManager::kGameFile);
+        engine::Log::ClearCaptured();
+        TapButton("HUD/Tab Menu");
+        TapButton("WindowCanvas/pauseMenu/TitleScreen");
+        EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Menu");
+        if (c.cashInFile < 0) {
+            EXPECT_FALSE(FileExists(SaveManager::kGameFile));
+            EXPECT_FALSE(LogHas("refunded"));
+        } else {
+            ASSERT_TRUE(FileExists(SaveManager::kGameFile));
+            EXPECT_EQ(ReadJson(SaveManager::kGameFile)["curCash"], c.cashInFile);
+            EXPECT_TRUE(LogHas("refunded"));
+        }
+        engine::SceneManager::Shutdown(false);
+        engine::Storage::Delete(SaveManager::kGameFile);
+        engine::Storage::Delete(SaveManager::kTileFile);
+        engine::Storage::Delete(SaveManager::kEmployeeFile);
+    }
+}
+
 }  // namespace
 }  // namespace game::testing

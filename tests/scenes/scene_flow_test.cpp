@@ -1,10 +1,10 @@
 // Where the game goes between its scenes: the entry decision, the title screen's play control with
 // its swipe, and the way back from the lot to the title.
+#include "game/core/scene_flow.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/io/settings.h"
 #include "engine/kits/screen_transition.h"
-#include "game/core/scene_flow.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/title.h"
 #include "tests/support/scene_fixture.h"

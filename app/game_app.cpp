@@ -2,6 +2,7 @@
 
 #include "app/frontend.h"
 #include "app/game_data.h"
+#include "app/mesh_gallery.h"
 #include "app/output_check.h"
 #include "app/shortcuts.h"
 #include "engine/core/log.h"
@@ -241,6 +242,7 @@ bool PrepareGame(const Options& o, std::string& error) {
     engine::Settings::Load();  // now, so that a settings file it cannot read is reported first
     if (o.seed) engine::Random::Seed(*o.seed);
     game::RegisterGameScenes();
+    RegisterMeshGallery();
     if (!engine::SceneManager::IsRegistered(StartSceneName(o))) {
         error = "there is no scene named \"" + StartSceneName(o) + "\"";
         return false;

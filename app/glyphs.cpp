@@ -52,34 +52,101 @@ void Smile(ImDrawList* dl, ImVec2 c, float r, ImU32 col, float thick) {
     dl->PathStroke(col, 0, thick);
 }
 
+ImU32 ColOf(glm::vec3 c, const glm::vec4& mul) {
+    const glm::vec3 k = glm::clamp(c, glm::vec3(0.0f), glm::vec3(1.0f)) * 255.0f + 0.5f;
+    return Col(
+        static_cast<uint32_t>(k.r) << 16 | static_cast<uint32_t>(k.g) << 8 | static_cast<uint32_t>(k.b), mul);
+}
+
+// A person's face and shoulders in a round badge, in the colours of the person's look on the lot.
 void DrawFace(ImDrawList* dl, std::string_view name, ImVec2 mn, ImVec2 mx, const glm::vec4& mul) {
     FitSquare(mn, mx);
     const auto us = name.find('_');
     const int n =
         us == std::string_view::npos ? 0 : std::abs(std::atoi(std::string(name.substr(us + 1)).c_str()));
-    static const uint32_t skins[] = {0xf3cfb0, 0xe5b48c, 0xc68a5e, 0x9a6440, 0x6e4630};
-    static const uint32_t hairs[] = {0x3b2a1e, 0x1e1b1a, 0xa8652e, 0xd9b35a, 0x8a8a8a};
-    static const uint32_t shirts[] = {0x3f7fd0, 0xd9553a, 0x4aa36a, 0xe2b83a, 0x8a5cc2, 0x2f3d52};
+    const bool mascot = name.rfind("Mascot_", 0) == 0;
+    const PersonLook l = LookOfPerson(mascot ? kMascotLooks + n : n);
+    using C = PersonLook::Costume;
+    using H = PersonLook::Hair;
     static const uint32_t backs[] = {0xdcecf7, 0xf7e6d6, 0xe4f2df, 0xf2e0ee};
-    const uint32_t skin = skins[n % 5], hair = hairs[(n / 5 + n) % 5], shirt = shirts[(n * 7 + 3) % 6];
     const float s = mx.x - mn.x;
     const ImVec2 c{(mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f};
     dl->AddCircleFilled(c, s * 0.5f, Col(backs[n % 4], mul), 40);
-    // Shoulders rise from the bottom edge of the badge.
-    Ellipse(dl, {c.x, mx.y}, s * 0.34f, s * 0.28f, Col(shirt, mul), kPi, 2 * kPi);
-    dl->AddRectFilled({c.x - s * 0.07f, c.y + s * 0.12f}, {c.x + s * 0.07f, c.y + s * 0.26f}, Col(skin, mul));
-    const ImVec2 head{c.x, c.y - s * 0.04f};
-    const float hr = s * 0.21f;
-    const bool longHair = n % 2 == 1;
-    if (longHair)
-        dl->AddRectFilled({head.x - hr * 1.08f, head.y - hr * 0.2f},
-                          {head.x + hr * 1.08f, head.y + hr * 1.15f}, Col(hair, mul), hr * 0.5f);
-    dl->AddCircleFilled(head, hr, Col(skin, mul), 32);
-    Ellipse(dl, {head.x, head.y - hr * 0.25f}, hr * 1.05f, hr * 0.85f, Col(hair, mul), kPi, 2 * kPi);
+    const ImU32 skin = ColOf(l.skin, mul), hair = ColOf(l.hair, mul), top = ColOf(l.top, mul);
+    const ImVec2 head{c.x, c.y - s * 0.06f};
+    const float hr = s * 0.2f;
+    // Long hair falls behind the shoulders.
+    if (l.costume == C::None && l.hairStyle == H::Long)
+        dl->AddRectFilled({head.x - hr * 1.1f, head.y - hr * 0.2f}, {head.x + hr * 1.1f, head.y + hr * 1.5f},
+                          hair, hr * 0.45f);
+    // Shoulders rise from the bottom edge of the badge; the neck between them.
+    Ellipse(dl, {c.x, mx.y}, s * 0.34f, s * 0.27f, top, kPi, 2 * kPi);
+    dl->AddRectFilled({c.x - s * 0.065f, head.y + hr * 0.7f}, {c.x + s * 0.065f, mx.y - s * 0.24f}, skin);
+    if (l.uniform) {  // the polo's collar and the name badge
+        dl->AddTriangleFilled({c.x - s * 0.1f, mx.y - s * 0.25f}, {c.x + s * 0.1f, mx.y - s * 0.25f},
+                              {c.x, mx.y - s * 0.16f}, ColOf(l.top * 0.8f, mul));
+        dl->AddRectFilled({c.x + s * 0.1f, mx.y - s * 0.13f}, {c.x + s * 0.2f, mx.y - s * 0.08f},
+                          Col(0xffffff, mul), s * 0.01f);
+    }
+    // Ears of a costume first, so the head overlaps them.
+    if (l.costume == C::Bear)
+        for (float sx : {-1.0f, 1.0f})
+            dl->AddCircleFilled({head.x + sx * hr * 0.8f, head.y - hr * 0.85f}, hr * 0.38f,
+                                ColOf(l.skin * 0.8f, mul), 16);
+    if (l.costume == C::Fox)
+        for (float sx : {-1.0f, 1.0f})
+            dl->AddTriangleFilled({head.x + sx * hr * 0.25f, head.y - hr * 0.8f},
+                                  {head.x + sx * hr * 1.0f, head.y - hr * 0.5f},
+                                  {head.x + sx * hr * 0.8f, head.y - hr * 1.5f}, skin);
+    if (l.costume == C::Robot) {
+        dl->AddLine({head.x, head.y - hr}, {head.x, head.y - hr * 1.5f}, Col(0x333840, mul),
+                    std::max(1.0f, hr * 0.1f));
+        dl->AddCircleFilled({head.x, head.y - hr * 1.55f}, hr * 0.16f, Col(0xe0452c, mul), 12);
+        dl->AddRectFilled({head.x - hr, head.y - hr}, {head.x + hr, head.y + hr}, skin, hr * 0.3f);
+    } else {
+        dl->AddCircleFilled(head, hr, skin, 32);
+    }
+    if (l.costume == C::None) {
+        switch (l.hairStyle) {
+            case H::Cropped:
+                Ellipse(dl, {head.x, head.y - hr * 0.35f}, hr * 1.0f, hr * 0.68f, hair, kPi, 2 * kPi);
+                break;
+            case H::Bun:
+                dl->AddCircleFilled({head.x, head.y - hr * 1.05f}, hr * 0.36f, hair, 16);
+                Ellipse(dl, {head.x, head.y - hr * 0.25f}, hr * 1.05f, hr * 0.85f, hair, kPi, 2 * kPi);
+                break;
+            case H::Short:
+            case H::Long:
+                Ellipse(dl, {head.x, head.y - hr * 0.2f}, hr * 1.06f, hr * 0.9f, hair, kPi, 2 * kPi);
+                break;
+        }
+    } else if (l.costume == C::Bear || l.costume == C::Fox) {
+        const uint32_t muzzle = l.costume == C::Bear ? 0xd9b08a : 0xf4efe6;
+        Ellipse(dl, {head.x, head.y + hr * 0.45f}, hr * 0.5f, hr * 0.36f, Col(muzzle, mul));
+        dl->AddCircleFilled({head.x, head.y + hr * 0.3f}, hr * 0.13f, Col(0x2a2420, mul), 10);
+    } else if (l.costume == C::Car) {
+        dl->AddRectFilled({head.x - hr * 0.95f, head.y - hr * 0.62f},
+                          {head.x + hr * 0.95f, head.y - hr * 0.48f}, Col(0xffffff, mul));
+    }
     const ImU32 ink = Col(0x2a2420, mul);
-    dl->AddCircleFilled({head.x - hr * 0.38f, head.y + hr * 0.12f}, std::max(1.0f, hr * 0.1f), ink, 10);
-    dl->AddCircleFilled({head.x + hr * 0.38f, head.y + hr * 0.12f}, std::max(1.0f, hr * 0.1f), ink, 10);
-    Smile(dl, {head.x, head.y + hr * 0.2f}, hr * 0.45f, ink, std::max(1.0f, hr * 0.09f));
+    if (l.costume == C::Robot) {
+        for (float sx : {-1.0f, 1.0f})
+            dl->AddRectFilled({head.x + sx * hr * 0.55f - hr * 0.2f, head.y - hr * 0.15f},
+                              {head.x + sx * hr * 0.55f + hr * 0.2f, head.y + hr * 0.12f}, Col(0x6fe0ff, mul),
+                              hr * 0.05f);
+        dl->AddRectFilled({head.x - hr * 0.4f, head.y + hr * 0.45f},
+                          {head.x + hr * 0.4f, head.y + hr * 0.55f}, ink);
+        return;
+    }
+    const float eye = std::max(1.0f, hr * 0.11f);
+    for (float sx : {-1.0f, 1.0f}) {
+        dl->AddCircleFilled({head.x + sx * hr * 0.38f, head.y + hr * 0.08f}, eye, ink, 10);
+        if (l.costume == C::None)
+            dl->AddLine({head.x + sx * hr * 0.22f, head.y - hr * 0.2f},
+                        {head.x + sx * hr * 0.54f, head.y - hr * 0.22f}, ColOf(l.hair * 0.8f, mul),
+                        std::max(1.0f, hr * 0.07f));
+    }
+    Smile(dl, {head.x, head.y + hr * 0.22f}, hr * 0.42f, ink, std::max(1.0f, hr * 0.09f));
 }
 
 void DrawCar(ImDrawList* dl, std::string_view name, ImVec2 mn, ImVec2 mx, const glm::vec4& mul) {

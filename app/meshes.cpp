@@ -1,34 +1,16 @@
 #include "app/meshes.h"
 
+#include "app/mesh_shapes.h"
+
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace app {
-namespace {
-
-constexpr glm::vec3 kGlass{0.16f, 0.22f, 0.30f};
-constexpr glm::vec3 kTyre{0.08f, 0.08f, 0.09f};
-constexpr glm::vec3 kRim{0.72f, 0.74f, 0.78f};
-constexpr glm::vec3 kWhite{1.0f};
-constexpr glm::vec3 kAsphalt{0.28f, 0.29f, 0.31f};
-constexpr glm::vec3 kGrass{0.36f, 0.58f, 0.30f};
-constexpr glm::vec3 kConcrete{0.74f, 0.73f, 0.70f};
-constexpr glm::vec3 kLine{0.93f, 0.93f, 0.90f};
-constexpr glm::vec3 kYellow{0.96f, 0.80f, 0.20f};
-constexpr glm::vec3 kDark{0.20f, 0.21f, 0.23f};
-constexpr glm::vec3 kLight{1.0f, 0.95f, 0.75f};
-
-glm::vec3 Hex(uint32_t rgb) {
-    return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f};
-}
-
-int Wrap(int v, int n) {
-    return ((v % n) + n) % n;
-}
-
-}  // namespace
+using namespace shapes;
 
 // ---- MeshBuilder ----
 
@@ -49,12 +31,19 @@ void MeshBuilder::Finish() {
     open_ = false;
 }
 
+namespace {
+// The normal of a polygon wound counter-clockwise (Newell's sum: points may repeat), not normalised.
+glm::vec3 PolygonNormal(const std::vector<glm::vec3>& pts) {
+    glm::vec3 n(0.0f);
+    for (size_t i = 0; i < pts.size(); ++i) n += glm::cross(pts[i], pts[(i + 1) % pts.size()]);
+    return n;
+}
+}  // namespace
+
 void MeshBuilder::Face(const std::vector<glm::vec3>& pts, glm::vec3 color, float tint) {
     if (pts.size() < 3) return;
     if (!open_) BeginPart(Swing::None, {});
-    glm::vec3 n = glm::cross(pts[1] - pts[0], pts[2] - pts[0]);
-    for (size_t i = 3; i < pts.size() && glm::length(n) < 1e-9f; ++i)
-        n = glm::cross(pts[1] - pts[0], pts[i] - pts[0]);
+    glm::vec3 n = PolygonNormal(pts);
     n = glm::length(n) > 1e-12f ? glm::normalize(n) : glm::vec3(0, 1, 0);
     const uint32_t base = static_cast<uint32_t>(m_.vertices.size());
     for (const auto& p : pts) m_.vertices.push_back({p, n, glm::vec4(color, tint)});
@@ -65,19 +54,15 @@ void MeshBuilder::Face(const std::vector<glm::vec3>& pts, glm::vec3 color, float
     }
 }
 
-namespace {
-// Orders a face so its normal points away from `inside`.
-std::vector<glm::vec3> Outward(std::vector<glm::vec3> pts, glm::vec3 inside) {
+std::vector<glm::vec3> shapes::Outward(std::vector<glm::vec3> pts, glm::vec3 inside) {
     glm::vec3 c(0.0f);
     for (auto& p : pts) c += p;
     c /= static_cast<float>(pts.size());
-    const glm::vec3 n = glm::cross(pts[1] - pts[0], pts[2] - pts[0]);
-    if (glm::dot(n, c - inside) < 0) std::reverse(pts.begin(), pts.end());
+    if (glm::dot(PolygonNormal(pts), c - inside) < 0) std::reverse(pts.begin(), pts.end());
     return pts;
 }
-}  // namespace
 
-void MeshBuilder::Box(glm::vec3 c, glm::vec3 s, glm::vec3 color, float tint, float yawDeg) {
+void MeshBuilder::Box(glm::vec3 c, glm::vec3 s, glm::vec3 color, float tint, float yawDeg, uint8_t faces) {
     const glm::vec3 h = s * 0.5f;
     const float r = glm::radians(yawDeg), cs = std::cos(r), sn = std::sin(r);
     auto P = [&](float x, float y, float z) {
@@ -87,7 +72,9 @@ void MeshBuilder::Box(glm::vec3 c, glm::vec3 s, glm::vec3 color, float tint, flo
     const glm::vec3 p[8] = {P(-1, -1, -1), P(1, -1, -1), P(1, 1, -1), P(-1, 1, -1),
                             P(-1, -1, 1),  P(1, -1, 1),  P(1, 1, 1),  P(-1, 1, 1)};
     const int f[6][4] = {{0, 1, 2, 3}, {5, 4, 7, 6}, {4, 0, 3, 7}, {1, 5, 6, 2}, {3, 2, 6, 7}, {4, 5, 1, 0}};
-    for (auto& q : f) Face(Outward({p[q[0]], p[q[1]], p[q[2]], p[q[3]]}, c), color, tint);
+    for (int k = 0; k < 6; ++k)
+        if (faces & (1u << k))
+            Face(Outward({p[f[k][0]], p[f[k][1]], p[f[k][2]], p[f[k][3]]}, c), color, tint);
 }
 
 void MeshBuilder::Wedge(glm::vec3 c, glm::vec3 s, glm::vec2 inset, float shiftZ, glm::vec3 color,
@@ -163,6 +150,145 @@ void MeshBuilder::FlatRing(float ri, float ro, float y, int seg, glm::vec3 color
     }
 }
 
+void MeshBuilder::Loft(const std::vector<std::vector<glm::vec3>>& rings,
+                       const std::function<Paint(int, int)>& paint, bool capFirst, bool capLast) {
+    const int nr = static_cast<int>(rings.size());
+    if (nr < 2) return;
+    const int np = static_cast<int>(rings[0].size());
+    if (np < 3) return;
+    for (const auto& r : rings)
+        if (static_cast<int>(r.size()) != np) return;
+    if (!open_) BeginPart(Swing::None, {});
+    std::vector<glm::vec3> centre(static_cast<size_t>(nr), glm::vec3(0.0f));
+    for (int i = 0; i < nr; ++i) {
+        for (const auto& p : rings[static_cast<size_t>(i)]) centre[static_cast<size_t>(i)] += p;
+        centre[static_cast<size_t>(i)] /= static_cast<float>(np);
+    }
+    auto at = [&](int i, int j) -> const glm::vec3& {
+        return rings[static_cast<size_t>(i)][static_cast<size_t>(j % np)];
+    };
+    // Each quad's normal, outward and weighted by its area; the grid's points share them.
+    auto quadNormal = [&](int i, int j) {
+        const glm::vec3 a = at(i, j), b = at(i, j + 1), c = at(i + 1, j + 1), d = at(i + 1, j);
+        glm::vec3 n = glm::cross(c - a, d - b) * 0.5f;
+        const glm::vec3 inside = (centre[static_cast<size_t>(i)] + centre[static_cast<size_t>(i + 1)]) * 0.5f;
+        if (glm::dot(n, (a + b + c + d) * 0.25f - inside) < 0.0f) n = -n;
+        return n;
+    };
+    std::vector<glm::vec3> shared(static_cast<size_t>(nr * np), glm::vec3(0.0f));
+    auto slot = [&](int i, int j) -> glm::vec3& { return shared[static_cast<size_t>(i * np + j % np)]; };
+    for (int i = 0; i + 1 < nr; ++i)
+        for (int j = 0; j < np; ++j) {
+            const glm::vec3 n = quadNormal(i, j);
+            slot(i, j) += n;
+            slot(i, j + 1) += n;
+            slot(i + 1, j) += n;
+            slot(i + 1, j + 1) += n;
+        }
+    // Points of the grid are shared by the quads around them that have the same colour there.
+    std::map<std::tuple<int, int, float, float, float, float>, uint32_t> made;
+    auto vertex = [&](int i, int j, glm::vec3 colour, float tint, const glm::vec3& fn) {
+        const auto key = std::make_tuple(i, j % np, colour.r, colour.g, colour.b, tint);
+        if (auto it = made.find(key); it != made.end()) return it->second;
+        glm::vec3 n = slot(i, j);
+        n = glm::length(n) > 1e-9f ? glm::normalize(n) : glm::normalize(fn);
+        m_.vertices.push_back({at(i, j), n, glm::vec4(colour, tint)});
+        const uint32_t id = static_cast<uint32_t>(m_.vertices.size() - 1);
+        made.emplace(key, id);
+        return id;
+    };
+    for (int i = 0; i + 1 < nr; ++i)
+        for (int j = 0; j < np; ++j) {
+            const glm::vec3 fn = quadNormal(i, j);
+            if (glm::length(fn) < 1e-9f) continue;
+            const Paint pt = paint(i, j);
+            if (pt.hidden) continue;
+            const int ids[4][2] = {{i, j}, {i, j + 1}, {i + 1, j + 1}, {i + 1, j}};
+            uint32_t v[4];
+            for (int k = 0; k < 4; ++k) {
+                const bool second = (pt.fade == Fade::AcrossRings && ids[k][0] == i + 1) ||
+                                    (pt.fade == Fade::AlongRing && ids[k][1] == j + 1);
+                v[k] = vertex(ids[k][0], ids[k][1], second ? pt.color2 : pt.color, pt.tint, fn);
+            }
+            // Wound counter-clockwise seen from outside; a quad with two points in one (at a pole)
+            // is one triangle.
+            const bool flip =
+                glm::dot(glm::cross(at(i, j + 1) - at(i, j), at(i + 1, j + 1) - at(i, j)), fn) < 0.0f;
+            auto same = [&](int a, int b) {
+                return glm::distance(at(ids[a][0], ids[a][1]), at(ids[b][0], ids[b][1])) < 1e-6f;
+            };
+            const int order[6] = {0, 1, 2, 0, 2, 3};
+            for (int t = 0; t < 2; ++t) {
+                const int* tri = order + t * 3;
+                if (same(tri[0], tri[1]) || same(tri[1], tri[2]) || same(tri[0], tri[2])) continue;
+                for (int k = 0; k < 3; ++k) m_.indices.push_back(v[flip ? (4 - tri[k]) % 4 : tri[k]]);
+            }
+        }
+    if (capFirst) Face(Outward(rings.front(), centre[1]), paint(-1, 0).color, paint(-1, 0).tint);
+    if (capLast)
+        Face(Outward(rings.back(), centre[static_cast<size_t>(nr - 2)]), paint(nr - 1, 0).color,
+             paint(nr - 1, 0).tint);
+}
+
+void MeshBuilder::Ellipsoid(glm::vec3 c, glm::vec3 r, int seg, int bands, glm::vec3 color, float tint,
+                            float fromTop, float toTop) {
+    seg = std::max(3, seg);
+    bands = std::max(2, bands);
+    std::vector<std::vector<glm::vec3>> rings;
+    for (int b = 0; b <= bands; ++b) {
+        const float v = fromTop + (toTop - fromTop) * static_cast<float>(b) / static_cast<float>(bands);
+        const float phi = glm::pi<float>() * v, y = std::cos(phi), rr = std::sin(phi);
+        std::vector<glm::vec3> ring;
+        for (int k = 0; k < seg; ++k) {
+            const float a = glm::two_pi<float>() * static_cast<float>(k) / static_cast<float>(seg);
+            ring.push_back(c + glm::vec3(std::cos(a) * rr * r.x, y * r.y, std::sin(a) * rr * r.z));
+        }
+        rings.push_back(std::move(ring));
+    }
+    Loft(
+        rings,
+        [&](int, int) {
+            return Paint{color, tint};
+        },
+        fromTop > 1e-3f, toTop < 1.0f - 1e-3f);
+}
+
+namespace {
+// A rounded rectangle on x-y around (0, 0): half sizes hx, hy, corner radius rc, `cs` steps a corner.
+std::vector<glm::vec3> RoundedRect(float hx, float hy, float rc, int cs, float z) {
+    std::vector<glm::vec3> pts;
+    rc = std::clamp(rc, 0.0f, std::min(hx, hy));
+    const glm::vec2 corners[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    for (int k = 0; k < 4; ++k) {
+        const glm::vec2 cc{corners[k].x * (hx - rc), corners[k].y * (hy - rc)};
+        for (int s = 0; s <= cs; ++s) {
+            const float a = glm::half_pi<float>() *
+                            (static_cast<float>(k) + static_cast<float>(s) / static_cast<float>(cs));
+            pts.push_back({cc.x + std::cos(a) * rc, cc.y + std::sin(a) * rc, z});
+        }
+    }
+    return pts;
+}
+}  // namespace
+
+void MeshBuilder::RoundedBox(glm::vec3 c, glm::vec3 s, float r, glm::vec3 color, float tint, int cornerSeg,
+                             float yawDeg) {
+    const glm::vec3 h = s * 0.5f;
+    r = std::clamp(r, 0.0f, std::min({h.x, h.y, h.z}));
+    cornerSeg = std::max(1, cornerSeg);
+    const float yaw = glm::radians(yawDeg), cs = std::cos(yaw), sn = std::sin(yaw);
+    // The ends are the rounded outline drawn in by the radius: the box's edges along z are round,
+    // those across it bevelled.
+    const float in = r * 0.7f, step = r * 0.3f;
+    std::vector<std::vector<glm::vec3>> rings = {RoundedRect(h.x - in, h.y - in, r - in, cornerSeg, -h.z),
+                                                 RoundedRect(h.x, h.y, r, cornerSeg, -h.z + step),
+                                                 RoundedRect(h.x, h.y, r, cornerSeg, h.z - step),
+                                                 RoundedRect(h.x - in, h.y - in, r - in, cornerSeg, h.z)};
+    for (auto& ring : rings)
+        for (auto& p : ring) p = c + glm::vec3(p.x * cs + p.z * sn, p.y, -p.x * sn + p.z * cs);
+    Loft(rings, [&](int, int) { return Paint{color, tint}; });
+}
+
 // ---- shapes ----
 
 namespace {
@@ -228,75 +354,6 @@ void BuildBayLines(MeshBuilder& b) {
     b.FlatQuad({-0.5f, -0.5f}, {-0.5f + side, 0.5f}, y, kLine, 0.0f);
     b.FlatQuad({0.5f - side, -0.5f}, {0.5f, 0.5f}, y, kLine, 0.0f);
     b.FlatQuad({-0.5f + side, 0.5f - back}, {0.5f - side, 0.5f}, y, kLine, 0.0f);
-}
-
-void BuildCar(MeshBuilder& b, int variant) {
-    const int type = Wrap(variant / 100, 3), model = Wrap(variant % 100, 100);
-    const float m = static_cast<float>(model % 4);
-    const glm::vec3 paint = kWhite;  // the renderer's paint colour multiplies it
-    if (type == 0) {                 // coupe: a rounded family car
-        const float L = 4.3f + 0.15f * m, W = 1.8f, H = 0.62f;
-        b.Box({0, 0.3f + H / 2, 0}, {W, H, L}, paint, 1.0f);
-        b.Wedge({0, 0.92f + 0.26f, -0.15f}, {W * 0.9f, 0.52f, L * 0.5f}, {0.12f, 0.35f}, 0.0f, kGlass, 0.0f);
-        b.Box({0, 1.45f, -0.15f}, {W * 0.72f, 0.03f, L * 0.3f}, paint, 1.0f);
-        if (model % 2) b.Box({0, 1.5f, -0.15f}, {W * 0.5f, 0.05f, L * 0.25f}, kDark, 0.0f);  // roof rack
-        b.Box({0, 0.5f, L / 2 + 0.02f}, {W * 0.8f, 0.16f, 0.05f}, kDark, 0.0f);
-        b.Box({0.62f, 0.62f, L / 2 + 0.03f}, {0.3f, 0.12f, 0.04f}, kLight, 0.0f);
-        b.Box({-0.62f, 0.62f, L / 2 + 0.03f}, {0.3f, 0.12f, 0.04f}, kLight, 0.0f);
-        b.Box({0.65f, 0.65f, -L / 2 - 0.03f}, {0.28f, 0.12f, 0.04f}, {0.8f, 0.1f, 0.1f}, 0.0f);
-        b.Box({-0.65f, 0.65f, -L / 2 - 0.03f}, {0.28f, 0.12f, 0.04f}, {0.8f, 0.1f, 0.1f}, 0.0f);
-        for (float sx : {-1.0f, 1.0f})
-            for (float sz : {-1.0f, 1.0f})
-                b.Wheel({sx * (W / 2 - 0.1f), 0.34f, sz * (L / 2 - 0.8f)}, 0.34f, 0.24f, kTyre);
-    } else if (type == 1) {  // sports car: low, long bonnet, cabin set back
-        const float L = 4.4f + 0.1f * m, W = 1.9f, H = 0.5f;
-        b.Wedge({0, 0.22f + H / 2, 0}, {W, H, L}, {0.05f, 0.25f}, 0.0f, paint, 1.0f);
-        b.Wedge({0, 0.72f + 0.2f, -0.45f}, {W * 0.82f, 0.4f, L * 0.36f}, {0.16f, 0.4f}, -0.1f, kGlass, 0.0f);
-        if (model % 2 == 0) {  // rear wing
-            b.Box({0, 1.0f, -L / 2 + 0.15f}, {W * 0.9f, 0.05f, 0.3f}, paint, 1.0f);
-            b.Box({0.6f, 0.85f, -L / 2 + 0.15f}, {0.06f, 0.3f, 0.12f}, kDark, 0.0f);
-            b.Box({-0.6f, 0.85f, -L / 2 + 0.15f}, {0.06f, 0.3f, 0.12f}, kDark, 0.0f);
-        } else {  // racing stripes
-            b.Box({0.18f, 0.735f, 0.9f}, {0.16f, 0.02f, L * 0.35f}, kWhite, 0.0f);
-            b.Box({-0.18f, 0.735f, 0.9f}, {0.16f, 0.02f, L * 0.35f}, kWhite, 0.0f);
-        }
-        b.Box({0.65f, 0.5f, L / 2 + 0.02f}, {0.35f, 0.08f, 0.04f}, kLight, 0.0f);
-        b.Box({-0.65f, 0.5f, L / 2 + 0.02f}, {0.35f, 0.08f, 0.04f}, kLight, 0.0f);
-        b.Box({0, 0.45f, -L / 2 - 0.02f}, {W * 0.8f, 0.08f, 0.04f}, {0.85f, 0.1f, 0.1f}, 0.0f);
-        for (float sx : {-1.0f, 1.0f})
-            for (float sz : {-1.0f, 1.0f})
-                b.Wheel({sx * (W / 2 - 0.08f), 0.33f, sz * (L / 2 - 0.75f)}, 0.33f, 0.28f, kTyre);
-    } else {  // pickup truck: tall cab in front, open bed behind
-        const float L = 5.2f + 0.2f * m, W = 2.0f;
-        b.Box({0, 0.95f, L / 2 - 0.75f}, {W, 0.6f, 1.5f}, paint, 1.0f);           // bonnet
-        b.Box({0, 1.25f, 0.35f}, {W, 1.2f, 1.3f}, paint, 1.0f);                   // cab
-        b.Box({0, 1.6f, 0.35f}, {W * 1.01f, 0.42f, 1.1f}, kGlass, 0.0f);          // cab glass
-        b.Box({0, 0.75f, -L / 4 - 0.15f}, {W, 0.3f, L / 2 - 0.3f}, paint, 1.0f);  // bed floor
-        b.Box({W / 2 - 0.05f, 1.1f, -L / 4 - 0.15f}, {0.1f, 0.5f, L / 2 - 0.3f}, paint, 1.0f);
-        b.Box({-W / 2 + 0.05f, 1.1f, -L / 4 - 0.15f}, {0.1f, 0.5f, L / 2 - 0.3f}, paint, 1.0f);
-        b.Box({0, 1.1f, -L / 2 + 0.05f}, {W, 0.5f, 0.1f}, paint, 1.0f);          // tailgate
-        b.Box({0, 0.75f, L / 2 + 0.02f}, {W * 0.9f, 0.25f, 0.06f}, kRim, 0.0f);  // grille
-        b.Box({0.72f, 1.05f, L / 2 + 0.02f}, {0.3f, 0.14f, 0.04f}, kLight, 0.0f);
-        b.Box({-0.72f, 1.05f, L / 2 + 0.02f}, {0.3f, 0.14f, 0.04f}, kLight, 0.0f);
-        if (model % 2) b.Box({0, 1.95f, 0.35f}, {W * 0.8f, 0.08f, 0.3f}, kYellow, 0.0f);  // roof lights
-        for (float sx : {-1.0f, 1.0f})
-            for (float sz : {-1.0f, 1.0f})
-                b.Wheel({sx * (W / 2 - 0.1f), 0.42f, sz * (L / 2 - 0.95f)}, 0.42f, 0.3f, kTyre);
-    }
-}
-
-void BuildTruck(MeshBuilder& b) {
-    const glm::vec3 cab = Hex(0xd94f30), frame = kDark;
-    b.Box({0, 1.6f, 4.8f}, {2.5f, 2.4f, 2.2f}, cab, 1.0f);
-    b.Box({0, 2.2f, 5.5f}, {2.4f, 0.9f, 0.9f}, kGlass, 0.0f);
-    b.Box({0, 0.9f, 6.0f}, {2.4f, 0.5f, 0.3f}, kRim, 0.0f);
-    b.Box({0, 0.8f, -0.6f}, {1.2f, 0.4f, 10.0f}, frame, 0.0f);
-    b.Box({0, 1.15f, -1.2f}, {2.5f, 0.15f, 8.4f}, Hex(0x9aa3ad), 0.0f);  // car bed
-    b.Box({1.2f, 1.5f, -1.2f}, {0.1f, 0.6f, 8.4f}, Hex(0xd9a521), 0.0f);
-    b.Box({-1.2f, 1.5f, -1.2f}, {0.1f, 0.6f, 8.4f}, Hex(0xd9a521), 0.0f);
-    b.Box({0, 1.0f, -5.5f}, {2.4f, 0.6f, 0.3f}, Hex(0xd9a521), 0.0f);  // ramp
-    for (float sx : {-1.0f, 1.0f})
-        for (float z : {4.6f, -2.6f, -4.0f}) b.Wheel({sx * 1.05f, 0.5f, z}, 0.5f, 0.4f, kTyre);
 }
 
 void BuildBuilding(MeshBuilder& b, int variant) {
@@ -373,38 +430,6 @@ void BuildSign(MeshBuilder& b) {
     b.Box({0, 3.4f, 0.14f}, {3.8f, 1.25f, 0.04f}, Hex(0xf6f3ea), 0.0f);
     b.Box({0, 3.55f, 0.17f}, {3.0f, 0.3f, 0.03f}, Hex(0xe0452c), 0.0f);
     b.Box({0, 3.1f, 0.17f}, {2.2f, 0.18f, 0.03f}, Hex(0x2f6fb3), 0.0f);
-}
-
-void BuildPerson(MeshBuilder& b) {
-    // A chunky figure about 2.05 m tall with a big head and broad shoulders: seen from the strategy
-    // camera far above, a life-sized 1.8 m stick figure is lost beside the cars; this one reads at a
-    // glance and still stands below a pickup's roof lights.
-    const glm::vec3 skin = Hex(0xe8b48f), trousers = Hex(0x34415a), shoes = Hex(0x2a2522),
-                    hair = Hex(0x4a3323);
-    constexpr float hip = 0.94f, shoulder = 1.52f;
-    b.BeginPart(Swing::None, {});
-    b.Box({0, 1.27f, 0}, {0.64f, 0.62f, 0.38f}, kWhite, 1.0f);    // shirt takes the clothes colour
-    b.Box({0, 1.58f, 0}, {0.5f, 0.06f, 0.32f}, kWhite, 1.0f);     // shoulders
-    b.Box({0, 0.95f, 0}, {0.58f, 0.16f, 0.36f}, trousers, 0.0f);  // hips
-    b.Box({0, 1.85f, 0.01f}, {0.44f, 0.42f, 0.42f}, skin, 0.0f);  // head
-    b.Box({0, 2.08f, -0.02f}, {0.47f, 0.1f, 0.47f}, hair, 0.0f);
-    b.Box({0, 1.9f, -0.19f}, {0.46f, 0.36f, 0.08f}, hair, 0.0f);
-    b.Box({0.1f, 1.88f, 0.225f}, {0.07f, 0.07f, 0.01f}, kDark, 0.0f);  // eyes
-    b.Box({-0.1f, 1.88f, 0.225f}, {0.07f, 0.07f, 0.01f}, kDark, 0.0f);
-    b.Box({0, 1.74f, 0.225f}, {0.14f, 0.03f, 0.01f}, Hex(0xa0604a), 0.0f);  // mouth
-    for (int side = 0; side < 2; ++side) {
-        const float x = side == 0 ? 0.15f : -0.15f;
-        b.BeginPart(side == 0 ? Swing::LeftLeg : Swing::RightLeg, {x, hip, 0});
-        b.Box({x, 0.5f, 0}, {0.24f, 0.82f, 0.26f}, trousers, 0.0f);
-        b.Box({x, 0.06f, 0.05f}, {0.26f, 0.12f, 0.38f}, shoes, 0.0f);
-    }
-    for (int side = 0; side < 2; ++side) {
-        const float x = side == 0 ? 0.41f : -0.41f;
-        b.BeginPart(side == 0 ? Swing::LeftArm : Swing::RightArm, {x, shoulder, 0});
-        b.Box({x, 1.3f, 0}, {0.18f, 0.52f, 0.22f}, kWhite, 1.0f);
-        b.Box({x, 0.96f, 0}, {0.16f, 0.18f, 0.18f}, skin, 0.0f);
-    }
-    b.Finish();
 }
 
 void BuildProp(MeshBuilder& b, int variant) {
@@ -487,11 +512,7 @@ glm::vec3 DefaultPaint(const std::string& kind, int variant) {
                                           0x3c8f4a, 0xb8bcc2, 0xe06a1c, 0x5b2f86, 0x1d8a9a};
         return Hex(paints[Wrap(variant % 100 + variant / 100 * 3, 10)]);
     }
-    if (kind == "Person") {
-        static const uint32_t shirts[] = {0x3f7fd0, 0xd9553a, 0x4aa36a, 0xe2b83a,
-                                          0x8a5cc2, 0xe8e4da, 0x2f3d52};
-        return Hex(shirts[Wrap(variant, 7)]);
-    }
+    if (kind == "Person") return LookOfPerson(variant).top;
     return glm::vec3(1.0f);
 }
 
@@ -520,7 +541,7 @@ MeshData BuildMesh(const std::string& kind, int variant) {
     else if (kind == "Car")
         BuildCar(b, variant);
     else if (kind == "Person")
-        BuildPerson(b);
+        BuildPerson(b, variant);
     else if (kind == "Prop")
         BuildProp(b, variant);
     else if (kind == "Sign")

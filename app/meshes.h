@@ -17,7 +17,9 @@
 //   Car                  variant = vehicle type * 100 + model: 0 coupe, 1 sports car, 2 pickup truck;
 //                        the model changes proportions and details, and picks the paint when the
 //                        material colour is left white
-//   Person               a chunky figure about 2.1 m tall; legs and arms are separate parts that swing
+//   Person               a figure 1.8 m tall, the head a seventh of that, with a face (eyes, brows,
+//                        mouth) and hair; its look (skin, hair, clothes) is LookOfPerson(variant);
+//                        legs and arms are separate parts that swing
 //   Prop                 variant = prop type, in the build list's order: fountain, flower bed, bench,
 //                        flag pole, balloon arch, vending machine, statue, umbrella table (cycling)
 //   Marker               a floating sign over a person or car: 0 help (red), 1 happy (green),
@@ -26,9 +28,12 @@
 //                        y = 0.2, tinted by the material) on a studio floor 80 m across at y = 0
 //   Ring                 a flat ring of radius 1 on the ground
 // Any other name gives a Box.
+#include "game/ui/mesh_kinds.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,14 +70,44 @@ MeshData BuildMesh(const std::string& kind, int variant);
 // The paint a car or person's clothes take when the material colour is left white.
 glm::vec3 DefaultPaint(const std::string& kind, int variant);
 
+// How a person looks, the same on the lot and in the interface's faces (Face_<n> is person n):
+// variants 0 to 99 are customers in varied clothes, 100 and on salespeople in the uniform,
+// 200 to 203 the lot's mascots in costume (a bear, a fox, a robot, a car).
+struct PersonLook {
+    enum class Hair : uint8_t { Short, Long, Bun, Cropped };
+    enum class Costume : uint8_t { None, Bear, Fox, Robot, Car };
+    glm::vec3 skin{1.0f}, hair{0.0f}, top{1.0f}, bottoms{0.3f}, shoes{0.15f};
+    Hair hairStyle = Hair::Short;
+    bool longSleeves = false;
+    bool skirt = false;
+    bool uniform = false;  // a salesperson: the uniform's colours and a name badge
+    Costume costume = Costume::None;
+};
+PersonLook LookOfPerson(int variant);
+// Person variants: customers from 0, salespeople from kSalesLooks, mascots from kMascotLooks.
+inline constexpr int kCustomerLooks = 12;  // customer looks before they repeat
+using game::mesh::kMascotLooks;
+using game::mesh::kSalesLooks;
+
 // A small builder of flat-shaded shapes, used by BuildMesh and open to tests.
 class MeshBuilder {
   public:
     explicit MeshBuilder(MeshData& out) : m_(out) {}
     // Starts a new part (the current one is closed).
     void BeginPart(Swing swing, glm::vec3 pivot);
+    // The faces of a box, to leave out those nobody sees (a part's underside, its back on a wall).
+    enum BoxFaces : uint8_t {
+        kBack = 1,
+        kFront = 2,
+        kLeft = 4,
+        kRight = 8,
+        kTop = 16,
+        kBottom = 32,
+        kAll = 63
+    };
     // An axis-aligned box given by centre and size, optionally turned about y by `yawDeg`.
-    void Box(glm::vec3 centre, glm::vec3 size, glm::vec3 color, float tint = 0.0f, float yawDeg = 0.0f);
+    void Box(glm::vec3 centre, glm::vec3 size, glm::vec3 color, float tint = 0.0f, float yawDeg = 0.0f,
+             uint8_t faces = kAll);
     // A box whose top face is narrower (a car's cabin): top inset on x and z.
     void Wedge(glm::vec3 centre, glm::vec3 size, glm::vec2 topInset, float topShiftZ, glm::vec3 color,
                float tint = 0.0f);
@@ -87,6 +122,32 @@ class MeshBuilder {
     void FlatRing(float rInner, float rOuter, float y, int seg, glm::vec3 color, float tint = 0.0f);
     // Any convex face (vertices in order, counter-clockwise seen from the front).
     void Face(const std::vector<glm::vec3>& pts, glm::vec3 color, float tint);
+
+    // A colour and how much of the material colour multiplies it (see Vertex::color). A loft's
+    // quad may fade to `color2`: across the rings (from ring i to ring i + 1) or along them (from
+    // point j to point j + 1).
+    enum class Fade : uint8_t { None, AcrossRings, AlongRing };
+    struct Paint {
+        glm::vec3 color{1.0f};
+        float tint = 0.0f;
+        Fade fade = Fade::None;
+        glm::vec3 color2{1.0f};
+        bool hidden = false;  // a loft's quad nobody sees (an underside): shapes the normals, not drawn
+    };
+    // A smooth surface through rings of points (every ring the same size, each closed): quad (i, j)
+    // joins points j and j + 1 of ring i to those of ring i + 1 and takes `paint(i, j)`. Normals are
+    // shared across the surface, so light runs over it in a gradient; the first and last rings are
+    // closed with flat caps when asked (they must be convex).
+    void Loft(const std::vector<std::vector<glm::vec3>>& rings, const std::function<Paint(int, int)>& paint,
+              bool capFirst = true, bool capLast = true);
+    // An ellipsoid (smooth) of `seg` sides and `bands` bands from pole to pole; `fromTop`..`toTop`
+    // (0 the top pole, 1 the bottom) keeps a band of it, a cap of hair for instance.
+    void Ellipsoid(glm::vec3 centre, glm::vec3 radii, int seg, int bands, glm::vec3 color, float tint = 0.0f,
+                   float fromTop = 0.0f, float toTop = 1.0f);
+    // A box with rounded edges (radius `r`, `cornerSeg` steps on each rounded corner), turned
+    // about y by `yawDeg`.
+    void RoundedBox(glm::vec3 centre, glm::vec3 size, float r, glm::vec3 color, float tint = 0.0f,
+                    int cornerSeg = 1, float yawDeg = 0.0f);
     void Finish();
 
   private:

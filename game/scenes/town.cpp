@@ -676,7 +676,7 @@ void BuildTown(Scene& s, const TownData& d) {
         GameObject* m = Make(s, d.mascots[i],
                              d.showroomPosition + glm::vec3(-4.0f + 2.0f * static_cast<float>(i), 0.0f,
                                                             -d.showroomSize.z * 0.5f - 2.0f));
-        mesh::Render(m, mesh::kPerson, static_cast<int>(i), glm::vec4(1.0f));
+        mesh::Render(m, mesh::kPerson, mesh::kMascotLooks + static_cast<int>(i), glm::vec4(1.0f));
         save->mascots.push_back(m);
         roots.push_back(m);
     }

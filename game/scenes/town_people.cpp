@@ -22,6 +22,8 @@
 #include "game/ui/ui_builder.h"
 
 #include <fmt/format.h>
+
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -134,9 +136,11 @@ void RegisterPeopleTemplates(Scene& s, const StaffData& d) {
         go->SetActive(true);
         return go;
     });
-    s.RegisterTemplate(kSalespersonTemplate, [](Scene& sc) {
+    // Salespeople wear the uniform; each one hired after the last has a face of their own.
+    auto hired = std::make_shared<int>(0);
+    s.RegisterTemplate(kSalespersonTemplate, [hired](Scene& sc) {
         GameObject* go = MakePerson(sc, "Salesperson", true);
-        auto* r = mesh::Render(go, mesh::kPerson, 6, glm::vec4(1.0f));
+        auto* r = mesh::Render(go, mesh::kPerson, mesh::kSalesLooks + (*hired)++ % 8, glm::vec4(1.0f));
         go->GetComponent<NPCWander>()->charRenderer = r;
         go->SetActive(true);
         return go;

@@ -21,8 +21,13 @@ inline constexpr const char* kLamp = "Lamp";          // a lot lamp post
 inline constexpr const char* kTruck = "Truck";        // the delivery truck
 inline constexpr const char* kCar = "Car";            // variant = vehicle type * 100 + model number
 inline constexpr const char* kPerson = "Person";      // legs and arms swing with the Animator's "Speed"
-inline constexpr const char* kProp = "Prop";          // variant = prop type
-inline constexpr const char* kSign = "Sign";          // the lot's sign
+// A person's variant picks the look: customers from 0, salespeople (in the uniform) from
+// kSalesLooks, the lot's mascots (bear, fox, robot, car) from kMascotLooks. The interface's
+// "Face_<n>" is the face of person variant n, "Mascot_<n>" that of mascot n.
+inline constexpr int kSalesLooks = 100;
+inline constexpr int kMascotLooks = 200;
+inline constexpr const char* kProp = "Prop";  // variant = prop type
+inline constexpr const char* kSign = "Sign";  // the lot's sign
 inline constexpr const char* kTree = "Tree";
 inline constexpr const char* kMarker = "Marker";  // a floating icon over a person or car; variant picks it
 inline constexpr const char* kTurntable = "Turntable";  // the catalogue's round stage on a wide studio floor

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -57,19 +60,84 @@ TEST(Meshes, OutwardNormalsOnTheUnitBox) {
         EXPECT_GT(glm::dot(v.normal, v.position), 0.0f) << "normals point away from the centre";
 }
 
-TEST(Meshes, VehicleTypesDifferInShapeAndModelsInDetail) {
-    const app::MeshData coupe = app::BuildMesh("Car", 0), sport = app::BuildMesh("Car", 100),
-                        truck = app::BuildMesh("Car", 200);
-    EXPECT_LT(Size(sport).y, Size(coupe).y) << "a sports car sits lower";
-    EXPECT_GT(Size(truck).y, Size(coupe).y) << "a pickup stands taller";
-    EXPECT_GT(Size(truck).z, Size(coupe).z) << "and is longer";
+// A car's side view: its height along its length, in `bins` steps from the nose (+z) to the tail,
+// from points along the triangles' edges.
+std::vector<float> SideProfile(const app::MeshData& m, int bins = 24) {
+    std::vector<float> h(static_cast<size_t>(bins), 0.0f);
+    const float front = m.boundsMax.z, length = m.boundsMax.z - m.boundsMin.z;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
+        for (int e = 0; e < 3; ++e) {
+            const glm::vec3 a = m.vertices[m.indices[t + e]].position,
+                            b = m.vertices[m.indices[t + (e + 1) % 3]].position;
+            for (int k = 0; k <= 16; ++k) {
+                const glm::vec3 p = a + (b - a) * (k / 16.0f);
+                const int i = std::clamp(static_cast<int>((front - p.z) / length * bins), 0, bins - 1);
+                h[static_cast<size_t>(i)] = std::max(h[static_cast<size_t>(i)], p.y);
+            }
+        }
+    return h;
+}
+
+float Distance(const std::vector<float>& a, const std::vector<float>& b) {
+    float d = 0.0f;
+    for (size_t i = 0; i < a.size(); ++i) d += (a[i] - b[i]) * (a[i] - b[i]);
+    return std::sqrt(d / static_cast<float>(a.size()));
+}
+
+TEST(Meshes, TheThreeVehicleTypesAreToldApartBySilhouetteAlone) {
+    constexpr int kModels = 3;
+    const char* names[3] = {"coupe", "sports car", "pickup"};
+    std::vector<float> mean[3];
+    float lowest[3], highest[3];
     for (int type = 0; type < 3; ++type) {
-        const app::MeshData a = app::BuildMesh("Car", type * 100), b = app::BuildMesh("Car", type * 100 + 1);
-        EXPECT_TRUE(Size(a) != Size(b) || a.vertices.size() != b.vertices.size()) << "type " << type;
-        // Cars face +z and stand on the ground.
-        EXPECT_NEAR(a.boundsMin.y, 0.0f, 0.02f);
-        EXPECT_GT(Size(a).z, Size(a).x);
+        lowest[type] = 1e9f;
+        highest[type] = 0.0f;
+        mean[type].assign(24, 0.0f);
+        for (int model = 0; model < kModels; ++model) {
+            const app::MeshData m = app::BuildMesh("Car", type * 100 + model);
+            const std::vector<float> p = SideProfile(m);
+            for (size_t i = 0; i < p.size(); ++i) mean[type][i] += p[i] / kModels;
+            lowest[type] = std::min(lowest[type], Size(m).y);
+            highest[type] = std::max(highest[type], Size(m).y);
+            // About 4.5 m long (a pickup longer, still inside a 5.6 m bay), facing +z, on the ground.
+            const float length = Size(m).z;
+            if (type == 2) {
+                EXPECT_GT(length, 5.0f) << names[type] << " " << model;
+                EXPECT_LT(length, 5.6f) << names[type] << " " << model;
+            } else {
+                EXPECT_NEAR(length, 4.5f, 0.35f) << names[type] << " " << model;
+            }
+            EXPECT_NEAR(m.boundsMin.y, 0.0f, 0.02f);
+            EXPECT_LT(Size(m).x, 2.3f);
+        }
     }
+    // Heights do not overlap: every sports car sits below every family car, every pickup above.
+    EXPECT_LT(highest[1] + 0.15f, lowest[0]);
+    EXPECT_LT(highest[0] + 0.25f, lowest[2]);
+    // Each model's side view is nearer its own type's than any other type's.
+    for (int type = 0; type < 3; ++type)
+        for (int model = 0; model < kModels; ++model) {
+            const std::vector<float> p = SideProfile(app::BuildMesh("Car", type * 100 + model));
+            for (int other = 0; other < 3; ++other) {
+                if (other == type) continue;
+                EXPECT_LT(Distance(p, mean[type]) * 1.5f, Distance(p, mean[other]))
+                    << names[type] << " " << model << " looks like a " << names[other];
+            }
+        }
+    // The pickup's open bed: behind the cab the side view drops well below the roof.
+    const std::vector<float> pickup = SideProfile(app::BuildMesh("Car", 200));
+    const float roof = *std::max_element(pickup.begin(), pickup.end());
+    EXPECT_LT(*std::max_element(pickup.end() - 8, pickup.end()), roof * 0.75f);
+}
+
+TEST(Meshes, ModelsOfATypeDifferAndPaintDiffers) {
+    for (int type = 0; type < 3; ++type)
+        for (int model = 0; model < 3; ++model) {
+            const int a = type * 100 + model, b = type * 100 + (model + 1) % 3;
+            EXPECT_GT(Distance(SideProfile(app::BuildMesh("Car", a)), SideProfile(app::BuildMesh("Car", b))),
+                      0.02f)
+                << a << " and " << b << " share a side view";
+        }
     std::set<std::tuple<float, float, float>> paints;
     for (int v : {0, 1, 2, 3, 100, 101, 200, 201}) {
         const glm::vec3 p = app::DefaultPaint("Car", v);
@@ -89,22 +157,97 @@ TEST(Meshes, BuildingsComeInAUnitBoxStandingOnTheGround) {
     }
 }
 
-TEST(Meshes, PeopleHaveFourSwingingLimbs) {
-    const app::MeshData m = app::BuildMesh("Person", 0);
-    std::set<app::Swing> swings;
-    for (const auto& p : m.parts)
-        if (p.swing != app::Swing::None) {
-            swings.insert(p.swing);
-            EXPECT_GT(p.indexCount, 0u);
-            EXPECT_GT(p.pivot.y, 0.5f) << "limbs swing from hips and shoulders";
+TEST(Meshes, PeopleStandAboutOnePointEightWithAHeadASeventhOfThat) {
+    for (int variant : {0, 1, 4, 7, 100, 103}) {
+        const app::MeshData m = app::BuildMesh("Person", variant);
+        SCOPED_TRACE(variant);
+        std::set<app::Swing> swings;
+        for (const auto& p : m.parts)
+            if (p.swing != app::Swing::None) {
+                swings.insert(p.swing);
+                EXPECT_GT(p.indexCount, 0u);
+                EXPECT_GT(p.pivot.y, 0.8f) << "limbs swing from hips and shoulders";
+            }
+        EXPECT_EQ(swings.size(), 4u);
+        const float height = Size(m).y;
+        EXPECT_NEAR(m.boundsMin.y, 0.0f, 0.01f);
+        EXPECT_NEAR(height, 1.8f, 0.05f);
+        // The head (its skin, under the hair) is as tall as twice its top's height over its widest
+        // point, its middle.
+        const glm::vec3 skin = app::LookOfPerson(variant).skin;
+        float widest = 0.0f, top = 0.0f;
+        for (const auto& v : m.vertices) {
+            if (v.position.y < 1.5f || glm::vec3(v.color) != skin) continue;
+            top = std::max(top, v.position.y);
+            widest = std::max(widest, std::abs(v.position.x));
         }
-    EXPECT_EQ(swings.size(), 4u);
-    // Seen from high above people must not be lost beside the cars: taller than a coupe's roof and
-    // about as broad as a car is half wide, yet under the marker a customer carries at 2.4 m.
-    const float coupeRoof = Size(app::BuildMesh("Car", 0)).y;
-    EXPECT_GT(Size(m).y, coupeRoof + 0.4f);
-    EXPECT_LT(Size(m).y, 2.3f);
-    EXPECT_GT(Size(m).x, 0.8f);
+        float middle = 0.0f;
+        int n = 0;
+        for (const auto& v : m.vertices)
+            if (v.position.y > 1.5f && glm::vec3(v.color) == skin &&
+                std::abs(v.position.x) > widest * 0.99f) {
+                middle += v.position.y;
+                ++n;
+            }
+        ASSERT_GT(n, 0);
+        middle /= static_cast<float>(n);
+        EXPECT_NEAR(2.0f * (top - middle), height / 7.0f, height / 7.0f * 0.1f);
+    }
+}
+
+float Luma(const glm::vec4& c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+
+bool Wears(const app::MeshData& m, glm::vec3 colour) {
+    for (const auto& v : m.vertices)
+        if (glm::length(glm::vec3(v.color) - colour) < 1e-4f && v.color.a == 0.0f) return true;
+    return false;
+}
+
+TEST(Meshes, APersonWearsTheirLookWithAFaceInFrontAndHairOnTop) {
+    for (int variant : {0, 1, 2, 3, 4, 5, 6, 100, 101}) {
+        SCOPED_TRACE(variant);
+        const app::PersonLook look = app::LookOfPerson(variant);
+        const app::MeshData m = app::BuildMesh("Person", variant);
+        EXPECT_TRUE(Wears(m, look.skin));
+        EXPECT_TRUE(Wears(m, look.hair));
+        EXPECT_TRUE(Wears(m, look.top));
+        EXPECT_TRUE(Wears(m, look.bottoms));
+        // Dark eyes on the front of the head (people face +z), none on the back.
+        int front = 0, back = 0;
+        const app::Vertex* crown = &m.vertices.front();
+        for (const auto& v : m.vertices) {
+            if (v.position.y > crown->position.y) crown = &v;
+            if (v.position.y < 1.62f || v.position.y > 1.72f || Luma(v.color) > 0.15f) continue;
+            if (glm::length(glm::vec3(v.color) - look.hair) < 1e-4f) continue;  // dark hair is not a face
+            (v.position.z > 0.05f ? front : back) += 1;
+        }
+        EXPECT_GE(front, 8) << "two eyes";
+        EXPECT_EQ(back, 0);
+        EXPECT_EQ(glm::vec3(crown->color), look.hair) << "hair covers the crown";
+    }
+}
+
+TEST(Meshes, SalespeopleWearOneUniformAndCustomersOthers) {
+    const glm::vec3 uniform = app::LookOfPerson(app::kSalesLooks).top;
+    std::set<std::tuple<float, float, float>> faces;
+    for (int k = 0; k < 6; ++k) {
+        const app::PersonLook l = app::LookOfPerson(app::kSalesLooks + k);
+        EXPECT_TRUE(l.uniform);
+        EXPECT_EQ(l.top, uniform);
+        EXPECT_EQ(l.bottoms, app::LookOfPerson(app::kSalesLooks).bottoms);
+        faces.insert({l.skin.r, l.hair.g, static_cast<float>(l.hairStyle)});
+    }
+    EXPECT_GE(faces.size(), 4u) << "salespeople are told apart by their faces";
+    std::set<std::tuple<float, float, float>> tops;
+    for (int v = 0; v < app::kCustomerLooks; ++v) {
+        const app::PersonLook l = app::LookOfPerson(v);
+        EXPECT_FALSE(l.uniform);
+        EXPECT_GT(glm::length(l.top - uniform), 0.25f) << "customer " << v << " looks like staff";
+        tops.insert({l.top.r, l.top.g, l.top.b});
+    }
+    EXPECT_EQ(tops.size(), static_cast<size_t>(app::kCustomerLooks)) << "every customer look its own top";
 }
 
 TEST(Meshes, TheFourTileLooksHaveTheirOwnColours) {

@@ -1,6 +1,7 @@
 // The UI painter and the picture glyphs, checked on ImGui's draw list (no GL needed).
 #include "app/ui_painter.h"
 #include "app/glyphs.h"
+#include "app/meshes.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <set>
 
 namespace {
 using namespace engine;
@@ -233,6 +235,41 @@ TEST_F(PainterTest, EveryNamedPictureDrawsItsGlyphAndUnknownNamesANeutralOne) {
         EXPECT_LE(b.z, 201.0f) << c.name;
         EXPECT_LE(b.w, 201.0f) << c.name;
     }
+}
+
+// A face in the interface is the person on the lot: it is painted in that person's skin, hair and
+// clothes colours, and two people's faces differ.
+TEST_F(PainterTest, AFaceIsPaintedInTheColoursOfThatPersonsLook) {
+    auto colours = [&](const char* name) {
+        const int from = dl_->VtxBuffer.Size;
+        app::DrawGlyph(dl_, name, {100, 100}, {200, 200}, glm::vec4(1), nullptr);
+        std::set<ImU32> out;
+        for (int i = from; i < dl_->VtxBuffer.Size; ++i) out.insert(dl_->VtxBuffer[i].col);
+        return out;
+    };
+    auto packed = [](glm::vec3 c) {
+        const glm::vec3 k =
+            glm::floor(glm::clamp(c, glm::vec3(0.0f), glm::vec3(1.0f)) * 255.0f + 0.5f) / 255.0f;
+        return ImGui::ColorConvertFloat4ToU32(ImVec4(k.r, k.g, k.b, 1.0f));
+    };
+    struct Case {
+        const char* name;
+        int variant;
+        bool hair;
+    };
+    const Case cases[] = {{"Face_0", 0, true},     {"Face_1", 1, true},
+                          {"Face_4", 4, true},     {"Face_6", 6, true},
+                          {"Face_101", 101, true}, {"Mascot_1", app::kMascotLooks + 1, false}};
+    for (const Case& c : cases) {
+        const app::PersonLook look = app::LookOfPerson(c.variant);
+        const std::set<ImU32> drawn = colours(c.name);
+        EXPECT_TRUE(drawn.count(packed(look.skin))) << c.name << ": skin";
+        EXPECT_TRUE(drawn.count(packed(look.top))) << c.name << ": clothes";
+        if (c.hair) {
+            EXPECT_TRUE(drawn.count(packed(look.hair))) << c.name << ": hair";
+        }
+    }
+    EXPECT_NE(colours("Face_0"), colours("Face_1"));
 }
 
 }  // namespace

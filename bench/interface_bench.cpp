@@ -20,7 +20,8 @@ struct Lot {
     engine::UISystem* ui = nullptr;
     engine::GameObject* window = nullptr;
     // The bottom bar's tabs, the HUD's clock controls and two points over the lot.
-    std::vector<glm::vec2> points{{89, 52}, {365, 52}, {1191, 52}, {615, 665}, {757, 665}, {640, 360}, {200, 300}};
+    std::vector<glm::vec2> points{{89, 52},   {365, 52},  {1191, 52}, {615, 665},
+                                  {757, 665}, {640, 360}, {200, 300}};
 
     Lot() {
         engine::Screen::width = 1280;
@@ -63,8 +64,8 @@ void BM_HitTestAfterAChange(benchmark::State& state) {
         benchmark::DoNotOptimize(lot.ui->RaycastTop(lot.points[0]));
     }
     lot.window->SetActive(was);
-    state.counters["per_test"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_test"] = benchmark::Counter(
+        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HitTestAfterAChange);
 
@@ -73,8 +74,8 @@ void BM_DrawList(benchmark::State& state) {
     size_t items = 0;
     for (auto _ : state) items = lot.ui->DrawList().size();
     state.counters["items"] = static_cast<double>(items);
-    state.counters["per_list"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_list"] = benchmark::Counter(
+        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DrawList);
 

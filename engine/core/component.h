@@ -133,6 +133,7 @@ class Component : public Object {
   private:
     template <typename T>
     bool IsA() {
+        if (typeId_ == ~0u) return dynamic_cast<T*>(this) != nullptr;  // not made by AddComponent
         static std::vector<uint8_t> known;  // by type id: 0 not asked yet, 1 a T, 2 not a T
         if (typeId_ >= known.size()) known.resize(typeId_ + 1, 0);
         uint8_t& k = known[typeId_];

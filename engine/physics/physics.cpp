@@ -276,8 +276,13 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
     return (ignoreMatrix_[a] >> b) & 1u;
 }
 
+void PhysicsWorld::OnHierarchyChanged(GameObject* /*go*/) {
+    hearingDirty_ = true;  // a listener came or went, or a collider may belong to another body
+}
+
 void PhysicsWorld::AddCollider(Collider* c) {
     if (c->world_ == this) return;
+    hearingDirty_ = true;
     c->world_ = this;
     c->index_ = colliders_.size();
     colliders_.push_back(c);
@@ -286,6 +291,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
 
 void PhysicsWorld::RemoveCollider(Collider* c, bool destroyed) {
     if (c->world_ != this) return;
+    hearingDirty_ = true;
     Rigidbody* owner = c->body_;
     DetachFromOwner(c);
     if (owner) RebuildCompound(owner);  // the compound must not keep the shape freed below
@@ -307,6 +313,7 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool destroyed) {
 
 void PhysicsWorld::AddBody(Rigidbody* rb) {
     if (rb->world_ == this) return;
+    hearingDirty_ = true;
     rb->world_ = this;
     rb->index_ = bodies_.size();
     bodies_.push_back(rb);
@@ -316,6 +323,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
 
 void PhysicsWorld::RemoveBody(Rigidbody* rb, bool /*destroyed*/) {
     if (rb->world_ != this) return;
+    hearingDirty_ = true;
     // Its colliders stand on their own (or join a body further up) from now on.
     for (Collider* c : std::vector<Collider*>(rb->colliders_)) DetachFromOwner(c);
     if (rb->rb_) {
@@ -379,26 +387,51 @@ void PhysicsWorld::AttachToOwner(Collider* c) {
 
 void PhysicsWorld::RefreshAttachments() {
     attachmentsDirty_ = false;
+    hearingDirty_ = true;
     for (Collider* c : colliders_) AttachToOwner(c);
 }
 
+namespace {
+// The fields of the collider's own that its shape is built from.
+glm::vec4 ShapeFields(const Collider* c, Collider::Kind kind) {
+    switch (kind) {
+        case Collider::Kind::Box:
+            return glm::vec4(static_cast<const BoxCollider*>(c)->size, 0.0f);
+        case Collider::Kind::Sphere:
+            return {static_cast<const SphereCollider*>(c)->radius, 0.0f, 0.0f, 0.0f};
+        case Collider::Kind::Capsule: {
+            auto* k = static_cast<const CapsuleCollider*>(c);
+            return {k->radius, k->height, static_cast<float>(k->direction), 0.0f};
+        }
+    }
+    return glm::vec4(0.0f);
+}
+}  // namespace
+
 void PhysicsWorld::SyncCollider(Collider* c) {
-    Transform* t = c->transform();
     // Nothing to bring over when neither the transform (nor a parent, which a body is) nor the
     // collider's own settings changed since the last time: most colliders of a lot stand still.
-    if (c->synced_ && c->isTrigger == c->shapeTrigger_ && c->center == c->syncedCenter_ &&
-        !t->ChangedSince(c->syncedAt_) && Near(c->ShapeParams(c->syncedScale_), c->shapeParams_))
+    // With the same inputs the full sync would compute the same pose and shape and change nothing.
+    if (c->synced_ && !c->gameObject()->transform()->ChangedSince(c->syncedAt_) &&
+        c->isTrigger == c->shapeTrigger_ && c->center == c->syncedCenter_ &&
+        ShapeFields(c, c->kind_) == c->syncedShape_)
         return;
+    SyncColliderNow(c);
+}
+
+void PhysicsWorld::SyncColliderNow(Collider* c) {
+    Transform* t = c->transform();
     const glm::vec3 scale = t->lossyScale();
     const glm::vec3 params = c->ShapeParams(scale);
     if (c->isTrigger != c->shapeTrigger_) {
         attachmentsDirty_ = true;  // a solid collider turned trigger (or back) changes owner
+        hearingDirty_ = true;
         AttachToOwner(c);
     }
     c->synced_ = true;
     c->syncedAt_ = Transform::GlobalEpoch();
-    c->syncedScale_ = scale;
     c->syncedCenter_ = c->center;
+    c->syncedShape_ = ShapeFields(c, c->kind_);
     if (c->body_) {
         // Part of a body's compound: note a change of shape or of pose relative to the body.
         Transform* bt = c->body_->transform();
@@ -980,12 +1013,16 @@ bool PhysicsWorld::HearsTriggers(const Collider* c) const {
 void PhysicsWorld::UpdateTriggers() {
     // A trigger is tested only when someone could hear about its overlaps: its own side, or a solid
     // collider's (an overlap of two triggers is found from the side that hears, as either finds it).
-    bool solidHears = false;
-    for (const Collider* c : colliders_)
-        if (!c->isTrigger && HearsTriggers(c)) {
-            solidHears = true;
-            break;
-        }
+    if (hearingDirty_) {
+        hearingDirty_ = false;
+        solidHears_ = false;
+        for (const Collider* c : colliders_)
+            if (!c->isTrigger && HearsTriggers(c)) {
+                solidHears_ = true;
+                break;
+            }
+    }
+    const bool solidHears = solidHears_;
     // Who overlaps each trigger now.
     std::unordered_map<uint64_t, Impl::TriggerPair> now;
     OverlapCollector cb;

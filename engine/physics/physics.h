@@ -69,7 +69,7 @@ class Collider : public Component {
     virtual glm::vec3 ShapeParams(const glm::vec3& scale) const = 0;
 
   protected:
-    Collider() = default;
+    explicit Collider(Kind kind) : kind_(kind) {}
 
   private:
     friend class PhysicsWorld;
@@ -83,17 +83,20 @@ class Collider : public Component {
     glm::quat poseRot_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 bodyLocalPos_{0.0f};  // pose inside the body's compound
     glm::quat bodyLocalRot_{1.0f, 0.0f, 0.0f, 0.0f};
-    // What Bullet's copy was last brought up to date from: the transform epoch then, the scale and
-    // the centre it was read with. A collider whose transform did not change since is skipped.
+    // What Bullet's copy was last brought up to date from: the transform epoch then, the centre and
+    // the shape's own fields it was read with (the kind, kept here, says how to read them without a
+    // virtual call). A collider none of whose inputs changed since is skipped.
+    const Kind kind_;
     bool synced_ = false;
     uint64_t syncedAt_ = 0;
-    glm::vec3 syncedScale_{1.0f};
     glm::vec3 syncedCenter_{0.0f};
+    glm::vec4 syncedShape_{0.0f};
     size_t index_ = 0;  // slot in the world's collider list
 };
 
 class BoxCollider : public Collider {
   public:
+    BoxCollider() : Collider(Kind::Box) {}
     glm::vec3 size{1.0f};
     Kind kind() const override { return Kind::Box; }
     glm::vec3 ShapeParams(const glm::vec3& scale) const override;
@@ -101,6 +104,7 @@ class BoxCollider : public Collider {
 
 class SphereCollider : public Collider {
   public:
+    SphereCollider() : Collider(Kind::Sphere) {}
     float radius = 0.5f;
     Kind kind() const override { return Kind::Sphere; }
     glm::vec3 ShapeParams(const glm::vec3& scale) const override;
@@ -108,6 +112,7 @@ class SphereCollider : public Collider {
 
 class CapsuleCollider : public Collider {
   public:
+    CapsuleCollider() : Collider(Kind::Capsule) {}
     float radius = 0.5f;
     float height = 2.0f;  // end to end, caps included
     int direction = 1;    // 0 x, 1 y, 2 z axis of the object
@@ -214,6 +219,7 @@ class PhysicsWorld : public SceneSystem {
     // SceneSystem.
     void FixedStep(float dt) override;
     void OnObjectDestroyed(GameObject* go) override;
+    void OnHierarchyChanged(GameObject* go) override;
 
     // Counters for tests and the inspector.
     size_t colliderCount() const { return colliders_.size(); }
@@ -242,6 +248,7 @@ class PhysicsWorld : public SceneSystem {
     friend class Collider;
     friend class Rigidbody;
     void SyncCollider(Collider* c);
+    void SyncColliderNow(Collider* c);
     void SyncBody(Rigidbody* rb, bool force);
     void RebuildCompound(Rigidbody* rb);
     void AttachToOwner(Collider* c);
@@ -269,6 +276,10 @@ class PhysicsWorld : public SceneSystem {
     uint64_t syncedFrame_ = ~0ull;
     bool attachmentsDirty_ = true;
     size_t triggersTested_ = 0;
+    // Whether a solid collider's side hears trigger messages, worked out again only after a
+    // component, collider, body or parent changed.
+    bool solidHears_ = false;
+    bool hearingDirty_ = true;
     uint32_t ignoreMatrix_[32] = {};
     glm::vec3 appliedGravity_{0.0f, 1e9f, 0.0f};
 };

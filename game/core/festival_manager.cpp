@@ -30,10 +30,8 @@ const glm::vec4 kGrey{0.55f, 0.55f, 0.55f, 1.0f};
 
 void FestivalManager::Start() {
     mThisManager = this;
-    if (mCamera) {
-        cameraTransform = mCamera->transform();
-        mainCameraTransform = cameraTransform;
-    }
+    cameraTransform = mCamera->transform();
+    mainCameraTransform = cameraTransform;
     objectSelected = false;
     windowOpen = false;
     SetUpConstructionItems();
@@ -68,26 +66,19 @@ void FestivalManager::SetCameraMove(bool property) {
 }
 
 void FestivalManager::OpenBottomMenu(int menuNum) {
-    for (auto* t : btmTabTexts)
-        if (t) t->color = tabOffCol;
-    for (auto* b : bottomBtns)
-        if (b) b->sprite = regSprite;
-    if (menuNum >= 0 && menuNum < static_cast<int>(bottomBtns.size()) &&
-        bottomBtns[static_cast<size_t>(menuNum)])
+    for (auto* t : btmTabTexts) t->color = tabOffCol;
+    for (auto* b : bottomBtns) b->sprite = regSprite;
+    if (menuNum >= 0 && menuNum < static_cast<int>(bottomBtns.size()))
         bottomBtns[static_cast<size_t>(menuNum)]->sprite = selSprite;
-    if (menuNum >= 0 && menuNum < static_cast<int>(btmTabTexts.size()) &&
-        btmTabTexts[static_cast<size_t>(menuNum)])
+    if (menuNum >= 0 && menuNum < static_cast<int>(btmTabTexts.size()))
         btmTabTexts[static_cast<size_t>(menuNum)]->color = tabOnCol;
 }
 
 void FestivalManager::CloseBottomMenu() {
     if (!TutorialRunning()) {
-        for (auto* t : btmTabTexts)
-            if (t) t->color = tabOffCol;
-        for (auto* b : bottomBtns)
-            if (b) b->sprite = regSprite;
-        for (auto* b : uiTurnOff)
-            if (b) b->interactable = true;
+        for (auto* t : btmTabTexts) t->color = tabOffCol;
+        for (auto* b : bottomBtns) b->sprite = regSprite;
+        for (auto* b : uiTurnOff) b->interactable = true;
     }
     windowOpen = false;
 }
@@ -102,36 +93,56 @@ void FestivalManager::CloseBottomMenuStatic() {
 void FestivalManager::EnableDisableBottom(bool disableBool) {
     if (TutorialRunning()) return;
     engine::StrategyCamera::canMove = disableBool;
-    for (auto* b : uiTurnOff)
-        if (b) b->interactable = disableBool;
+    for (auto* b : uiTurnOff) b->interactable = disableBool;
 }
 
 void FestivalManager::TurnOnOffButtons(bool onOff) {
     const glm::vec4 c = onOff ? kWhite : kGrey;
-    for (auto* b : bottomBtns)
-        if (b) b->color = c;
-    for (auto* t : btmTabTexts)
-        if (t) t->color = c;
+    for (auto* b : bottomBtns) b->color = c;
+    for (auto* t : btmTabTexts) t->color = c;
 }
 
 void FestivalManager::TurnOffSpotPopup() {
     if (!mThisManager) return;
-    if (mThisManager->tapSpotPopup) mThisManager->tapSpotPopup->SetActive(false);
+    mThisManager->tapSpotPopup->SetActive(false);
     mThisManager->TurnOnOffButtons(true);
 }
 
 void FestivalManager::StageEditWindow(bool en) {
-    if (editPropButtons) editPropButtons->SetActive(en);
+    editPropButtons->SetActive(en);
 }
 
 void FestivalManager::CloseEditWindow() {
-    if (mThisManager && mThisManager->editPropButtons) mThisManager->editPropButtons->SetActive(false);
+    if (mThisManager) mThisManager->editPropButtons->SetActive(false);
 }
 
 void FestivalManager::CloseVendPopup() {
     windowOpen = false;
     StopEditing();
     objectSelected = false;
+}
+
+void FestivalManager::CheckWiring() const {
+    FC_ASSERT(mCamera, "FestivalManager.mCamera is wired");
+    FC_ASSERT(saveMan, "FestivalManager.saveMan is wired");
+    FC_ASSERT(playerMan, "FestivalManager.playerMan is wired");
+    FC_ASSERT(parkMan, "FestivalManager.parkMan is wired");
+    FC_ASSERT(tilesMan, "FestivalManager.tilesMan is wired");
+    FC_ASSERT(gridTiles, "FestivalManager.gridTiles is wired");
+    FC_ASSERT(dayCycle, "FestivalManager.dayCycle is wired");
+    FC_ASSERT(personInfoScript, "FestivalManager.personInfoScript is wired");
+    FC_ASSERT(vehInfoPopup, "FestivalManager.vehInfoPopup is wired");
+    FC_ASSERT(vehStatPopupObject, "FestivalManager.vehStatPopupObject is wired");
+    FC_ASSERT(moveBtn && moveBtnImg, "FestivalManager.moveBtn and moveBtnImg are wired");
+    FC_ASSERT(editPropButtons && editText, "FestivalManager.editPropButtons and editText are wired");
+    FC_ASSERT(tapSpotPopup, "FestivalManager.tapSpotPopup is wired");
+    FC_ASSERT(ConstructWindow, "FestivalManager.ConstructWindow is wired");
+    FC_ASSERT(propSpawn, "FestivalManager.propSpawn is wired");
+    FC_ASSERT(std::none_of(bottomBtns.begin(), bottomBtns.end(), [](auto* p) { return !p; }) &&
+                  std::none_of(btmTabTexts.begin(), btmTabTexts.end(), [](auto* p) { return !p; }) &&
+                  std::none_of(uiTurnOff.begin(), uiTurnOff.end(), [](auto* p) { return !p; }) &&
+                  std::none_of(finishPlacBtn.begin(), finishPlacBtn.end(), [](auto* p) { return !p; }),
+              "FestivalManager's bottom bar and placement buttons are wired, none missing");
 }
 
 void FestivalManager::AddToLotRegistry(engine::GameObject* car, VehicleStatistics* stats,

@@ -94,6 +94,10 @@ class FestivalManager : public engine::Component {
     void Start() override;
     void Update() override;
 
+    // Asserts that the scene builder wired every reference the coordinator uses without a check
+    // (run once when the lot scene is built; a no-op in release).
+    void CheckWiring() const;
+
     // Windows and flags.
     void SetWindowOpenClose(bool type);
     void CloseWindow();

@@ -1,5 +1,6 @@
 #include "game/customers/day_night_cycle.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
@@ -17,6 +18,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -30,6 +32,15 @@ constexpr float kFirstTimerDelay = 0.5f;
 constexpr float kEmptyLotPoll = 5.0f;
 constexpr float kMechanicInterval = 30.0f;
 }  // namespace
+
+void DayNightCycle::CheckWiring() const {
+    FC_ASSERT(sun, "DayNightCycle.sun is wired");
+    FC_ASSERT(mTimeText, "DayNightCycle.mTimeText is wired");
+    FC_ASSERT(pauseMenu, "DayNightCycle.pauseMenu is wired");
+    FC_ASSERT(festManager, "DayNightCycle.festManager is wired");
+    FC_ASSERT(std::none_of(lightBeams.begin(), lightBeams.end(), [](auto* l) { return !l; }),
+              "DayNightCycle.lightBeams are wired, none missing");
+}
 
 void DayNightCycle::Awake() {
     mInst = this;
@@ -51,15 +62,13 @@ glm::vec3 DayNightCycle::UpdatePosition() const {
 }
 
 void DayNightCycle::PlaceSun() {
-    if (!sun) return;
     engine::Transform* t = sun->transform();
     t->SetPosition(-UpdatePosition());
     t->LookAt(center);
 }
 
 void DayNightCycle::SetLights(bool on) {
-    for (auto* l : lightBeams)
-        if (l) l->SetActive(on);
+    for (auto* l : lightBeams) l->SetActive(on);
     lightsOn = on;
 }
 
@@ -96,8 +105,7 @@ void DayNightCycle::Update() {
     }
 
     // The text changes once a game minute; only then is a new string made.
-    if (mTimeText &&
-        (currentHourVisual != shownHour_ || now.minute != shownMinute_ || morningNoon != shownAmPm_)) {
+    if ((currentHourVisual != shownHour_ || now.minute != shownMinute_ || morningNoon != shownAmPm_)) {
         shownHour_ = currentHourVisual;
         shownMinute_ = now.minute;
         shownAmPm_ = morningNoon;
@@ -118,7 +126,7 @@ float DayNightCycle::CustomerTimerDelay(int r) {
 
 void DayNightCycle::RunCustomerTimer(int type, void (DayNightCycle::*self)()) {
     customerTimerRuns[type] += 1;
-    if (!festManager || festManager->vehOnLot.empty()) {
+    if (festManager->vehOnLot.empty()) {
         Invoke(self, kEmptyLotPoll);
         return;
     }
@@ -158,7 +166,7 @@ void DayNightCycle::SetUpNextDay() {
 
 void DayNightCycle::PauseUnPause() {
     paused = !paused;
-    if (pauseMenu) pauseMenu->SetActive(paused);
+    pauseMenu->SetActive(paused);
     TimeScale::SetPaused(paused);
 }
 

@@ -59,6 +59,9 @@ class DayNightCycle : public engine::Component {
     int mechanicTimerRuns = 0;
 
     void Awake() override;
+    // Asserts that the scene builder wired the sun, the lamps, the clock text, the pause menu and
+    // the coordinator (once, at build).
+    void CheckWiring() const;
     void Update() override;
 
     void StartTime();

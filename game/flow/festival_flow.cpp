@@ -17,7 +17,7 @@ void FestivalManager::Awake() {
     mThisManager = this;
     WorldClock::dayEndHandler = &FestivalManager::AddDayToFestival;
     TimeScale::Apply();
-    if (saveMan) saveMan->DoSaveManagerAwake();
+    saveMan->DoSaveManagerAwake();
 }
 
 void FestivalManager::AddDayToFestival() {
@@ -25,11 +25,9 @@ void FestivalManager::AddDayToFestival() {
     if (!m) return;
     auto& steps = m->lastDayEndSteps;
     steps.clear();
-    DayNightCycle* cycle = m->dayCycle ? m->dayCycle : DayNightCycle::mInst;
-    if (cycle) {
-        cycle->SetUpNextDay();
-        steps.emplace_back("SetUpNextDay");
-    }
+    DayNightCycle* cycle = m->dayCycle;
+    cycle->SetUpNextDay();
+    steps.emplace_back("SetUpNextDay");
     if (EmployeeManager::Instance) {
         // The day summary: every customer leaves, today's sales and profit, the parked cars age, and
         // the game stands still (camera too) until the player closes it.
@@ -37,7 +35,7 @@ void FestivalManager::AddDayToFestival() {
         steps.emplace_back("SetCameraMove");
         EmployeeManager::LoadLog();
         steps.emplace_back("LoadLog");
-    } else if (m->gridTiles) {
+    } else {
         m->gridTiles->SetCarDays();
         steps.emplace_back("SetCarDays");
     }
@@ -45,11 +43,9 @@ void FestivalManager::AddDayToFestival() {
         rm->InstantiateReports();  // after the day summary, which reads today's list
         steps.emplace_back("InstantiateReports");
     }
-    if (cycle) {
-        cycle->startedDaySpawning = false;
-        cycle->finishedDaySpawning = false;
-        steps.emplace_back("ClearSpawnFlags");
-    }
+    cycle->startedDaySpawning = false;
+    cycle->finishedDaySpawning = false;
+    steps.emplace_back("ClearSpawnFlags");
     NPCMotor::npcScripts.clear();
     steps.emplace_back("ClearWalkers");
     // PENDING(purchasing): the vendor tallies of FoodManager are zeroed.

@@ -75,7 +75,6 @@ void FestivalManager::Update() {
 
 void FestivalManager::RouteTap(glm::vec2 screenPoint) {
     lastTapAction.clear();
-    if (!mCamera) return;
     auto* world = engine::PhysicsWorld::Of(scene());
     const engine::Ray ray = mCamera->ScreenPointToRay(screenPoint);
     engine::RaycastHit hit;
@@ -87,9 +86,8 @@ void FestivalManager::RouteTap(glm::vec2 screenPoint) {
         // A customer: its profile.
         if (go->CompareTag("PersonNPC") && !TutorialRunning()) {
             auto* emo = go->GetComponentInParent<CharacterEmotion>();
-            PersonInfo* info = personInfoScript ? personInfoScript : PersonInfo::mInst;
-            if (emo && info) {
-                emo->SetPersonScriptToGo(info);
+            if (emo) {
+                emo->SetPersonScriptToGo(personInfoScript);
                 objectSelected = true;
                 acted = true;
                 lastTapAction = "PersonInfo";
@@ -117,7 +115,7 @@ void FestivalManager::RouteTap(glm::vec2 screenPoint) {
             // window exists nothing is opened, so the lot is never left locked behind a missing window.
         }
         // The lot's sign: the parking lot window.
-        if (go->name == "Prop_MallSign" && parkMan) {
+        if (go->name == "Prop_MallSign") {
             parkMan->OpenWindow();
             acted = true;
             lastTapAction = "ParkingWindow";
@@ -160,7 +158,7 @@ void FestivalManager::RouteTap(glm::vec2 screenPoint) {
         !hit.gameObject->CompareTag("Vehicle_Lot") || TutorialRunning())
         return;
     auto* stats = hit.gameObject->GetComponent<VehicleStatistics>();
-    if (!stats || !vehInfoPopup) return;
+    if (!stats) return;
     // Only a car standing on the lot opens the panel: not one still on its way from the truck, nor
     // one sold and driving off.
     if (RegistryIndexOf(hit.gameObject) < 0) return;
@@ -177,8 +175,8 @@ void FestivalManager::RouteTap(glm::vec2 screenPoint) {
     const bool movable = !stats->personAtCar;
     // The button keeps the look of a primary action while the car can move (white would hide its
     // white caption).
-    if (moveBtnImg) moveBtnImg->color = movable ? ui::colour::kAccent : kGrey;
-    if (moveBtn) moveBtn->interactable = movable;
+    moveBtnImg->color = movable ? ui::colour::kAccent : kGrey;
+    moveBtn->interactable = movable;
     // PENDING(test track): DriveVehicle's vehTypeSelected / vehSelected; PENDING(car wash):
     // CarWash::vehWashScript.
     objectSelected = true;
@@ -186,12 +184,10 @@ void FestivalManager::RouteTap(glm::vec2 screenPoint) {
 }
 
 void FestivalManager::StopEditing() {
-    if (tilesMan) {
-        tilesMan->editingVendor = false;
-        if (tilesMan->editMoveBtn) tilesMan->editMoveBtn->interactable = false;
-        tilesMan->objToEdit = nullptr;
-    }
-    if (editPropButtons) editPropButtons->SetActive(false);
+    tilesMan->editingVendor = false;
+    if (tilesMan->editMoveBtn) tilesMan->editMoveBtn->interactable = false;  // no vendor editing yet
+    tilesMan->objToEdit = nullptr;
+    editPropButtons->SetActive(false);
 }
 
 void FestivalManager::SetUpConstructionItems() {
@@ -201,8 +197,7 @@ void FestivalManager::SetUpConstructionItems() {
         const int price = i < currentPropCosts.size() ? currentPropCosts[i] : 0;
         std::string text = "$ " + FormatN0(price);
         if (i >= kItemsWithoutLevel) {
-            const int level =
-                playerMan && i < playerMan->levelsUnlocked.size() ? playerMan->levelsUnlocked[i] : 1;
+            const int level = i < playerMan->levelsUnlocked.size() ? playerMan->levelsUnlocked[i] : 1;
             text += "   Level: " + std::to_string(level);
         }
         propCostTexts[i]->text = text;
@@ -210,23 +205,21 @@ void FestivalManager::SetUpConstructionItems() {
 }
 
 void FestivalManager::OpenConstructWindow() {
-    if (ConstructWindow) ConstructWindow->SetActive(true);
+    ConstructWindow->SetActive(true);
     EnableDisableBottom(false);
     if (constructMenuIndex >= 0) OpenBottomMenu(constructMenuIndex);
-    if (playerMan) {
-        playerMan->CheckLocks();
-        playerMan->UpdateBuildButtons();
-    }
+    playerMan->CheckLocks();
+    playerMan->UpdateBuildButtons();
 }
 
 void FestivalManager::CloseConstructWindow() {
-    if (ConstructWindow) ConstructWindow->SetActive(false);
+    ConstructWindow->SetActive(false);
     EnableDisableBottom(true);
     CloseBottomMenu();
 }
 
 void FestivalManager::OpenVendorWindow() {
-    if (ConstructWindow) ConstructWindow->SetActive(!ConstructWindow->activeSelf());
+    ConstructWindow->SetActive(!ConstructWindow->activeSelf());
 }
 
 bool FestivalManager::SpawnProp(int prop) {
@@ -237,18 +230,16 @@ bool FestivalManager::SpawnProp(int prop) {
     // One placement at a time, and none while a parking tile is being chosen for a car.
     if (FoodManager::PlacementUnderWay()) return false;
     // A locked item cannot be bought, whatever calls this.
-    const int level = playerMan && playerMan->playXPscript ? playerMan->playXPscript->curLevel : 1;
-    if (playerMan && i < playerMan->levelsUnlocked.size() && level < playerMan->levelsUnlocked[i])
-        return false;
-    if (!tilesMan || propPrefabs.empty() || !scene()->HasTemplate(propPrefabs.front())) {
+    const int level = playerMan->playXPscript ? playerMan->playXPscript->curLevel : 1;
+    if (i < playerMan->levelsUnlocked.size() && level < playerMan->levelsUnlocked[i]) return false;
+    if (propPrefabs.empty() || !scene()->HasTemplate(propPrefabs.front())) {
         engine::Log::Print("No prop template to build item {}", prop);
         return false;
     }
 
-    if (editText) editText->text = "Place Prop";
-    const glm::vec3 pos = propSpawn ? propSpawn->position() : glm::vec3(0.0f);
-    const glm::quat rot = propSpawn ? propSpawn->rotation() : glm::quat(1, 0, 0, 0);
-    engine::GameObject* go = scene()->Instantiate(propPrefabs.front(), pos, rot);
+    editText->text = "Place Prop";
+    engine::GameObject* go =
+        scene()->Instantiate(propPrefabs.front(), propSpawn->position(), propSpawn->rotation());
     auto* look = go ? go->GetComponent<PropObject>() : nullptr;
     auto* pl = go ? go->GetComponent<PlacingObject>() : nullptr;
     if (!look || !pl) {
@@ -262,12 +253,11 @@ bool FestivalManager::SpawnProp(int prop) {
     tilesMan->objToMoveScript = pl;
     tilesMan->SetPropOffSet();
     pl->tileMan = tilesMan;
-    if (moveBtnImg) moveBtnImg->color = kGrey;
-    if (moveBtn) moveBtn->interactable = false;
-    if (editPropButtons) editPropButtons->SetActive(true);
-    for (engine::Button* b : finishPlacBtn)
-        if (b) b->interactable = true;
-    if (ConstructWindow) ConstructWindow->SetActive(false);  // the lot must be seen to place the prop
+    moveBtnImg->color = kGrey;
+    moveBtn->interactable = false;
+    editPropButtons->SetActive(true);
+    for (engine::Button* b : finishPlacBtn) b->interactable = true;
+    ConstructWindow->SetActive(false);  // the lot must be seen to place the prop
     TilesManager::EnableAllTiles(1);
     pl->UpdateGroundCheck();
     SetWindowOpenClose(false);
@@ -275,7 +265,7 @@ bool FestivalManager::SpawnProp(int prop) {
     propBought.Reset(go);
     propBoughtPrice = price;
     TurnOnOffButtons(false);
-    if (tapSpotPopup) tapSpotPopup->SetActive(true);
+    tapSpotPopup->SetActive(true);
     return true;
 }
 

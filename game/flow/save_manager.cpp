@@ -1,5 +1,6 @@
 #include "game/flow/save_manager.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -63,7 +64,7 @@ void SaveManager::Awake() {
 void SaveManager::DoSaveManagerAwake() {
     saveMan = this;
     saver = this;
-    if (tilesMan) TilesManager::tileMan = tilesMan;
+    TilesManager::tileMan = tilesMan;
     tileDat = TileData{};
 }
 
@@ -125,10 +126,8 @@ void SaveManager::Load() {
 
     // The managers start in this order. PENDING(mechanic shop): LoadMechanicShop runs after
     // LoadEmployeeManager; PENDING(car wash): UpdateCarWashScreen runs after LoadEmployees.
-    if (parkingLot) {
-        Step("StartParkingLot");
-        parkingLot->StartParkingLot();
-    }
+    Step("StartParkingLot");
+    parkingLot->StartParkingLot();
     EmployeeManager* staff = EmployeeManager::Instance;
     if (staff) {
         Step("LoadEmployeeManager");
@@ -146,16 +145,12 @@ void SaveManager::Load() {
         Step("GetVehiclesForLevels");
         vd->GetVehiclesForLevels();
     }
-    if (playerExp) {
-        Step("RestoreExperience");
-        playerExp->Restore(saveDat.curLevel, saveDat.xp, saveDat.curXPFill, saveDat.curXpNumFillAmt);
-    }
+    Step("RestoreExperience");
+    playerExp->Restore(saveDat.curLevel, saveDat.xp, saveDat.curXPFill, saveDat.curXpNumFillAmt);
     Step("UpdateMoneyText");
     PlayerManager::UpdateMoneyText();
-    if (dayCycle) {
-        Step("StartTime");
-        dayCycle->StartTime();
-    }
+    Step("StartTime");
+    dayCycle->StartTime();
     if (ReportsManager* rm = ReportsManager::reportMan) {
         Step("UpdateForeverReport");
         rm->UpdateForeverReport();
@@ -164,22 +159,22 @@ void SaveManager::Load() {
     // A bought service's button is usable; a locked one keeps its own state (the Mechanic tab stays
     // usable, since it is where the player buys the shop).
     if (saveDat.unlockedCarWash && carWashButton) carWashButton->interactable = true;
-    if (saveDat.unlockedMechanic && mechanicButton) mechanicButton->interactable = true;
+    if (saveDat.unlockedMechanic) mechanicButton->interactable = true;
 
     Step("SetMascot");
     SetMascot();
     // PENDING(tutorial): a game whose tutorial is not done switches the tutorial on here.
 
     // Every display shows the loaded values, whatever order the objects woke in.
-    if (!loadNotices.empty() && noticeObj) {
+    if (!loadNotices.empty()) {
         std::string all;
         for (const auto& n : loadNotices) all += (all.empty() ? "" : "\n") + n;
-        if (noticeText) noticeText->text = all;
+        noticeText->text = all;
         noticeObj->SetActive(true);
     }
     Step("RefreshDisplays");
-    if (playerMan) playerMan->CheckLocks();
-    if (playerExp) playerExp->UpdateXPInfo();
+    playerMan->CheckLocks();
+    playerExp->UpdateXPInfo();
     PlayerManager::UpdateMoneyText();
 }
 
@@ -192,30 +187,26 @@ void SaveManager::ApplyGameRecord() {
     }
     masName = saveDat.mascotName;
     masNum = saveDat.mascotNumber;
-    if (dayCycle) {
-        if (ValidClockTime(saveDat.curDayTime)) {
-            dayCycle->gameStart = saveDat.curDayTime;
-        } else {
-            engine::Log::Print("Saved time {}:{}:{} is not a time of day; the day starts at 7:30",
-                               saveDat.curDayTime.hour, saveDat.curDayTime.minute, saveDat.curDayTime.second);
-            dayCycle->gameStart = DayNightCycle::kNextDayStart;
-        }
+    if (ValidClockTime(saveDat.curDayTime)) {
+        dayCycle->gameStart = saveDat.curDayTime;
+    } else {
+        engine::Log::Print("Saved time {}:{}:{} is not a time of day; the day starts at 7:30",
+                           saveDat.curDayTime.hour, saveDat.curDayTime.minute, saveDat.curDayTime.second);
+        dayCycle->gameStart = DayNightCycle::kNextDayStart;
     }
     didTut = saveDat.didTutorial;
     if (!saveDat.carsSoldForeverReport) saveDat.carsSoldForeverReport = MakeList<CarSoldData>();
-    if (parkingLot) {
-        const int level = parkingLot->ClampLevel(saveDat.parkingLotLvl);
-        if (level != saveDat.parkingLotLvl)
-            engine::Log::Print("Saved parking lot level {} is outside 1..{}; using {}", saveDat.parkingLotLvl,
-                               parkingLot->MaxLevel(), level);
-        parkingLot->curLotLevel = level;
-        if (saveDat.parkingCost > 0) {
-            parkingLot->curCost = saveDat.parkingCost;
-        } else {
-            engine::Log::Print("Saved parking lot price {} is not above 0; using {}", saveDat.parkingCost,
-                               ParkingLot::kFirstCost);
-            parkingLot->curCost = ParkingLot::kFirstCost;
-        }
+    const int level = parkingLot->ClampLevel(saveDat.parkingLotLvl);
+    if (level != saveDat.parkingLotLvl)
+        engine::Log::Print("Saved parking lot level {} is outside 1..{}; using {}", saveDat.parkingLotLvl,
+                           parkingLot->MaxLevel(), level);
+    parkingLot->curLotLevel = level;
+    if (saveDat.parkingCost > 0) {
+        parkingLot->curCost = saveDat.parkingCost;
+    } else {
+        engine::Log::Print("Saved parking lot price {} is not above 0; using {}", saveDat.parkingCost,
+                           ParkingLot::kFirstCost);
+        parkingLot->curCost = ParkingLot::kFirstCost;
     }
     if (VehicleDesigner* vd = VehicleDesigner::vehDesigner) vd->RestoreFrom(saveDat, defaultEngFirms);
     if (MarketingManager* mm = MarketingManager::marketMan) mm->RestoreFrom(saveDat);
@@ -238,7 +229,7 @@ void SaveManager::NewGameRecord() {
     saveDat.adValues = MakeList<int32_t>(std::vector<int32_t>(kAdValues, 0));
     saveDat.firms = MakeList<EngineeringFirms>(defaultEngFirms);
     saveDat.didTutorial = false;
-    if (dayCycle) dayCycle->gameStart = TimeStamp{7, 0, 0};
+    dayCycle->gameStart = TimeStamp{7, 0, 0};
     masName = kNewMascotName;
     masNum = kNewMascotNumber;
     saveDat.carsSoldForeverReport = MakeList<CarSoldData>();
@@ -248,11 +239,9 @@ void SaveManager::NewGameRecord() {
     PlayerManager::mCurrentCash = kNewCash;
     FestivalManager::currentFestivalDay = 1;
     didTut = false;
-    if (parkingLot) {
-        // A new game always opens at least one parking tile.
-        parkingLot->curLotLevel = parkingLot->ClampLevel(parkingLot->curLotLevel);
-        parkingLot->curCost = ParkingLot::kFirstCost;
-    }
+    // A new game always opens at least one parking tile.
+    parkingLot->curLotLevel = parkingLot->ClampLevel(parkingLot->curLotLevel);
+    parkingLot->curCost = ParkingLot::kFirstCost;
 }
 
 void SaveManager::LoadJSONData() {
@@ -279,7 +268,7 @@ void SaveManager::LoadJSONData() {
         if (tile->tileUsed) RestoreTile(i);
     }
     TilesManager::DisableAllTiles();
-    if (vehDatabase) vehDatabase->CheckCars();
+    vehDatabase->CheckCars();
 }
 
 void SaveManager::RestoreTile(size_t i) {
@@ -391,12 +380,10 @@ void SaveManager::CopyLiveIntoRecords() {
     // In the order of the game record's members.
     saveDat.curDay = FestivalManager::currentFestivalDay;
     saveDat.curCash = PlayerManager::mCurrentCash;
-    if (playerExp) {
-        saveDat.curLevel = playerExp->curLevel;
-        saveDat.xp = playerExp->curExp;
-        saveDat.curXPFill = playerExp->curXPFillAmt;
-        saveDat.curXpNumFillAmt = playerExp->curXPnumberFillAmt;
-    }
+    saveDat.curLevel = playerExp->curLevel;
+    saveDat.xp = playerExp->curExp;
+    saveDat.curXPFill = playerExp->curXPFillAmt;
+    saveDat.curXpNumFillAmt = playerExp->curXPnumberFillAmt;
     // The staff manager gives the hired flags, the showroom and performance levels and both staff
     // lists; a lot without one writes back the lists the load made.
     EmployeeManager* staff = EmployeeManager::Instance;
@@ -418,10 +405,8 @@ void SaveManager::CopyLiveIntoRecords() {
     if (MarketingManager* mm = MarketingManager::marketMan) mm->StoreInto(saveDat);
     // PENDING(mechanic shop): "shopLvl" and "trainingLvl" come from MechanicShop; until it exists
     // they stay as loaded and are written back unchanged.
-    if (parkingLot) {
-        saveDat.parkingLotLvl = parkingLot->curLotLevel;
-        saveDat.parkingCost = parkingLot->curCost;
-    }
+    saveDat.parkingLotLvl = parkingLot->curLotLevel;
+    saveDat.parkingCost = parkingLot->curCost;
 }
 
 bool SaveManager::Save() {
@@ -453,11 +438,10 @@ bool SaveManager::Save() {
 }
 
 void SaveManager::SetMascot() {
-    for (auto* m : mascots)
-        if (m) m->SetActive(false);
+    for (auto* m : mascots) m->SetActive(false);
     for (auto* t : txp)
         if (t) t->text = masName;
-    if (masNum >= 0 && masNum < static_cast<int>(mascots.size()) && mascots[static_cast<size_t>(masNum)])
+    if (masNum >= 0 && masNum < static_cast<int>(mascots.size()))
         mascots[static_cast<size_t>(masNum)]->SetActive(true);
     else if (!mascots.empty())
         engine::Log::Print("No mascot figure {}", masNum);
@@ -465,19 +449,19 @@ void SaveManager::SetMascot() {
 }
 
 void SaveManager::ShowMechanicUnlock() {
-    if (unlockMechScreen) unlockMechScreen->SetActive(true);
+    unlockMechScreen->SetActive(true);
 }
 
 void SaveManager::ShowCarwashUnlock() {
-    if (unlockCarwashScreen) unlockCarwashScreen->SetActive(true);
+    unlockCarwashScreen->SetActive(true);
 }
 
 void SaveManager::UnlockMechanic() {
     if (PlayerManager::mCurrentCash < kUnlockPrice) return;
     PlayerManager::UpdateMoneyAmount(-kUnlockPrice);
     saveDat.unlockedMechanic = true;
-    if (unlockMechScreen) unlockMechScreen->SetActive(false);
-    if (mechanicButton) mechanicButton->interactable = true;
+    unlockMechScreen->SetActive(false);
+    mechanicButton->interactable = true;
     if (EmployeeManager::Instance && EmployeeManager::Instance->mechLockObj)
         EmployeeManager::Instance->mechLockObj->SetActive(false);
 }
@@ -486,9 +470,24 @@ void SaveManager::UnlockCarWash() {
     if (PlayerManager::mCurrentCash < kUnlockPrice) return;
     PlayerManager::UpdateMoneyAmount(-kUnlockPrice);
     saveDat.unlockedCarWash = true;
-    if (unlockCarwashScreen) unlockCarwashScreen->SetActive(false);
+    unlockCarwashScreen->SetActive(false);
     if (carWashButton) carWashButton->interactable = true;
     // PENDING(car wash): hide CarWash's washLock.
+}
+
+void SaveManager::CheckWiring() const {
+    FC_ASSERT(tilesMan, "SaveManager.tilesMan is wired");
+    FC_ASSERT(vehDatabase, "SaveManager.vehDatabase is wired");
+    FC_ASSERT(playerMan, "SaveManager.playerMan is wired");
+    FC_ASSERT(playerExp, "SaveManager.playerExp is wired");
+    FC_ASSERT(dayCycle, "SaveManager.dayCycle is wired");
+    FC_ASSERT(parkingLot, "SaveManager.parkingLot is wired");
+    FC_ASSERT(noticeObj && noticeText, "SaveManager.noticeObj and noticeText are wired");
+    FC_ASSERT(mechanicButton && unlockMechScreen,
+              "SaveManager.mechanicButton and unlockMechScreen are wired");
+    FC_ASSERT(unlockCarwashScreen, "SaveManager.unlockCarwashScreen is wired");
+    FC_ASSERT(std::none_of(mascots.begin(), mascots.end(), [](auto* m) { return !m; }),
+              "SaveManager.mascots are wired, none missing");
 }
 
 void SaveManager::ResetTheJson() {

@@ -93,6 +93,8 @@ class SaveManager : public engine::Component, public SaveRequest {
     void OnApplicationQuit() override;
 
     void DoSaveManagerAwake();
+    // Asserts that the scene builder wired every reference the load and save use (once, at build).
+    void CheckWiring() const;
     void LoadJSONData();
     void LoadEmployeeData();
     void SetMascot();

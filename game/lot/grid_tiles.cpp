@@ -1,5 +1,6 @@
 #include "game/lot/grid_tiles.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
@@ -25,6 +26,16 @@ engine::StaticReset gReset([] {
 });
 }
 
+void GridTiles::CheckWiring() const {
+    FC_ASSERT(parkMan, "GridTiles.parkMan is wired");
+    FC_ASSERT(mCamera, "GridTiles.mCamera is wired");
+    FC_ASSERT(bottomInstructionSpot && editDescription && tileSelectedPrompt,
+              "GridTiles.bottomInstructionSpot, editDescription and tileSelectedPrompt are wired");
+    FC_ASSERT(std::none_of(meshRenderers.begin(), meshRenderers.end(), [](auto* r) { return !r; }) &&
+                  std::none_of(boxColliders.begin(), boxColliders.end(), [](auto* c) { return !c; }),
+              "GridTiles.meshRenderers and boxColliders are wired, none missing");
+}
+
 void GridTiles::Awake() {
     grScript = this;
 }
@@ -35,7 +46,7 @@ void GridTiles::Start() {
 }
 
 int GridTiles::LotLevel() const {
-    const int level = parkMan ? parkMan->curLotLevel : 0;
+    const int level = parkMan->curLotLevel;
     return std::clamp(level, 0, static_cast<int>(tilePropScripts.size()));
 }
 
@@ -47,8 +58,7 @@ void GridTiles::LoadAllTiles() {
 void GridTiles::DoTileColliders(bool bo) {
     if (!grScript) return;
     const size_t n = std::min(grScript->boxColliders.size(), grScript->tilePropScripts.size());
-    for (size_t i = 0; i < n; ++i)
-        if (grScript->boxColliders[i]) grScript->boxColliders[i]->SetEnabled(bo);
+    for (size_t i = 0; i < n; ++i) grScript->boxColliders[i]->SetEnabled(bo);
 }
 
 void GridTiles::SetCarDays() {
@@ -76,12 +86,12 @@ void GridTiles::ShowTiles(engine::GameObject* carMdl) {
         const size_t k = static_cast<size_t>(i);
         const TileProperty* t = tilePropScripts[k];
         const bool open = t && t->isParkingSpot && !t->tileUsed;
-        if (k < meshRenderers.size() && meshRenderers[k]) meshRenderers[k]->SetEnabled(open);
-        if (k < boxColliders.size() && boxColliders[k]) boxColliders[k]->SetEnabled(open);
+        if (k < meshRenderers.size()) meshRenderers[k]->SetEnabled(open);
+        if (k < boxColliders.size()) boxColliders[k]->SetEnabled(open);
     }
     vehicleObject.Reset(carMdl);
-    if (bottomInstructionSpot) bottomInstructionSpot->SetActive(true);
-    if (editDescription) editDescription->text = "Place Car in Spot";
+    bottomInstructionSpot->SetActive(true);
+    editDescription->text = "Place Car in Spot";
     selectingParkingTiles = true;
 }
 
@@ -106,7 +116,7 @@ void GridTiles::Update() {
 }
 
 void GridTiles::TapAt(glm::vec2 screenPoint) {
-    if (!mCamera || parkingTileSelected) return;
+    if (parkingTileSelected) return;
     engine::RaycastHit hit;
     auto* world = engine::PhysicsWorld::Of(scene());
     if (!world->Raycast(mCamera->ScreenPointToRay(screenPoint), hit, INFINITY, tileMask, true) ||
@@ -116,7 +126,7 @@ void GridTiles::TapAt(glm::vec2 screenPoint) {
     // Only a free parking tile that the lot level opens can take the vehicle.
     if (!IsOpenFreeParkingTile(tile)) return;
     tileSelScript = tile;
-    if (tileSelectedPrompt) tileSelectedPrompt->SetActive(true);
+    tileSelectedPrompt->SetActive(true);
     parkingTileSelected = true;
 }
 
@@ -135,7 +145,7 @@ void GridTiles::SelectTile() {
     pl->UpdateGroundCheck();
     const bool placed = pl->DisableScriptAndResetMat();
 
-    if (tileSelectedPrompt) tileSelectedPrompt->SetActive(false);
+    tileSelectedPrompt->SetActive(false);
     parkingTileSelected = false;
     tileSelScript = nullptr;
 
@@ -146,11 +156,9 @@ void GridTiles::SelectTile() {
         return;
     }
 
-    for (auto* r : meshRenderers)
-        if (r) r->SetEnabled(false);
-    for (auto* c : boxColliders)
-        if (c) c->SetEnabled(false);
-    if (bottomInstructionSpot) bottomInstructionSpot->SetActive(false);
+    for (auto* r : meshRenderers) r->SetEnabled(false);
+    for (auto* c : boxColliders) c->SetEnabled(false);
+    bottomInstructionSpot->SetActive(false);
     selectingParkingTiles = false;
     vehicleObject.Reset();
     engine::StrategyCamera::canMove = true;
@@ -159,7 +167,7 @@ void GridTiles::SelectTile() {
 
 void GridTiles::DeselectTile() {
     parkingTileSelected = false;
-    if (tileSelectedPrompt) tileSelectedPrompt->SetActive(false);
+    tileSelectedPrompt->SetActive(false);
     tileSelScript = nullptr;
 }
 

@@ -41,6 +41,8 @@ class GridTiles : public engine::Component {
     engine::Weak<engine::GameObject> vehicleObject;
 
     void Awake() override;
+    // Asserts that the scene builder wired what the tile choice uses (once, at build).
+    void CheckWiring() const;
     void Start() override;
     void Update() override;
 

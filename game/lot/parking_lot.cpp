@@ -1,5 +1,6 @@
 #include "game/lot/parking_lot.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
@@ -18,7 +19,7 @@ namespace game {
 int ParkingLot::MaxLevel() const {
     int parking = 0;
     for (auto* t : parkingSpotsGrid)
-        if (t && t->isParkingSpot) ++parking;
+        if (t->isParkingSpot) ++parking;
     // Level L switches on space marker L, so the markers allow levels up to their count - 1.
     const int byMarkers = static_cast<int>(parkingLotSpaces.size()) - 1;
     return std::max(1, std::min({kMaxLevel, parking, byMarkers}));
@@ -29,15 +30,23 @@ int ParkingLot::ClampLevel(int level) const {
 }
 
 void ParkingLot::WriteTexts() {
-    if (lotBtnText) lotBtnText->text = "Upgrade \r\n$" + FormatN0(curCost);
-    if (parkLotLvlTxt) parkLotLvlTxt->text = fmt::format("{}", curLotLevel);
-    if (parkLotSpacesTxt) parkLotSpacesTxt->text = fmt::format("Lot Spaces: {}", curLotLevel + 1);
+    lotBtnText->text = "Upgrade \r\n$" + FormatN0(curCost);
+    parkLotLvlTxt->text = fmt::format("{}", curLotLevel);
+    parkLotSpacesTxt->text = fmt::format("Lot Spaces: {}", curLotLevel + 1);
+}
+
+void ParkingLot::CheckWiring() const {
+    FC_ASSERT(parkingWindow, "ParkingLot.parkingWindow is wired");
+    FC_ASSERT(lotBtnText && parkLotLvlTxt && parkLotSpacesTxt, "ParkingLot's three texts are wired");
+    FC_ASSERT(std::none_of(parkingSpotsGrid.begin(), parkingSpotsGrid.end(), [](auto* t) { return !t; }),
+              "ParkingLot.parkingSpotsGrid is wired, none missing");
+    FC_ASSERT(std::none_of(parkingLotSpaces.begin(), parkingLotSpaces.end(), [](auto* m) { return !m; }),
+              "ParkingLot.parkingLotSpaces is wired, none missing");
 }
 
 void ParkingLot::ShowSpaceMarker(int i) {
     if (i < 0 || i >= static_cast<int>(parkingLotSpaces.size())) return;
     engine::GameObject* m = parkingLotSpaces[static_cast<size_t>(i)];
-    if (!m) return;
     if (auto* c = m->GetComponent<engine::BoxCollider>()) c->SetEnabled(true);
     if (auto* r = m->GetComponent<engine::MeshRenderer>()) r->SetEnabled(true);
 }
@@ -46,8 +55,7 @@ void ParkingLot::StartParkingLot() {
     WriteTexts();
     const int n = std::min<int>(curLotLevel, static_cast<int>(parkingSpotsGrid.size()));
     for (int i = 0; i < n; ++i)
-        if (parkingSpotsGrid[static_cast<size_t>(i)] && parkingSpotsGrid[static_cast<size_t>(i)]->tileUsed)
-            ++spacesUsed;
+        if (parkingSpotsGrid[static_cast<size_t>(i)]->tileUsed) ++spacesUsed;
     // The markers of every level reached so far stand on the lot after a restart too.
     for (int i = 0; i <= curLotLevel; ++i) ShowSpaceMarker(i);
 }
@@ -65,11 +73,11 @@ void ParkingLot::UpgradeLot() {
 }
 
 void ParkingLot::OpenWindow() {
-    if (parkingWindow) parkingWindow->SetActive(true);
+    parkingWindow->SetActive(true);
 }
 
 void ParkingLot::CloseWindow() {
-    if (parkingWindow) parkingWindow->SetActive(false);
+    parkingWindow->SetActive(false);
 }
 
 }  // namespace game

@@ -30,6 +30,8 @@ class ParkingLot : public engine::Component {
     int spacesUsed = 0;
 
     void StartParkingLot();
+    // Asserts that the scene builder wired the window and its texts (once, at build).
+    void CheckWiring() const;
     void UpgradeLot();
     void OpenWindow();
     void CloseWindow();

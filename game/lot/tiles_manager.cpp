@@ -1,5 +1,6 @@
 #include "game/lot/tiles_manager.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
@@ -28,6 +29,11 @@ void SetAll(std::vector<engine::MeshRenderer*>& rs, std::vector<engine::BoxColli
         if (c) c->SetEnabled(on);
 }
 }  // namespace
+
+void TilesManager::CheckWiring() const {
+    FC_ASSERT(festMan, "TilesManager.festMan is wired");
+    FC_ASSERT(mainCam, "TilesManager.mainCam is wired");
+}
 
 void TilesManager::Awake() {
     if (!tileMan) tileMan = this;
@@ -79,9 +85,7 @@ void TilesManager::EditObjectPlacement() {
     pl->tileMan = this;
     if (auto* cam = engine::StrategyCamera::main()) cam->SetCurrentObject(objTransform);
     pl->isMoving = true;
-    if (festMan)
-        for (auto* b : festMan->finishPlacBtn)
-            if (b) b->interactable = true;
+    for (auto* b : festMan->finishPlacBtn) b->interactable = true;
     pl->UpdateGroundCheck();
 }
 
@@ -99,7 +103,7 @@ void TilesManager::StartSellObject() {
 }
 
 void TilesManager::Update() {
-    if (!objectToMove || !mainCam) return;
+    if (!objectToMove) return;
     const glm::vec2 pointer = engine::Input::mousePosition();
     const engine::Ray ray = mainCam->ScreenPointToRay(pointer);
     if (engine::UISystem::IsPointerOverGameObject()) return;

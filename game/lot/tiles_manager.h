@@ -51,6 +51,8 @@ class TilesManager : public engine::Component {
     std::vector<engine::MeshRenderer*> propTileRenderers;
 
     void Awake() override;
+    // Asserts that the scene builder wired what placing and moving use (once, at build).
+    void CheckWiring() const;
     void Update() override;
 
     void SetPropOffSet();

@@ -752,6 +752,14 @@ void BuildTown(Scene& s, const TownData& d) {
     BuildTownSales(s, d, manager);
     BuildTownShop(s, d, manager);  // after the business screens: the catalogue lists the designer's models
 
+    // Every manager checks once that the builders wired what it uses without asking.
+    fest->CheckWiring();
+    save->CheckWiring();
+    cycle->CheckWiring();
+    tiles->CheckWiring();
+    grid->CheckWiring();
+    lot->CheckWiring();
+
     // Switch everything on: the world first, the manager object last. The load runs when the tile
     // grid starts (the first frame), after every manager has published itself.
     for (GameObject* go : roots) go->SetActive(true);

@@ -17,7 +17,10 @@ class LotRegistryTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::SceneManager::ResetStatics();
-        fest = scene.CreateGameObject("Manager")->AddComponent<FestivalManager>();
+        // Never woken: the registry needs none of the managers the coordinator wakes with.
+        engine::GameObject* manager = scene.CreateGameObject("Manager");
+        manager->SetActive(false);
+        fest = manager->AddComponent<FestivalManager>();
     }
     // A car whose customers walk to a point of its own (`carGoTo`), or to the car when it has none.
     VehicleStatistics* Car(const char* name, bool ownSpot = true) {

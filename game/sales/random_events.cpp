@@ -44,9 +44,10 @@ void RandomEvents::ShowAlert(const std::string& text) {
     r->alertRoutine_ = r->StartCoroutine(r->HideAlert());
 }
 
-// On real time, so a banner raised while the game stands still still goes away.
+// On game time, as the lot's other timed steps: the banner stays up while the game is paused and
+// goes 3 s of play after it came (2.5 s of real time at the normal speed of 1.2).
 engine::Routine RandomEvents::HideAlert() {
-    co_await engine::WaitForSecondsRealtime(kAlertSeconds);
+    co_await engine::WaitForSeconds(kAlertSeconds);
     if (alertObj) alertObj->SetActive(false);
     alertRoutine_ = {};
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Short messages for the player (a banner for 3 s, a newer one replacing the current) and the
+// Short messages for the player (a banner for 3 s of game time, a newer one replacing the current) and the
 // sending of salespeople to customers: at once when a customer reaches its car and a salesperson is
 // idle, or by hand through the assignment window with one button per salesperson slot.
 #include "engine/core/component.h"

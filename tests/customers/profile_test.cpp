@@ -206,10 +206,39 @@ TEST_F(Alerts, ANewerAlertReplacesTheCurrentOneAndGetsItsOwnThreeSeconds) {
     EXPECT_FALSE(events->alertObj->activeSelf());
 }
 
-TEST_F(Alerts, TheBannerGoesAwayWhileTheGameStandsStill) {
+// The banner counts 3 s of game time: sooner in real time when the game runs fast, not at all while
+// it stands still (paused, or the day summary open).
+TEST_F(Alerts, TheBannerHidesAfterThreeSecondsOfGameTime) {
+    struct Case {
+        float timeScale;
+        float stillUpAfter;  // real seconds
+        float goneAfter;     // real seconds, 0 for never within the run
+    };
+    const Case cases[] = {{1.0f, 2.9f, 3.1f}, {1.2f, 2.4f, 2.6f}, {4.0f, 0.7f, 0.8f}, {0.0f, 30.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "time scale " << c.timeScale);
+        engine::Time::timeScale = c.timeScale;
+        game::RandomEvents::ShowAlert("You need to hire a mechanic!");
+        Seconds(c.stillUpAfter);
+        EXPECT_TRUE(events->alertObj->activeSelf());
+        if (c.goneAfter > 0.0f) {
+            Seconds(c.goneAfter - c.stillUpAfter);
+            EXPECT_FALSE(events->alertObj->activeSelf());
+        }
+        events->alertObj->SetActive(false);
+    }
+    engine::Time::timeScale = 1.0f;
+}
+
+TEST_F(Alerts, ABannerRaisedWhilePausedGoesThreeSecondsAfterPlayResumes) {
     engine::Time::timeScale = 0.0f;
-    game::RandomEvents::ShowAlert("Paused");
-    Seconds(3.1f);
+    game::RandomEvents::ShowAlert("All of your salespeople are working!");
+    Seconds(10.0f);
+    ASSERT_TRUE(events->alertObj->activeSelf());
+    engine::Time::timeScale = 1.2f;
+    Seconds(2.4f);
+    EXPECT_TRUE(events->alertObj->activeSelf());
+    Seconds(0.2f);
     EXPECT_FALSE(events->alertObj->activeSelf());
     engine::Time::timeScale = 1.0f;
 }

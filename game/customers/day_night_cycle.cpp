@@ -121,7 +121,9 @@ int DayNightCycle::CustomersPerMinute(int type) const {
 
 float DayNightCycle::CustomerTimerDelay(int r) {
     if (r <= 0) return 60.0f;
-    return static_cast<float>(60 / r);
+    // Whole seconds, the remainder dropped (7 a minute comes every 8 s). Above 60 a minute that
+    // would be 0, a customer every frame: the timer's smallest step is one second.
+    return static_cast<float>(std::max(1, 60 / r));
 }
 
 void DayNightCycle::RunCustomerTimer(int type, void (DayNightCycle::*self)()) {

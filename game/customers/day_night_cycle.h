@@ -81,7 +81,7 @@ class DayNightCycle : public engine::Component {
 
     // Customers per minute for a vehicle type, read afresh at every timer run.
     int CustomersPerMinute(int type) const;
-    // The wait before a customer timer runs again for a rate r (whole-number division).
+    // The wait before a customer timer runs again for a rate r: 60 / r whole seconds, at least one.
     static float CustomerTimerDelay(int r);
 
   private:

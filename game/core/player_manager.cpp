@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/ui.h"
 #include "game/core/player_experience.h"
+#include "game/core/saturating.h"
 #include "game/ui/format.h"
 #include "game/ui/ui_builder.h"
 
@@ -29,12 +30,6 @@ void PlayerManager::Start() {
     UpdateMoneyText();
 }
 
-int PlayerManager::AddClamped(int cash, long long amt) {
-    const long long v = static_cast<long long>(cash) + amt;
-    return static_cast<int>(
-        std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 void PlayerManager::Update() {
     if (risenUntil_ >= 0.0 && engine::Time::unscaledTime() >= risenUntil_) {
         risenUntil_ = -1.0;
@@ -44,7 +39,7 @@ void PlayerManager::Update() {
 
 void PlayerManager::ChangeCash(long long amt) {
     const int before = mCurrentCash;
-    mCurrentCash = AddClamped(mCurrentCash, amt);
+    mCurrentCash = AddSaturated(mCurrentCash, amt);
     if (cashWatcher) cashWatcher(amt, mCurrentCash);
     if (playerMan && mCurrentCash > before)
         playerMan->risenUntil_ = engine::Time::unscaledTime() + kRiseShowSeconds;

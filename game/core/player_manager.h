@@ -46,7 +46,6 @@ class PlayerManager : public engine::Component {
     void UpdateBuildButtons();
 
     // Cash changes saturate at the ends of the 32-bit range instead of wrapping round.
-    static int AddClamped(int cash, long long amt);
 
   private:
     static void ChangeCash(long long amt);

@@ -6,6 +6,7 @@
 #include "game/core/books.h"
 #include "game/core/business_window.h"
 #include "game/core/player_manager.h"
+#include "game/core/saturating.h"
 #include "game/core/save_request.h"
 #include "game/ui/format.h"
 
@@ -17,10 +18,6 @@ using namespace engine;
 
 namespace {
 StaticReset gReset([] { MarketingManager::marketMan = nullptr; });
-
-int32_t PlusOne(int32_t v) {
-    return v < std::numeric_limits<int32_t>::max() ? v + 1 : v;
-}
 }  // namespace
 
 void MarketingManager::Awake() {
@@ -82,8 +79,8 @@ bool MarketingManager::Upgrade(Line& line) {
     if (!CanDouble(line.cost)) return false;  // the last level: its price could not double
     if (PlayerManager::mCurrentCash < line.cost) return false;
     const int32_t paid = line.cost;
-    line.level = PlusOne(line.level);
-    line.peopleMin = PlusOne(line.peopleMin);
+    line.level = AddSaturated(line.level, 1);
+    line.peopleMin = AddSaturated(line.peopleMin, 1);
     line.cost *= 2;
     Show(line);
     PlayerManager::UpdateMoneyAmount(-paid);

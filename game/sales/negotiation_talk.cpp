@@ -9,6 +9,7 @@
 #include "game/core/festival_manager.h"
 #include "game/core/play_state.h"
 #include "game/core/player_manager.h"
+#include "game/core/saturating.h"
 #include "game/core/save_request.h"
 #include "game/core/ui_manager.h"
 #include "game/customers/character_emotion.h"
@@ -163,9 +164,7 @@ bool NPCnegotiation::SellCar(VehicleStatistics& car, int registeredAs) {
     const LotVehicle& veh = car.veh ? *car.veh : car.listing;
     const int cost = car.price;
     const int soldForNow = car.salePrice;
-    const long long wideProfit = static_cast<long long>(soldForNow) - cost;
-    const int profit = static_cast<int>(
-        std::clamp<long long>(wideProfit, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    const int profit = AddSaturated(soldForNow, -static_cast<long long>(cost));
     soldCarName = veh.brand + " " + veh.model;
     soldFor = soldForNow;
     // Booked, credited and saved now: the lot saved here no longer holds the car.

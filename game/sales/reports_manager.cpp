@@ -6,6 +6,7 @@
 #include "engine/ui/ui.h"
 #include "game/core/business_window.h"
 #include "game/core/player_manager.h"
+#include "game/core/saturating.h"
 #include "game/core/save_request.h"
 #include "game/ui/format.h"
 #include "game/ui/ui_builder.h"
@@ -26,12 +27,6 @@ StaticReset gReset([] {
     Books::current = nullptr;
 });
 }  // namespace
-
-int32_t ReportsManager::AddSaturated(int32_t a, long long b) {
-    const long long r = static_cast<long long>(a) + b;
-    return static_cast<int32_t>(
-        std::clamp<long long>(r, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 void ReportsManager::Awake() {
     reportMan = this;

@@ -121,9 +121,6 @@ class ReportsManager : public engine::Component, public Books {
     const std::vector<CarSoldReport*>& dailyRows() const { return dailyRows_; }
     const std::vector<CarSoldReport*>& foreverRows() const { return foreverRows_; }
 
-    // Sums that stop at the ends of the 32-bit range instead of wrapping round.
-    static int32_t AddSaturated(int32_t a, long long b);
-
     // Rows drawn now: a long report keeps only the rows in and next to its list's view active.
     int activeRowCount() const;
 

@@ -10,6 +10,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/core/festival_manager.h"
+#include "game/core/saturating.h"
 #include "game/core/save_request.h"
 #include "game/lot/parking_lot.h"
 #include "game/lot/placing_object.h"
@@ -62,8 +63,14 @@ void GridTiles::DoTileColliders(bool bo) {
 }
 
 void GridTiles::SetCarDays() {
-    for (auto* t : tilePropScripts)
-        if (t && t->isParkingSpot && t->tileUsed) t->daysOnLot += 1;
+    // One more day for every parked car, written into the tile's saved record at once, so the
+    // count survives a reload (the day's end saves next). A car nobody buys stops counting at the
+    // largest 32-bit count instead of wrapping round.
+    for (auto* t : tilePropScripts) {
+        if (!t || !t->isParkingSpot || !t->tileUsed) continue;
+        t->daysOnLot = AddSaturated(t->daysOnLot, 1);
+        if (t->properties) t->properties->daysOnLot = t->daysOnLot;
+    }
 }
 
 bool GridTiles::CheckSpotAvailability() const {

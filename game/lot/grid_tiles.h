@@ -48,6 +48,7 @@ class GridTiles : public engine::Component {
 
     void LoadAllTiles();
     static void DoTileColliders(bool bo);
+    // One more day on the lot for every parked car, in the tile and its saved record.
     void SetCarDays();
     bool CheckSpotAvailability() const;
     void ShowTiles(engine::GameObject* carMdl);

@@ -108,7 +108,7 @@ void PlacingObject::ResetAndFinish() {
         tile->objectOn = objectNumber;
         tile->objectRotation = t->eulerAngles();
         tile->objectPosition = t->position();
-        tile->daysOnLot = 0;
+        tile->daysOnLot = daysCarried_;  // 0 for an object placed for the first time
         tile->SetValues();
     }
     tileScript = tile;
@@ -145,6 +145,8 @@ void PlacingObject::ResetCurrentToMove() {
     GridTiles::DoTileColliders(true);
     UpdateGroundCheck();
     engine::Transform* t = transform();
+    // A car that is moved keeps its days on the lot on the tile it goes to.
+    daysCarried_ = tileScript ? tileScript->daysOnLot : 0;
     std::vector<TileProperty*> freed;
     auto lift = [&](TileProperty* tile) {
         if (!tile || std::find(freed.begin(), freed.end(), tile) != freed.end()) return;

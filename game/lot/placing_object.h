@@ -73,6 +73,7 @@ class PlacingObject : public engine::Component {
   private:
     void FindManagers();
     void SizeSlots();
+    int32_t daysCarried_ = 0;  // days on the lot of a car lifted for a move
 };
 
 }  // namespace game

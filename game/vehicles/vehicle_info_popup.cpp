@@ -8,6 +8,7 @@
 #include "game/core/save_request.h"
 #include "game/lot/grid_tiles.h"
 #include "game/lot/placing_object.h"
+#include "game/lot/tile_property.h"
 #include "game/ui/format.h"
 #include "game/vehicles/food_manager.h"
 #include "game/vehicles/vehicle_statistics.h"
@@ -23,8 +24,13 @@ void VehicleInfoPopup::SetProperties(VehicleStatistics* veh) {
     if (titleText) titleText->text = lv.brand + " " + lv.model;
     if (yearText) yearText->text = fmt::format("Year: {}", lv.year);
     if (priceText) priceText->text = FormatMoney(veh->salePrice);
-    if (daysText) daysText->text = "Days On Lot: 0";
+    if (daysText) daysText->text = fmt::format("Days On Lot: {}", DaysOnLot(*veh));
     curCarPrice = veh->price;
+}
+
+int VehicleInfoPopup::DaysOnLot(const VehicleStatistics& veh) {
+    const auto* pl = veh.gameObject()->GetComponent<PlacingObject>();
+    return pl && pl->tileScript ? pl->tileScript->daysOnLot : 0;
 }
 
 void VehicleInfoPopup::ShowSteppedPrice() {

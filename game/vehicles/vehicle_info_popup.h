@@ -29,6 +29,8 @@ class VehicleInfoPopup : public engine::Component {
     engine::Text* daysText = nullptr;
 
     void SetProperties(VehicleStatistics* veh);
+    // Days the car has stood on the lot: the count its tile keeps (0 for a car not on a tile).
+    static int DaysOnLot(const VehicleStatistics& veh);
     void MoveVehicle();
     void IncreasePrice();
     void DecreasePrice();

@@ -14,9 +14,8 @@ TEST(TrafficTimer, WaitsSixtyOverTheRateInWholeSecondsAndAtLeastOne) {
         int rate;
         float seconds;
     };
-    const Case cases[] = {{0, 60.0f},  {-3, 60.0f}, {1, 60.0f}, {7, 8.0f},
-                          {60, 1.0f},  {61, 1.0f},  {1000, 1.0f},
-                          {std::numeric_limits<int>::max(), 1.0f}};
+    const Case cases[] = {{0, 60.0f}, {-3, 60.0f}, {1, 60.0f},   {7, 8.0f},
+                          {60, 1.0f}, {61, 1.0f},  {1000, 1.0f}, {std::numeric_limits<int>::max(), 1.0f}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(game::DayNightCycle::CustomerTimerDelay(c.rate), c.seconds) << "rate " << c.rate;
 }

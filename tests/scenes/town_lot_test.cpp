@@ -5,10 +5,13 @@
 #include "engine/kits/strategy_camera.h"
 #include "engine/physics/physics.h"
 #include "game/lot/prop_object.h"
+#include "game/staff/employee_manager.h"
 #include "game/vehicles/vehicle_database.h"
 #include "game/vehicles/vehicle_info_popup.h"
 
 #include <glm/gtx/norm.hpp>
+
+#include <limits>
 
 namespace game::testing {
 namespace {
@@ -152,16 +155,76 @@ TEST_F(TownTest, MovingAndPlacingAgainLeavesOneRegistryEntry) {
     EXPECT_EQ(tiles[1]["tileObjectUsed"], true);
 }
 
-TEST_F(TownTest, DaysOnTheLotCountOnlyParkedCars) {
+class DaysOnLot : public TownTest {
+  protected:
+    // Closes a day the way the clock does (summary, days on the lot, save) and the summary after it.
+    static void EndADay() {
+        FestivalManager::AddDayToFestival();
+        EmployeeManager::Instance->CloseEmpScreen();
+    }
+    static std::string DaysShownFor(engine::GameObject* car) {
+        Fest()->vehInfoPopup->SetProperties(car->GetComponent<VehicleStatistics>());
+        return TextOf("VehiclePanelCanvas/vehStatPopupObject/Days");
+    }
+};
+
+TEST_F(DaysOnLot, CountParkedCarsFollowAMoveAndSurviveAReload) {
     StartTown();
+    while (Lot()->curLotLevel < 3) Lot()->UpgradeLot();  // three spaces open
     DeliverAndPlace(0, 0);
-    Grid()->SetCarDays();
-    Grid()->SetCarDays();
+    engine::GameObject* moved = DeliverAndPlace(8, 1);
+    Frames(80);
+    EndADay();
+    EndADay();
+    // Parked cars only: a free spot and a prop tile keep 0; the saved record has the count too.
     EXPECT_EQ(Tile(0)->daysOnLot, 2);
-    EXPECT_EQ(Tile(1)->daysOnLot, 0);
+    EXPECT_EQ(Tile(0)->properties->daysOnLot, 2);
+    EXPECT_EQ(Tile(2)->daysOnLot, 0);
     EXPECT_EQ(Tile(24)->daysOnLot, 0);
-    // The record learns the count only when the tile next writes it.
-    EXPECT_EQ(Tile(0)->properties->daysOnLot, 0);
+    EXPECT_EQ(ReadJson(SaveManager::kTileFile)["tileProps"][0]["daysOnLot"], 2);
+    EXPECT_EQ(DaysShownFor(moved), "Days On Lot: 2");
+
+    // A car moved to another spot keeps its days there.
+    TapWorld(moved->transform()->position() + glm::vec3(0, 1, 0));
+    ASSERT_TRUE(Fest()->vehStatPopupObject->activeSelf());
+    TapButton("VehiclePanelCanvas/vehStatPopupObject/Move");
+    TapWorld(Tile(2)->transform()->position());
+    TapButton("PlacementCanvas/tileSelectedPrompt/Confirm");
+    ASSERT_EQ(moved->GetComponent<PlacingObject>()->tileScript, Tile(2));
+    EXPECT_EQ(Tile(2)->daysOnLot, 2);
+    Frames(80);
+    EndADay();
+
+    // The game quits and comes back: the panel shows what the cars have stood.
+    StartTown();
+    ASSERT_EQ(Fest()->vehOnLot.size(), 2u);
+    EXPECT_EQ(Tile(0)->daysOnLot, 3);
+    EXPECT_EQ(Tile(2)->daysOnLot, 3);
+    EXPECT_EQ(DaysShownFor(Fest()->vehOnLot[0]), "Days On Lot: 3");
+    TapWorld(Fest()->vehOnLot[1]->transform()->position() + glm::vec3(0, 1, 0));
+    ASSERT_TRUE(Fest()->vehStatPopupObject->activeSelf());
+    EXPECT_EQ(TextOf("VehiclePanelCanvas/vehStatPopupObject/Days"), "Days On Lot: 3");
+}
+
+TEST_F(DaysOnLot, ACarThatNeverSellsStopsCountingAtTheLargestCount) {
+    StartTown();
+    const glm::vec3 p = Tile(0)->transform()->position();
+    engine::SceneManager::Shutdown(false);
+    nlohmann::json tiles;
+    tiles["tileProps"] =
+        nlohmann::json::array({nlohmann::json{{"tileObjectUsed", true},
+                                              {"currentObjectOn", 1},
+                                              {"currentObjectOrientation", {{"x", 0}, {"y", 0}, {"z", 0}}},
+                                              {"currentObjectPosition", {{"x", p.x}, {"y", p.y}, {"z", p.z}}},
+                                              {"daysOnLot", std::numeric_limits<int32_t>::max() - 1}}});
+    WriteFile(SaveManager::kTileFile, tiles.dump());
+    StartTown();
+    EndADay();
+    EndADay();  // one past the largest count: it stays there (the sanitizer build aborts on a wrap)
+    EXPECT_EQ(Tile(0)->daysOnLot, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(ReadJson(SaveManager::kTileFile)["tileProps"][0]["daysOnLot"],
+              std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(DaysShownFor(Fest()->vehOnLot[0]), "Days On Lot: 2147483647");
 }
 
 TEST_F(TownTest, TheLotIsRebuiltFromTheTileFile) {

@@ -65,6 +65,9 @@ void BuildMeshGallery(Scene& s) {
         for (int model = 0; model < 3; ++model)
             Mesh(s, "Car", mesh::kCar, type * 100 + model, {-8.0f + model * 3.4f, 0, 4.0f - type * 6.5f},
                  200.0f);
+    Mesh(s, "Truck", mesh::kTruck, 0, {-2.0f, 0, 14.0f}, 160.0f);
+    Mesh(s, "Showroom", mesh::kBuilding, 0, {0.0f, 0, 32.0f}, 180.0f, {30, 8, 12},
+         {0.92f, 0.93f, 0.95f, 1.0f});
     for (int i = 0; i < 12; ++i)
         Mesh(s, "Person", mesh::kPerson, i < 8 ? i : 92 + i,
              {4.0f + (i % 6) * 1.1f, 0, 2.0f - (i / 6) * 3.0f}, 180.0f);

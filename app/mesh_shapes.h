@@ -36,5 +36,13 @@ std::vector<glm::vec3> Outward(std::vector<glm::vec3> pts, glm::vec3 inside);
 void BuildCar(MeshBuilder& b, int variant);
 void BuildTruck(MeshBuilder& b);
 void BuildPerson(MeshBuilder& b, int variant);
+void BuildGround(MeshBuilder& b, int variant);
+void BuildRoad(MeshBuilder& b);
+void BuildBayLines(MeshBuilder& b);
+void BuildBuilding(MeshBuilder& b, int variant);
+void BuildLamp(MeshBuilder& b);
+void BuildTree(MeshBuilder& b);
+void BuildSign(MeshBuilder& b);
+void BuildProp(MeshBuilder& b, int variant);
 
 }  // namespace app::shapes

@@ -47,12 +47,13 @@ std::vector<glm::vec3> Ring(const Section& s) {
     return pts;
 }
 
-void Body(MeshBuilder& b, const std::vector<Section>& sections) {
+// The body in `paint` (times the material colour); white takes the material's colour alone.
+void Body(MeshBuilder& b, const std::vector<Section>& sections, glm::vec3 paint = kWhite) {
     std::vector<std::vector<glm::vec3>> rings;
     for (const auto& s : sections) rings.push_back(Ring(s));
     b.Loft(rings, [&](int i, int j) -> MeshBuilder::Paint {
-        if (i < 0 || i >= static_cast<int>(sections.size()) - 1) return {kWhite, 1.0f};  // nose and tail
-        if (j == 9) return {kUnder, 0.0f, MeshBuilder::Fade::None, kUnder, true};        // nobody sees it
+        if (i < 0 || i >= static_cast<int>(sections.size()) - 1) return {paint, 1.0f};  // nose and tail
+        if (j == 9) return {kUnder, 0.0f, MeshBuilder::Fade::None, kUnder, true};       // nobody sees it
         const Glass g = sections[static_cast<size_t>(i)].glass;
         const bool sideWindow = j == 2 || j == 6, screen = j == 4;
         using Fade = MeshBuilder::Fade;
@@ -65,7 +66,7 @@ void Body(MeshBuilder& b, const std::vector<Section>& sections) {
                 sections[static_cast<size_t>(i + 1)].top > sections[static_cast<size_t>(i)].top;
             return {front ? kGlass : kGlassTop, 0.0f, Fade::AcrossRings, front ? kGlassTop : kGlass};
         }
-        return {kWhite, 1.0f};
+        return {paint, 1.0f};
     });
 }
 
@@ -270,18 +271,42 @@ void BuildCar(MeshBuilder& b, int variant) {
         Pickup(b, model);
 }
 
+// The delivery truck, about 12 m: a cab over the front axle, a flat car-carrying bed behind it with
+// rails, a headboard and loading ramps, on six wheels. The car it carries rides on the bed at
+// y 1.25, its middle 1.2 m behind the truck's.
 void BuildTruck(MeshBuilder& b) {
-    const glm::vec3 cab = Hex(0xd94f30), frame = kDark;
-    b.Box({0, 1.6f, 4.8f}, {2.5f, 2.4f, 2.2f}, cab, 1.0f);
-    b.Box({0, 2.2f, 5.5f}, {2.4f, 0.9f, 0.9f}, kGlass, 0.0f);
-    b.Box({0, 0.9f, 6.0f}, {2.4f, 0.5f, 0.3f}, kRim, 0.0f);
-    b.Box({0, 0.8f, -0.6f}, {1.2f, 0.4f, 10.0f}, frame, 0.0f);
-    b.Box({0, 1.15f, -1.2f}, {2.5f, 0.15f, 8.4f}, Hex(0x9aa3ad), 0.0f);  // car bed
-    b.Box({1.2f, 1.5f, -1.2f}, {0.1f, 0.6f, 8.4f}, Hex(0xd9a521), 0.0f);
-    b.Box({-1.2f, 1.5f, -1.2f}, {0.1f, 0.6f, 8.4f}, Hex(0xd9a521), 0.0f);
-    b.Box({0, 1.0f, -5.5f}, {2.4f, 0.6f, 0.3f}, Hex(0xd9a521), 0.0f);  // ramp
+    using F = MeshBuilder::BoxFaces;
+    const uint8_t open = F::kAll & ~F::kBottom;
+    const glm::vec3 cab = Hex(0xd94f30), deck = Hex(0x9aa3ad), rail = Hex(0xe2b52a);
+    Body(b,
+         {{6.0f, 0.85f, 1.7f, 2.6f, 1.12f, 0.96f},
+          {5.85f, 0.75f, 1.8f, 2.85f, 1.24f, 1.08f, Glass::Screen},
+          {5.35f, 0.75f, 1.85f, 3.05f, 1.25f, 1.12f, Glass::Sides},
+          {4.2f, 0.75f, 1.85f, 3.05f, 1.25f, 1.12f},
+          {3.8f, 0.8f, 1.8f, 2.95f, 1.22f, 1.08f}},
+         cab);
+    b.Box({0, 1.45f, 6.02f}, {2.1f, 0.18f, 0.04f}, cab * 0.7f, 0.0f, 0.0f, F::kFront);
+    b.Box({0, 0.65f, 6.05f}, {2.5f, 0.35f, 0.3f}, kTrim, 0.0f, 0.0f,
+          F::kFront | F::kTop | F::kLeft | F::kRight);
+    for (float sx : {-1.0f, 1.0f}) {
+        b.Box({sx * 0.85f, 1.05f, 6.03f}, {0.4f, 0.2f, 0.1f}, kLight, 0.0f, 0.0f, F::kFront | F::kTop);
+        b.Box({sx * 1.38f, 2.2f, 5.55f}, {0.08f, 0.5f, 0.22f}, kTrim, 0.0f, 0.0f, open);  // mirrors
+        b.Box({sx * 0.85f, 1.1f, -5.7f}, {0.35f, 0.16f, 0.1f}, kTail, 0.0f, 0.0f, F::kBack | F::kTop);
+    }
+    b.Box({0, 0.75f, 0.2f}, {1.1f, 0.4f, 11.4f}, kTrim, 0.0f, 0.0f, open);  // chassis
+    b.Box({0, 1.16f, -1.2f}, {2.5f, 0.16f, 8.9f}, deck, 0.0f, 0.0f, open);  // the bed
+    for (float sx : {-1.0f, 1.0f}) {
+        b.Box({sx * 1.2f, 1.36f, -1.2f}, {0.1f, 0.24f, 8.9f}, rail, 0.0f, 0.0f, open);
+        b.Cylinder({sx * 1.34f, 0.6f, 2.8f}, 0.28f, 0.28f, 0.5f, 6, Hex(0xc9ccd2));  // fuel tanks
+        b.Box({sx * 0.6f, 0.9f, -6.1f}, {0.7f, 0.08f, 1.2f}, kTrim, 0.0f, 0.0f, F::kTop | F::kBack);  // ramps
+    }
+    b.Box({0, 1.9f, 3.55f}, {2.5f, 1.3f, 0.14f}, kTrim, 0.0f, 0.0f, open);  // headboard behind the cab
+    b.Cylinder({1.05f, 1.9f, 3.75f}, 0.08f, 0.08f, 1.6f, 6, kRim);          // exhaust stack
     for (float sx : {-1.0f, 1.0f})
-        for (float z : {4.6f, -2.6f, -4.0f}) b.Wheel({sx * 1.05f, 0.5f, z}, 0.5f, 0.4f, kTyre);
+        for (float z : {4.6f, -2.6f, -4.0f}) {
+            const glm::vec3 c{sx * 1.05f, 0.5f * std::cos(glm::pi<float>() / 8.0f), z};
+            CarWheel(b, c, 0.5f, 0.4f, sx, 0.55f);
+        }
 }
 
 }  // namespace app::shapes

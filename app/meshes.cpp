@@ -41,12 +41,16 @@ glm::vec3 PolygonNormal(const std::vector<glm::vec3>& pts) {
 }  // namespace
 
 void MeshBuilder::Face(const std::vector<glm::vec3>& pts, glm::vec3 color, float tint) {
-    if (pts.size() < 3) return;
+    Face(pts, std::vector<glm::vec3>(pts.size(), color), tint);
+}
+
+void MeshBuilder::Face(const std::vector<glm::vec3>& pts, const std::vector<glm::vec3>& colors, float tint) {
+    if (pts.size() < 3 || colors.size() != pts.size()) return;
     if (!open_) BeginPart(Swing::None, {});
     glm::vec3 n = PolygonNormal(pts);
     n = glm::length(n) > 1e-12f ? glm::normalize(n) : glm::vec3(0, 1, 0);
     const uint32_t base = static_cast<uint32_t>(m_.vertices.size());
-    for (const auto& p : pts) m_.vertices.push_back({p, n, glm::vec4(color, tint)});
+    for (size_t i = 0; i < pts.size(); ++i) m_.vertices.push_back({pts[i], n, glm::vec4(colors[i], tint)});
     for (uint32_t i = 1; i + 1 < pts.size(); ++i) {
         m_.indices.push_back(base);
         m_.indices.push_back(base + i);
@@ -301,41 +305,6 @@ void BuildPlane(MeshBuilder& b) {
     b.FlatQuad({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.0f, kWhite, 1.0f);
 }
 
-void BuildGround(MeshBuilder& b, int variant) {
-    switch (Wrap(variant, 3)) {
-        case 1:
-            b.FlatQuad({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.0f, kGrass, 1.0f);
-            break;
-        case 2:
-            b.FlatQuad({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.0f, kAsphalt, 1.0f);
-            break;
-        default: {
-            // Rings of grass and kerb around the asphalt, side by side (no overdraw: the ground fills
-            // most of the screen and every layer of it costs a full-screen pass on software GL).
-            constexpr float in = 0.42f, kerb = 0.43f, out = 0.5f;
-            auto frame = [&](float r0, float r1, glm::vec3 c) {
-                b.FlatQuad({-r1, -r1}, {r1, -r0}, 0.0f, c, 0.0f);
-                b.FlatQuad({-r1, r0}, {r1, r1}, 0.0f, c, 0.0f);
-                b.FlatQuad({-r1, -r0}, {-r0, r0}, 0.0f, c, 0.0f);
-                b.FlatQuad({r0, -r0}, {r1, r0}, 0.0f, c, 0.0f);
-            };
-            frame(kerb, out, kGrass);
-            frame(in, kerb, kConcrete);
-            b.FlatQuad({-in, -in}, {in, in}, 0.0f, kAsphalt, 1.0f);
-        }
-    }
-}
-
-void BuildRoad(MeshBuilder& b) {
-    b.FlatQuad({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.0f, kAsphalt, 1.0f);
-    b.FlatQuad({-0.47f, -0.5f}, {-0.45f, 0.5f}, 0.005f, kLine, 0.0f);
-    b.FlatQuad({0.45f, -0.5f}, {0.47f, 0.5f}, 0.005f, kLine, 0.0f);
-    for (int i = 0; i < 8; ++i) {
-        const float z0 = -0.5f + i / 8.0f + 0.02f;
-        b.FlatQuad({-0.012f, z0}, {0.012f, z0 + 0.07f}, 0.005f, kYellow, 0.0f);
-    }
-}
-
 void BuildTileOutline(MeshBuilder& b, int variant) {
     static const glm::vec3 colors[4] = {
         {0.95f, 0.95f, 0.95f}, {0.30f, 0.85f, 0.40f}, {0.90f, 0.28f, 0.25f}, {1.0f, 0.82f, 0.15f}};
@@ -347,134 +316,6 @@ void BuildTileOutline(MeshBuilder& b, int variant) {
     b.FlatQuad({-0.5f, -0.5f + w}, {-0.5f + w, 0.5f - w}, y, c, 1.0f);
     b.FlatQuad({0.5f - w, -0.5f + w}, {0.5f, 0.5f - w}, y, c, 1.0f);
     if (v == 1 || v == 2) b.FlatQuad({-0.2f, -0.2f}, {0.2f, 0.2f}, y, c, 1.0f);
-}
-
-void BuildBayLines(MeshBuilder& b) {
-    constexpr float side = 0.035f, back = 0.025f, y = 0.01f;
-    b.FlatQuad({-0.5f, -0.5f}, {-0.5f + side, 0.5f}, y, kLine, 0.0f);
-    b.FlatQuad({0.5f - side, -0.5f}, {0.5f, 0.5f}, y, kLine, 0.0f);
-    b.FlatQuad({-0.5f + side, 0.5f - back}, {0.5f - side, 0.5f}, y, kLine, 0.0f);
-}
-
-void BuildBuilding(MeshBuilder& b, int variant) {
-    switch (Wrap(variant, 4)) {
-        case 0: {  // showroom: glass front, flat roof with a sign band
-            b.Box({0, 3.0f, 0}, {16.0f, 6.0f, 10.0f}, Hex(0xeceae4), 1.0f);
-            b.Box({0, 2.2f, 5.02f}, {13.0f, 3.6f, 0.1f}, Hex(0x5d93b8), 0.0f);
-            for (float x = -6.5f; x <= 6.6f; x += 2.6f)
-                b.Box({x, 2.2f, 5.08f}, {0.12f, 3.6f, 0.08f}, kDark, 0.0f);
-            b.Box({0, 5.2f, 5.1f}, {16.2f, 1.0f, 0.3f}, Hex(0x2f6fb3), 0.0f);
-            b.Box({0, 6.1f, 0}, {16.4f, 0.2f, 10.4f}, Hex(0x8d9096), 0.0f);
-            b.Box({0, 1.3f, 5.1f}, {2.2f, 2.6f, 0.12f}, Hex(0x2b3a48), 0.0f);  // door
-            // Glass and a sign band at the back too, so it looks like a showroom from any side.
-            b.Box({0, 2.2f, -5.02f}, {13.0f, 3.6f, 0.1f}, Hex(0x5d93b8), 0.0f);
-            for (float x = -6.5f; x <= 6.6f; x += 2.6f)
-                b.Box({x, 2.2f, -5.08f}, {0.12f, 3.6f, 0.08f}, kDark, 0.0f);
-            b.Box({0, 5.2f, -5.1f}, {16.2f, 1.0f, 0.3f}, Hex(0x2f6fb3), 0.0f);
-            b.Box({0, 1.3f, -5.1f}, {2.2f, 2.6f, 0.12f}, Hex(0x2b3a48), 0.0f);
-            break;
-        }
-        case 1: {  // mechanic shop: two roll-up doors
-            b.Box({0, 2.75f, 0}, {12.0f, 5.5f, 9.0f}, Hex(0xd8d2c4), 1.0f);
-            for (float x : {-3.0f, 3.0f}) {
-                b.Box({x, 1.9f, 4.52f}, {4.0f, 3.8f, 0.1f}, Hex(0x9aa0a6), 0.0f);
-                for (float y = 0.5f; y < 3.8f; y += 0.5f)
-                    b.Box({x, y, 4.58f}, {4.0f, 0.05f, 0.04f}, Hex(0x6d7278), 0.0f);
-            }
-            b.Box({0, 4.8f, 4.6f}, {10.0f, 0.9f, 0.2f}, Hex(0xe07b2a), 0.0f);
-            b.Box({0, 5.6f, 0}, {12.4f, 0.2f, 9.4f}, Hex(0x6f737a), 0.0f);
-            break;
-        }
-        case 2: {  // car wash: an open bay under a roof with brushes
-            b.Box({0, 4.3f, 0}, {7.0f, 0.5f, 10.0f}, Hex(0x3f8fd2), 1.0f);
-            for (float x : {-3.3f, 3.3f}) b.Box({x, 2.1f, 0}, {0.4f, 4.2f, 10.0f}, Hex(0xe8eef2), 0.0f);
-            for (float z : {-2.5f, 0.0f, 2.5f}) {
-                b.Cylinder({-2.4f, 0.2f, z}, 0.45f, 0.45f, 3.4f, 8, Hex(0x45c4e0), 0.0f);
-                b.Cylinder({2.4f, 0.2f, z}, 0.45f, 0.45f, 3.4f, 8, Hex(0x45c4e0), 0.0f);
-            }
-            b.FlatQuad({-3.1f, -5.0f}, {3.1f, 5.0f}, 0.01f, Hex(0x5b6a78), 0.0f);
-            break;
-        }
-        default: {  // house with a gable roof
-            b.Box({0, 1.6f, 0}, {7.0f, 3.2f, 6.0f}, Hex(0xf1e2c6), 1.0f);
-            b.Face({{-3.8f, 3.2f, -3.3f}, {-3.8f, 3.2f, 3.3f}, {0, 5.2f, 3.3f}, {0, 5.2f, -3.3f}},
-                   Hex(0xa5492f), 0.0f);
-            b.Face({{3.8f, 3.2f, 3.3f}, {3.8f, 3.2f, -3.3f}, {0, 5.2f, -3.3f}, {0, 5.2f, 3.3f}},
-                   Hex(0xa5492f), 0.0f);
-            b.Face({{-3.5f, 3.2f, 3.0f}, {3.5f, 3.2f, 3.0f}, {0, 5.0f, 3.0f}}, Hex(0xf1e2c6), 1.0f);
-            b.Face({{3.5f, 3.2f, -3.0f}, {-3.5f, 3.2f, -3.0f}, {0, 5.0f, -3.0f}}, Hex(0xf1e2c6), 1.0f);
-            b.Box({0, 1.0f, 3.02f}, {1.1f, 2.0f, 0.1f}, Hex(0x7a4b2a), 0.0f);
-            b.Box({-2.2f, 1.9f, 3.02f}, {1.2f, 1.0f, 0.1f}, Hex(0x8fc3e0), 0.0f);
-            b.Box({2.2f, 1.9f, 3.02f}, {1.2f, 1.0f, 0.1f}, Hex(0x8fc3e0), 0.0f);
-        }
-    }
-}
-
-void BuildLamp(MeshBuilder& b) {
-    b.Cylinder({0, 0, 0}, 0.25f, 0.2f, 0.3f, 8, kDark, 0.0f);
-    b.Cylinder({0, 0.3f, 0}, 0.08f, 0.07f, 5.7f, 6, Hex(0x5b6068), 1.0f);
-    b.Box({0, 5.95f, 0.5f}, {0.12f, 0.12f, 1.1f}, Hex(0x5b6068), 1.0f);
-    b.Box({0, 5.85f, 1.0f}, {0.5f, 0.16f, 0.7f}, Hex(0x3a3e44), 0.0f);
-    b.Box({0, 5.76f, 1.0f}, {0.4f, 0.03f, 0.55f}, Hex(0xfff2b0), 0.0f);
-}
-
-void BuildTree(MeshBuilder& b) {
-    b.Cylinder({0, 0, 0}, 0.25f, 0.18f, 1.6f, 6, Hex(0x6b4a2e), 0.0f);
-    b.Cylinder({0, 1.2f, 0}, 1.7f, 0.0f, 2.6f, 7, Hex(0x3f7f3a), 1.0f);
-    b.Cylinder({0, 2.6f, 0}, 1.3f, 0.0f, 2.2f, 7, Hex(0x4b9444), 1.0f);
-}
-
-void BuildSign(MeshBuilder& b) {
-    for (float x : {-1.6f, 1.6f}) b.Cylinder({x, 0, 0}, 0.12f, 0.12f, 3.2f, 6, Hex(0x5b6068), 0.0f);
-    b.Box({0, 3.4f, 0}, {4.2f, 1.6f, 0.25f}, Hex(0x2f6fb3), 1.0f);
-    b.Box({0, 3.4f, 0.14f}, {3.8f, 1.25f, 0.04f}, Hex(0xf6f3ea), 0.0f);
-    b.Box({0, 3.55f, 0.17f}, {3.0f, 0.3f, 0.03f}, Hex(0xe0452c), 0.0f);
-    b.Box({0, 3.1f, 0.17f}, {2.2f, 0.18f, 0.03f}, Hex(0x2f6fb3), 0.0f);
-}
-
-void BuildProp(MeshBuilder& b, int variant) {
-    switch (Wrap(variant, 8)) {
-        case 2:  // bench
-            b.Box({0, 0.45f, 0}, {1.8f, 0.08f, 0.5f}, Hex(0xa8743f), 1.0f);
-            b.Box({0, 0.8f, -0.22f}, {1.8f, 0.35f, 0.06f}, Hex(0xa8743f), 1.0f);
-            for (float x : {-0.8f, 0.8f}) b.Box({x, 0.22f, 0}, {0.08f, 0.44f, 0.45f}, kDark, 0.0f);
-            break;
-        case 1:  // flower bed: a planter with a bush
-            b.Box({0, 0.3f, 0}, {1.2f, 0.6f, 1.2f}, Hex(0xb9b2a6), 1.0f);
-            b.Cylinder({0, 0.6f, 0}, 0.55f, 0.2f, 0.9f, 7, Hex(0x4c9a48), 0.0f);
-            break;
-        case 3:  // flag pole
-            b.Cylinder({0, 0, 0}, 0.06f, 0.05f, 6.0f, 6, Hex(0xc8ccd2), 0.0f);
-            b.Box({0.7f, 5.4f, 0}, {1.4f, 0.9f, 0.03f}, Hex(0xe0452c), 1.0f);
-            break;
-        case 0:  // fountain
-            b.Cylinder({0, 0, 0}, 1.6f, 1.6f, 0.5f, 12, Hex(0xbdb7ab), 1.0f);
-            b.FlatRing(0.0f, 1.45f, 0.52f, 12, Hex(0x5fb4e0), 0.0f);
-            b.Cylinder({0, 0.5f, 0}, 0.2f, 0.12f, 1.2f, 8, Hex(0xbdb7ab), 0.0f);
-            b.Cylinder({0, 1.7f, 0}, 0.5f, 0.0f, 0.3f, 8, Hex(0x9fd6f2), 0.0f);
-            break;
-        case 4:  // balloon arch
-            for (int i = 0; i < 9; ++i) {
-                const float a = glm::pi<float>() * i / 8.0f;
-                static const uint32_t cols[3] = {0xe0452c, 0xf2c230, 0x2f8fd8};
-                b.Box({std::cos(a) * 2.0f, std::sin(a) * 2.6f + 0.3f, 0}, glm::vec3(0.55f), Hex(cols[i % 3]),
-                      0.0f, 45.0f);
-            }
-            break;
-        case 5:  // vending machine
-            b.Box({0, 1.0f, 0}, {1.0f, 2.0f, 0.8f}, Hex(0xd23a3a), 1.0f);
-            b.Box({-0.12f, 1.2f, 0.41f}, {0.6f, 1.2f, 0.03f}, Hex(0x9fc8e0), 0.0f);
-            break;
-        case 6:  // statue on a plinth
-            b.Box({0, 0.5f, 0}, {1.2f, 1.0f, 1.2f}, Hex(0xcfc9bd), 1.0f);
-            b.Cylinder({0, 1.0f, 0}, 0.35f, 0.2f, 1.6f, 7, Hex(0xc2a24c), 0.0f);
-            b.Box({0, 2.75f, 0}, glm::vec3(0.35f), Hex(0xc2a24c), 0.0f, 45.0f);
-            break;
-        default:  // table with an umbrella
-            b.Cylinder({0, 0, 0}, 0.5f, 0.5f, 0.75f, 10, Hex(0xf1ede4), 1.0f);
-            b.Cylinder({0, 0.75f, 0}, 0.03f, 0.03f, 1.5f, 5, kDark, 0.0f);
-            b.Cylinder({0, 2.0f, 0}, 1.3f, 0.0f, 0.5f, 8, Hex(0x2f8fd8), 0.0f);
-    }
 }
 
 void BuildMarker(MeshBuilder& b, int variant) {

@@ -122,6 +122,8 @@ class MeshBuilder {
     void FlatRing(float rInner, float rOuter, float y, int seg, glm::vec3 color, float tint = 0.0f);
     // Any convex face (vertices in order, counter-clockwise seen from the front).
     void Face(const std::vector<glm::vec3>& pts, glm::vec3 color, float tint);
+    // The same with a colour at each point (a pane of glass fading from its foot to its top).
+    void Face(const std::vector<glm::vec3>& pts, const std::vector<glm::vec3>& colors, float tint);
 
     // A colour and how much of the material colour multiplies it (see Vertex::color). A loft's
     // quad may fade to `color2`: across the rings (from ring i to ring i + 1) or along them (from

@@ -33,7 +33,7 @@ void BuildLotView(Scene& s, const TownData& d) {
     GameObject* ground = Place(s, "Ground", (d.groundMin + d.groundMax) * 0.5f);
     ground->transform()->SetLocalScale({gSize.x, std::max(gSize.y, 0.01f), gSize.z});
     mesh::Render(ground, mesh::kGround);
-    GameObject* showroom = Place(s, "Showroom", d.showroomPosition);
+    GameObject* showroom = Place(s, "Showroom", d.showroomPosition, 180.0f);  // its glass to the lot
     showroom->transform()->SetLocalScale(d.showroomSize);
     mesh::Render(showroom, mesh::kBuilding, 0, {0.92f, 0.93f, 0.95f, 1.0f});
     for (const glm::vec2& t : d.trees) mesh::Render(Place(s, "Tree", {t.x, 0.0f, t.y}), mesh::kTree);

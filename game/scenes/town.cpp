@@ -519,7 +519,8 @@ void BuildTown(Scene& s, const TownData& d) {
     nav->cellSize = d.navCellSize;
     nav->AddWalkableBox(d.walkableMin, d.walkableMax);
 
-    GameObject* showroom = Make(s, "Showroom", d.showroomPosition);
+    // The showroom's glass front (the mesh's +z) faces the lot.
+    GameObject* showroom = Make(s, "Showroom", d.showroomPosition, 180.0f);
     showroom->transform()->SetLocalScale(d.showroomSize);
     mesh::Render(showroom, mesh::kBuilding, 0, {0.92f, 0.93f, 0.95f, 1.0f});
     auto* showroomBox = showroom->AddComponent<engine::BoxCollider>();

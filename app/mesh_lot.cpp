@@ -53,10 +53,10 @@ void BuildBayLines(MeshBuilder& b) {
 
 namespace {
 
-constexpr glm::vec3 kFrame{0.24f, 0.27f, 0.31f};       // window frames, mullions
-constexpr glm::vec3 kPaneFoot{0.2f, 0.32f, 0.42f};     // glass, darker at its foot
-constexpr glm::vec3 kPaneTop{0.55f, 0.72f, 0.84f};     // and catching the sky at its top
-constexpr glm::vec3 kBrand{0.18f, 0.44f, 0.74f};       // the dealership's blue
+constexpr glm::vec3 kFrame{0.24f, 0.27f, 0.31f};    // window frames, mullions
+constexpr glm::vec3 kPaneFoot{0.2f, 0.32f, 0.42f};  // glass, darker at its foot
+constexpr glm::vec3 kPaneTop{0.55f, 0.72f, 0.84f};  // and catching the sky at its top
+constexpr glm::vec3 kBrand{0.18f, 0.44f, 0.74f};    // the dealership's blue
 constexpr glm::vec3 kBrandRed{0.88f, 0.27f, 0.17f};
 
 // A pane in the plane z = `z`, facing +z (`facing` 1) or -z (-1), fading from `foot` to `top`.
@@ -95,8 +95,8 @@ void Showroom(MeshBuilder& b) {
     // Corner pilasters.
     for (float sx : {-1.0f, 1.0f})
         for (float sz : {-1.0f, 1.0f})
-            b.Box({sx * (hw - 0.25f), wall * 0.5f, sz * (hd - 0.25f)}, {0.7f, wall, 0.7f}, Hex(0xd3d1cb), 0.0f,
-                  0.0f, open);
+            b.Box({sx * (hw - 0.25f), wall * 0.5f, sz * (hd - 0.25f)}, {0.7f, wall, 0.7f}, Hex(0xd3d1cb),
+                  0.0f, 0.0f, open);
     // The curtain wall: glass from the plinth to under the sign band, framed every 2.6 m, a
     // transom across, the doors in the middle.
     const float gx = hw - 1.1f, gy0 = 0.3f, gy1 = 5.6f, gz = hd + 0.02f;
@@ -107,34 +107,39 @@ void Showroom(MeshBuilder& b) {
         b.Box({x, (gy0 + gy1) * 0.5f, gz + 0.05f}, {0.16f, gy1 - gy0, 0.12f}, kFrame, 0.0f, 0.0f,
               F::kFront | F::kLeft | F::kRight);
     }
-    b.Box({0, gy1, gz + 0.05f}, {2 * gx + 0.16f, 0.18f, 0.14f}, kFrame, 0.0f, 0.0f, F::kFront | F::kTop | F::kBottom);
+    b.Box({0, gy1, gz + 0.05f}, {2 * gx + 0.16f, 0.18f, 0.14f}, kFrame, 0.0f, 0.0f,
+          F::kFront | F::kTop | F::kBottom);
     b.Box({0, 3.6f, gz + 0.05f}, {2 * gx, 0.1f, 0.12f}, kFrame, 0.0f, 0.0f, F::kFront | F::kTop);
     // Doors: two darker panes in a heavier frame, with handles.
-    b.Box({0, 1.6f, gz + 0.06f}, {3.0f, 3.0f, 0.1f}, kFrame, 0.0f, 0.0f, F::kFront | F::kLeft | F::kRight | F::kTop);
+    b.Box({0, 1.6f, gz + 0.06f}, {3.0f, 3.0f, 0.1f}, kFrame, 0.0f, 0.0f,
+          F::kFront | F::kLeft | F::kRight | F::kTop);
     for (float sx : {-1.0f, 1.0f}) {
-        PaneZ(b, sx > 0 ? 0.06f : -1.36f, sx > 0 ? 1.36f : -0.06f, 0.3f, 2.95f, gz + 0.12f, 1.0f, kPaneFoot * 0.7f,
-              kPaneTop * 0.8f);
-        b.Box({sx * 0.22f, 1.3f, gz + 0.16f}, {0.06f, 0.7f, 0.06f}, Hex(0xc9ccd2), 0.0f, 0.0f, F::kFront | F::kLeft | F::kRight);
+        PaneZ(b, sx > 0 ? 0.06f : -1.36f, sx > 0 ? 1.36f : -0.06f, 0.3f, 2.95f, gz + 0.12f, 1.0f,
+              kPaneFoot * 0.7f, kPaneTop * 0.8f);
+        b.Box({sx * 0.22f, 1.3f, gz + 0.16f}, {0.06f, 0.7f, 0.06f}, Hex(0xc9ccd2), 0.0f, 0.0f,
+              F::kFront | F::kLeft | F::kRight);
     }
     // A canopy over the doors on two posts.
     b.Box({0, 3.8f, hd + 1.2f}, {6.4f, 0.16f, 2.4f}, Hex(0xb9bcc0), 0.0f, 0.0f, F::kAll);
-    b.Box({0, 3.8f, hd + 2.42f}, {6.45f, 0.26f, 0.06f}, kBrand, 0.0f, 0.0f, F::kFront | F::kTop | F::kLeft | F::kRight);
+    b.Box({0, 3.8f, hd + 2.42f}, {6.45f, 0.26f, 0.06f}, kBrand, 0.0f, 0.0f,
+          F::kFront | F::kTop | F::kLeft | F::kRight);
     for (float sx : {-1.0f, 1.0f})
         b.Box({sx * 3.0f, 1.85f, hd + 2.2f}, {0.14f, 3.7f, 0.14f}, kFrame, 0.0f, 0.0f, open);
     // The sign band: the brand's blue, a white panel with a red swoosh of a car and lettering.
-    b.Box({0, 6.35f, hd + 0.12f}, {2 * hw + 0.1f, 1.1f, 0.24f}, kBrand, 0.0f, 0.0f, F::kFront | F::kTop | F::kBottom | F::kLeft | F::kRight);
+    b.Box({0, 6.35f, hd + 0.12f}, {2 * hw + 0.1f, 1.1f, 0.24f}, kBrand, 0.0f, 0.0f,
+          F::kFront | F::kTop | F::kBottom | F::kLeft | F::kRight);
     b.Box({0, 6.35f, hd + 0.25f}, {11.0f, 0.8f, 0.04f}, Hex(0xf6f3ea), 0.0f, 0.0f, F::kFront);
     b.Box({-4.2f, 6.42f, hd + 0.28f}, {1.6f, 0.26f, 0.03f}, kBrandRed, 0.0f, 0.0f, F::kFront);
     b.Box({-4.35f, 6.62f, hd + 0.28f}, {0.9f, 0.18f, 0.03f}, kBrandRed, 0.0f, 0.0f, F::kFront);
     for (int i = 0; i < 7; ++i)  // the name, as blocks of letters
-        b.Box({-2.6f + 1.0f * static_cast<float>(i), 6.35f, hd + 0.28f}, {0.7f, 0.36f, 0.03f}, kBrand, 0.0f, 0.0f,
-              F::kFront);
+        b.Box({-2.6f + 1.0f * static_cast<float>(i), 6.35f, hd + 0.28f}, {0.7f, 0.36f, 0.03f}, kBrand, 0.0f,
+              0.0f, F::kFront);
     // Side windows, and a service door at the back.
     for (float sx : {-1.0f, 1.0f}) {
         PaneX(b, -hd + 1.5f, hd - 1.5f, 2.4f, 4.6f, sx * (hw + 0.02f), sx, kPaneFoot, kPaneTop);
         for (int i = 0; i <= 4; ++i)
-            b.Box({sx * (hw + 0.06f), 3.5f, -hd + 1.5f + (2 * hd - 3.0f) * static_cast<float>(i) / 4}, {0.1f, 2.3f, 0.14f},
-                  kFrame, 0.0f, 0.0f, F::kLeft | F::kRight | F::kFront | F::kBack);
+            b.Box({sx * (hw + 0.06f), 3.5f, -hd + 1.5f + (2 * hd - 3.0f) * static_cast<float>(i) / 4},
+                  {0.1f, 2.3f, 0.14f}, kFrame, 0.0f, 0.0f, F::kLeft | F::kRight | F::kFront | F::kBack);
     }
     b.Box({4.0f, 1.5f, -hd - 0.03f}, {3.6f, 3.0f, 0.06f}, Hex(0x9aa0a6), 0.0f, 0.0f, F::kBack);
     b.Box({-4.0f, 1.2f, -hd - 0.03f}, {1.1f, 2.2f, 0.06f}, Hex(0x5b6068), 0.0f, 0.0f, F::kBack);
@@ -142,15 +147,17 @@ void Showroom(MeshBuilder& b) {
     // roof's plant and a skylight.
     const glm::vec3 cornice = Hex(0x8d9096), coping = Hex(0xb4b7bb);
     for (float sz : {-1.0f, 1.0f}) {
-        b.Box({0, wall + 0.15f, sz * (hd + 0.05f)}, {2 * hw + 0.5f, 0.3f, 0.6f}, cornice, 0.0f, 0.0f, F::kAll);
+        b.Box({0, wall + 0.15f, sz * (hd + 0.05f)}, {2 * hw + 0.5f, 0.3f, 0.6f}, cornice, 0.0f, 0.0f,
+              F::kAll);
         b.Box({0, roof + 0.2f, sz * (hd + 0.05f)}, {2 * hw + 0.5f, 0.4f, 0.35f}, coping, 0.0f, 0.0f, open);
     }
     for (float sx : {-1.0f, 1.0f}) {
-        b.Box({sx * (hw + 0.05f), wall + 0.15f, 0}, {0.6f, 0.3f, 2 * hd - 0.5f}, cornice, 0.0f, 0.0f, F::kAll);
+        b.Box({sx * (hw + 0.05f), wall + 0.15f, 0}, {0.6f, 0.3f, 2 * hd - 0.5f}, cornice, 0.0f, 0.0f,
+              F::kAll);
         b.Box({sx * (hw + 0.05f), roof + 0.2f, 0}, {0.35f, 0.4f, 2 * hd - 0.1f}, coping, 0.0f, 0.0f, open);
     }
-    b.FlatQuad({-hw, -hd}, {hw, hd}, wall + 0.2f, Hex(0x6e7276));               // gravel
-    b.FlatQuad({-6.0f, -1.0f}, {6.0f, 1.0f}, wall + 0.25f, Hex(0x35536a));       // skylight
+    b.FlatQuad({-hw, -hd}, {hw, hd}, wall + 0.2f, Hex(0x6e7276));           // gravel
+    b.FlatQuad({-6.0f, -1.0f}, {6.0f, 1.0f}, wall + 0.25f, Hex(0x35536a));  // skylight
     for (float x : {-9.5f, 9.0f}) {
         b.Box({x, wall + 0.65f, -2.6f}, {2.4f, 0.9f, 1.7f}, Hex(0xc4c8cc), 0.0f, 0.0f, open);
         std::vector<glm::vec3> fan;

@@ -1,5 +1,6 @@
 // The touch strategy camera, driven through the same input path a player uses.
 #include "engine/kits/strategy_camera.h"
+#include "tests/support/engine_reset.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -49,11 +50,7 @@ void BuildKitScene(Scene& s) {
 class StrategyCameraTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Screen::width = 1280;
-        Screen::height = 720;
-        Canvas::interfaceScale = 1.0f;
-        Input::Reset();
-        InputScript::Stop();
+        testsupport::ResetEngine();
         SceneManager::Register(kScene, BuildKitScene);
         ASSERT_TRUE(SceneManager::LoadSceneNow(kScene));
         ASSERT_NE(gKit, nullptr);

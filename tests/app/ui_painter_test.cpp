@@ -2,6 +2,7 @@
 #include "app/ui_painter.h"
 #include "app/glyphs.h"
 #include "app/meshes.h"
+#include "tests/support/engine_reset.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -34,9 +35,7 @@ class PainterTest : public ::testing::Test {
         io.DeltaTime = 1.0f / 60.0f;
         ImGui::NewFrame();
         dl_ = ImGui::GetBackgroundDrawList();
-        Screen::width = 1280;
-        Screen::height = 720;
-        Canvas::interfaceScale = 1.0f;
+        testsupport::ResetEngine();
         canvas_ = scene_.CreateGameObject("Canvas");
         canvas_->AddComponent<Canvas>();
         ui_ = scene_.AddSystem<UISystem>(&scene_);

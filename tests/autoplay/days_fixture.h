@@ -12,6 +12,7 @@
 #include "game/core/player_manager.h"
 #include "game/flow/save_manager.h"
 #include "game/scenes/scenes.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -34,6 +35,7 @@ class DaysTest : public ::testing::Test {
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
         engine::Log::SetQuiet(true);
+        testsupport::ResetEngine();
         RegisterGameScenes();
     }
     void TearDown() override {

@@ -5,6 +5,7 @@
 #include "engine/core/transform.h"
 #include "game/core/festival_manager.h"
 #include "game/vehicles/vehicle_statistics.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace {
 class LotRegistryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::SceneManager::ResetStatics();
+        testsupport::ResetEngine();
         // Never woken: the registry needs none of the managers the coordinator wakes with.
         engine::GameObject* manager = scene.CreateGameObject("Manager");
         manager->SetActive(false);

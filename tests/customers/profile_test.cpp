@@ -14,6 +14,7 @@
 #include "game/customers/npc_wander.h"
 #include "game/customers/person_info.h"
 #include "game/sales/random_events.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,7 @@ using engine::Scene;
 class Profiles : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::SceneManager::ResetStatics();  // no manager of an earlier scene is left published
-        engine::Time::ResetClocks();
-        engine::Time::timeScale = 1.0f;
+        testsupport::ResetEngine();  // no manager of an earlier scene is left published
         engine::Random::Seed(3);
     }
     game::CharacterEmotion* Person(bool sales, int bodies, int type = 0) {
@@ -179,8 +178,7 @@ TEST_F(Profiles, TheInfoPanelShowsTheProfileAndFollowsItsGauges) {
 class Alerts : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::SceneManager::ResetStatics();
-        engine::Time::ResetClocks();
+        testsupport::ResetEngine();
         GameObject* m = scene.CreateGameObject("Manager");
         events = m->AddComponent<game::RandomEvents>();
         events->alertObj = scene.CreateGameObject("alertObj");

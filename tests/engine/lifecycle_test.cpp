@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,7 @@ class LifecycleTest : public ::testing::Test {
   protected:
     void SetUp() override {
         gLog.clear();
-        Time::ResetClocks();
-        Time::timeScale = 1.0f;
+        testsupport::ResetEngine();
     }
     void TearDown() override { Time::timeScale = 1.0f; }
     Scene scene{"Test"};

@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,7 @@ class Clocked : public Component {
 class TimersTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Time::ResetClocks();
-        Time::timeScale = 1.0f;
+        testsupport::ResetEngine();
         c = scene.CreateGameObject("Clock")->AddComponent<Clocked>();
         scene.Tick(0.0f);
     }

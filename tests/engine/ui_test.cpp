@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/render/camera.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,7 @@ namespace {
 class UITest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Screen::width = 1280;
-        Screen::height = 720;
-        Canvas::interfaceScale = 1.0f;
-        Input::Reset();
+        testsupport::ResetEngine();
         SceneManager::ClearRegistry();
         SceneManager::Register("UI", [this](Scene& s) { Build(s); });
         SceneManager::LoadSceneNow("UI");

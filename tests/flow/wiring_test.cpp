@@ -6,6 +6,7 @@
 #include "game/core/festival_manager.h"
 #include "game/flow/save_manager.h"
 #include "game/lot/parking_lot.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ class WiringTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!FORECOURT_ASSERTS) GTEST_SKIP() << "checks are off in this build";
-        engine::SceneManager::ResetStatics();
+        testsupport::ResetEngine();
         gFailed.clear();
         previous_ = engine::SetAssertHandler(&Record);
         manager_ = scene_.CreateGameObject("Manager");

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "tests/support/engine_reset.h"
 
 #include <DetourCrowd.h>
 #include <gtest/gtest.h>
@@ -20,8 +21,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class NavTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Time::ResetClocks();
-        Time::timeScale = 1.0f;
+        testsupport::ResetEngine();
         nav = scene.AddSystem<NavMeshSystem>();
         nav->AddWalkableBox({-20, -1, -20}, {20, 0, 20});
     }

@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,7 @@ class Recorder : public engine::Component {
 class PhysicsScene : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Time::ResetClocks();
-        engine::Time::timeScale = 1.0f;
+        testsupport::ResetEngine();
         world = scene.AddSystem<engine::PhysicsWorld>();
     }
 

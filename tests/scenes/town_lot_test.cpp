@@ -1,6 +1,6 @@
 // Lot vehicles on tiles: choosing a parking tile, placing, moving and placing again, the vehicle
 // panel, the tile file and the lot rebuilt from it.
-#include "tests/scenes/town_fixture.h"
+#include "tests/support/town_fixture.h"
 
 #include "engine/kits/strategy_camera.h"
 #include "engine/physics/physics.h"

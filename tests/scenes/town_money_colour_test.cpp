@@ -1,6 +1,6 @@
 // The cash on the HUD: green for a moment after it rises (also while the game is paused), red while
 // it is below zero, plain otherwise.
-#include "tests/scenes/town_fixture.h"
+#include "tests/support/town_fixture.h"
 
 #include "game/core/player_manager.h"
 #include "game/ui/ui_builder.h"

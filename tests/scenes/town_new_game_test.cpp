@@ -1,5 +1,5 @@
 // A first start with no files, and the parts of the lot that a new game shows.
-#include "tests/scenes/town_fixture.h"
+#include "tests/support/town_fixture.h"
 
 #include "engine/kits/strategy_camera.h"
 #include "game/vehicles/vehicle_database.h"
@@ -83,7 +83,7 @@ TEST_F(TownTest, SceneHoldsTheNamedObjects) {
     while (parking < Save()->tilePropScripts.size() && Tile(parking)->isParkingSpot) ++parking;
     EXPECT_GE(parking, 18u);
     for (size_t i = parking; i < Save()->tilePropScripts.size(); ++i) EXPECT_FALSE(Tile(i)->isParkingSpot);
-    EXPECT_EQ(Lot()->MaxLevel(), ParkingLot::kMaxLevel);
+    EXPECT_EQ(Lot()->MaxLevel(), 17);
 }
 
 TEST_F(TownTest, ADayRunsFromMorningToTheNextMorning) {

@@ -6,7 +6,7 @@
 // The mechanic shop's LoadMechanicShop (after LoadEmployeeManager), the car wash's
 // UpdateCarWashScreen (after LoadEmployees) and the tutorial's switch-on (after SetMascot) join the
 // load when those are built, and the vendor tallies' reset (before the save) joins the day end.
-#include "tests/scenes/town_fixture.h"
+#include "tests/support/town_fixture.h"
 
 #include "engine/kits/strategy_camera.h"
 #include "game/customers/npc_manager.h"

@@ -1,6 +1,6 @@
 // The parking lot level: the sign opens its window, upgrades cost double each time, and the level
 // decides which parking tiles are open.
-#include "tests/scenes/town_fixture.h"
+#include "tests/support/town_fixture.h"
 
 #include "engine/render/render.h"
 

@@ -1,6 +1,6 @@
 // The save files through the real scene: a full round trip of the game record, files that cannot be
 // read, short lists, bad template numbers, quitting, and starting over.
-#include "tests/scenes/town_fixture.h"
+#include "tests/support/town_fixture.h"
 
 #include "game/staff/employee_manager.h"
 #include "game/time/time_scale.h"
@@ -181,8 +181,8 @@ TEST_F(TownTest, OutOfRangeSavedValuesAreBroughtBackIntoTheGame) {
     g["curDayTime"] = {{"hour", 31}, {"minute", 0}, {"second", 0}};
     WriteFile(SaveManager::kGameFile, g.dump());
     StartTown();
-    EXPECT_EQ(Lot()->curLotLevel, ParkingLot::kMaxLevel);
-    EXPECT_EQ(Lot()->curCost, ParkingLot::kFirstCost);
+    EXPECT_EQ(Lot()->curLotLevel, 17);  // the highest level
+    EXPECT_EQ(Lot()->curCost, 100);     // the first upgrade price
     EXPECT_EQ(Xp()->curLevel, 1);
     EXPECT_EQ(Cycle()->gameStart, TimeStamp(7, 30, 0));
 }

@@ -1,7 +1,7 @@
 // The lot scene built from very short lists: one parking tile, no prop tiles, no lamps, no trees and
 // no mascot figures. Every part of the lot that walks a scene list must cope: the level stays at the
 // one tile there is, a car can be parked, the day ends, and the save and the load hold together.
-#include "tests/scenes/town_fixture.h"
+#include "tests/support/town_fixture.h"
 
 #include "game/scenes/town.h"
 #include "game/scenes/town_data.h"

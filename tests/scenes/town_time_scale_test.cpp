@@ -1,6 +1,6 @@
 // The time scale follows the game's state: the pause menu and the day summary each hold play, and
 // closing one never starts play behind the other.
-#include "tests/scenes/town_fixture.h"
+#include "tests/support/town_fixture.h"
 
 #include "engine/kits/game_speed.h"
 #include "game/time/time_scale.h"

@@ -38,6 +38,7 @@
 #include "game/vehicles/food_manager.h"
 #include "game/vehicles/vehicle_designer.h"
 #include "game/vehicles/vehicle_statistics.h"
+#include "tests/support/engine_reset.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -245,8 +246,7 @@ class Soak : public ::testing::Test {
         std::filesystem::create_directories(dir_);
         engine::Storage::SetDataDir(dir_.string());
         engine::Log::SetQuiet(true);
-        engine::Time::ResetClocks();
-        engine::Input::Reset();
+        testsupport::ResetEngine();
         engine::Random::Seed(kSeed);
         RegisterGameScenes();
     }

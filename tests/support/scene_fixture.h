@@ -22,6 +22,7 @@
 #include "game/scenes/scenes.h"
 #include "game/staff/employee_manager.h"
 #include "game/ui/ui_builder.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -51,12 +52,7 @@ class SceneFixture : public ::testing::Test {
     }
 
     void SetUp() override {
-        engine::Screen::width = 1280;
-        engine::Screen::height = 720;
-        engine::Canvas::interfaceScale = 1.0f;
-        engine::Time::timeScale = 1.0f;
-        engine::Time::ResetClocks();
-        engine::Input::Reset();
+        testsupport::ResetEngine();
         engine::Log::SetCapture(true);
         engine::Log::ClearCaptured();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -3,6 +3,7 @@
 #include "engine/core/time.h"
 #include "game/time/time_stamp.h"
 #include "game/time/world_clock.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,7 @@ namespace {
 
 class ClockTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        engine::SceneManager::ResetStatics();
-        engine::Time::ResetClocks();
-        engine::Time::timeScale = 1.0f;
-    }
+    void SetUp() override { testsupport::ResetEngine(); }
     // One frame of `realSeconds` at the current time scale, then one Run of the clock.
     static void Step(float realSeconds) {
         engine::Time::BeginFrame(realSeconds);

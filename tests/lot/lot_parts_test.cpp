@@ -13,6 +13,7 @@
 #include "game/lot/tile_property.h"
 #include "game/scenes/town_data.h"
 #include "game/vehicles/vehicle_statistics.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -25,11 +26,7 @@ namespace {
 
 class LotPartsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        engine::SceneManager::ResetStatics();
-        engine::Time::ResetClocks();
-        engine::Time::timeScale = 1.0f;
-    }
+    void SetUp() override { testsupport::ResetEngine(); }
     void Run(float gameSeconds) {
         const float frame = engine::Time::maximumDeltaTime;
         for (float t = 0; t < gameSeconds; t += frame) scene.Tick(frame);

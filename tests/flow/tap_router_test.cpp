@@ -11,7 +11,7 @@
 #include "game/sales/negotiation_talk.h"
 #include "game/sales/random_events.h"
 #include "game/staff/employee_manager.h"
-#include "tests/shop/shop_fixture.h"
+#include "tests/support/shop_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "business_fixture.h"
+#include "tests/support/business_fixture.h"
 
 namespace biztest {
 namespace {

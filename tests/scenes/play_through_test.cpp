@@ -8,7 +8,7 @@
 #include "game/scenes/town_data.h"
 #include "game/staff/employee_manager.h"
 #include "game/ui/format.h"
-#include "tests/shop/shop_fixture.h"
+#include "tests/support/shop_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "business_fixture.h"
 #include "game/vehicles/vehicle_records.h"
 #include "game/vehicles/vehicle_statistics.h"
+#include "tests/support/business_fixture.h"
 
 #include <limits>
 
@@ -148,7 +148,7 @@ TEST_F(ReportsTest, TheChartKeepsTheLastDaysOnly) {
         rm()->RecordSale("Calder Brisk", 12500, 15900, 3400);
         rm()->InstantiateReports();
     }
-    ASSERT_EQ(rm()->dayHistory.size(), ReportsManager::kChartDays);
+    ASSERT_EQ(rm()->dayHistory.size(), 10u);  // the chart keeps ten days
     EXPECT_EQ(rm()->dayHistory.front().day, 5);
     EXPECT_EQ(rm()->chartDayLabels.back()->text, "Day 14");
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/ui.h"
 #include "game/core/player_experience.h"
 #include "game/core/player_manager.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,7 @@ namespace {
 class ExperienceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::SceneManager::ResetStatics();
-        engine::Time::ResetClocks();
-        engine::Time::timeScale = 1.0f;
+        testsupport::ResetEngine();
         auto* go = scene.CreateGameObject("Manager");
         pm = go->AddComponent<PlayerManager>();
         px = go->AddComponent<PlayerExperience>();

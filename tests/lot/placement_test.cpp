@@ -1,6 +1,6 @@
 // One placement at a time, and the construction window: prices, level locks, buying and placing a
 // prop.
-#include "tests/shop/shop_fixture.h"
+#include "tests/support/shop_fixture.h"
 
 #include "game/lot/prop_object.h"
 

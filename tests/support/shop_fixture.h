@@ -6,7 +6,7 @@
 #include "game/vehicles/vehicle_delivery_truck.h"
 #include "game/vehicles/vehicle_designer.h"
 #include "game/vehicles/vehicle_drive_off.h"
-#include "tests/scenes/town_fixture.h"
+#include "tests/support/town_fixture.h"
 
 #include <gtest/gtest.h>
 

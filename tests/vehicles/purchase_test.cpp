@@ -1,6 +1,6 @@
 // Buying a car: the catalogue, the purchase checks in order, the truck, the drive-off, the parking
 // tile and buying opening again one second after the car is placed.
-#include "tests/shop/shop_fixture.h"
+#include "tests/support/shop_fixture.h"
 
 #include "engine/nav/navigation.h"
 #include "game/sales/reports_manager.h"

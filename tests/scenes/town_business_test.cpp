@@ -20,6 +20,7 @@
 #include "game/ui/format.h"
 #include "game/ui/ui_builder.h"
 #include "game/vehicles/vehicle_designer.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -37,9 +38,7 @@ using engine::GameObject;
 class TownBusinessTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Screen::width = 1280;
-        engine::Screen::height = 720;
-        engine::Canvas::interfaceScale = 1.0f;
+        testsupport::ResetEngine();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::filesystem::temp_directory_path() /
               (std::string("forecourt-townbiz-") + info->name() + "-" + std::to_string(::getpid()));
@@ -47,8 +46,6 @@ class TownBusinessTest : public ::testing::Test {
         std::filesystem::create_directories(dir);
         engine::Storage::SetDataDir(dir.string());
         engine::Log::SetCapture(true);
-        engine::Time::ResetClocks();
-        engine::Input::Reset();
         game::RegisterGameScenes();
         town = game::LoadTownData(std::string(FORECOURT_SOURCE_DIR) + "/data/town.json");
     }
@@ -182,7 +179,7 @@ TEST_F(TownBusinessTest, ADesignIsSavedAndItsModelComesBackAtTheNextStart) {
     StartTown();
     vd = Designer();
     ASSERT_EQ(vd->ownedModels->size(), 1u);
-    EXPECT_EQ(vd->ownedModels->vehicleCosts[0], game::VehicleDesigner::kRestoredCost);
+    EXPECT_EQ(vd->ownedModels->vehicleCosts[0], 25000);  // a model restored at load
     EXPECT_EQ(vd->ownedModels->vehicleStatsType[0], town.engineeringFirms[0].carType);
     EXPECT_TRUE(engine::SceneManager::ActiveScene()->HasTemplate(vd->ownedModels->vehiclePrefabs_Lot[0]));
     EXPECT_EQ(vd->engFirms[0].curCar, 1);

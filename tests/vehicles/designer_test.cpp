@@ -1,4 +1,4 @@
-#include "business_fixture.h"
+#include "tests/support/business_fixture.h"
 
 #include <numeric>
 
@@ -271,7 +271,7 @@ TEST_F(DesignerTest, TheOwnedModelsAreRebuiltFromTheFirmsAtEveryLoad) {
     EXPECT_EQ(owned().vehicleStatsType,
               (std::vector<int32_t>{firms[0].carType, firms[0].carType, firms[2].carType}));
     EXPECT_EQ(owned().vehicleModelNumber, (std::vector<int32_t>{0, 1, 0}));
-    EXPECT_EQ(owned().vehicleCosts, (std::vector<int32_t>(3, VehicleDesigner::kRestoredCost)));
+    EXPECT_EQ(owned().vehicleCosts, (std::vector<int32_t>(3, 25000)));  // each model restored at load
     Frames(1);
     int showroomModels = 0;
     for (auto* sv : scene->FindObjectsOfType<game::ShowroomVehicle>(true)) showroomModels += sv != nullptr;

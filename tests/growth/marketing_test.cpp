@@ -1,4 +1,4 @@
-#include "business_fixture.h"
+#include "tests/support/business_fixture.h"
 
 #include <limits>
 
@@ -90,7 +90,7 @@ TEST_P(MarketingOverflowTest, TheLastLevelIsRefused) {
         EXPECT_EQ(l->level, 20);
         EXPECT_EQ(l->cost, c.cost);
         EXPECT_EQ(game::PlayerManager::mCurrentCash, std::numeric_limits<int32_t>::max());
-        EXPECT_EQ(l->btnText->text, MarketingManager::kMaxedCaption);
+        EXPECT_EQ(l->btnText->text, "Fully Marketed");
         EXPECT_FALSE(l->button->interactable);
     }
 }

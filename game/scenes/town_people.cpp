@@ -601,6 +601,7 @@ void BuildTownPeople(Scene& s, const TownData& /*town*/, const StaffData& d, Gam
     BuildAssignmentWindow(s, d, ev, em);
     BuildStaffScreen(s, em, fest);
     BuildDaySummary(s, em);
+    em->CheckWiring();
 
     // The bottom bar's Staff tab opens the staff screen.
     if (fest)

@@ -1,5 +1,6 @@
 #include "game/staff/employee_manager.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -25,14 +26,18 @@ namespace {
 
 engine::StaticReset gReset([] { EmployeeManager::Instance = nullptr; });
 
+// Every reference handed to these is wired by the scene builder (CheckWiring).
 void SetText(engine::Text* t, const std::string& s) {
-    if (t) t->text = s;
+    t->text = s;
 }
 void Show(engine::GameObject* go, bool on) {
-    if (go) go->SetActive(on);
+    go->SetActive(on);
 }
 void SetInteractable(engine::Button* b, bool on) {
-    if (b) b->interactable = on;
+    b->interactable = on;
+}
+bool AllWired(const std::vector<engine::GameObject*>& v) {
+    return std::none_of(v.begin(), v.end(), [](const engine::GameObject* g) { return !g; });
 }
 // The short form a float prints in: 20 as "20", 19.6 as "19.6", and at most seven significant
 // digits, so a stat raised by 10 % shows 6.6, not the 6.6000004 single precision holds.
@@ -137,6 +142,26 @@ void EmployeeManager::StoreInto(GameData& d, EmployeeData& e) const {
     e.empMechanicsStats = empsStats_Mechanics;
 }
 
+void EmployeeManager::CheckWiring() const {
+    FC_ASSERT(staffWindow && panel_Hiring && empDescriptionMenu && tabMenu,
+              "EmployeeManager's staff window, hiring panel, description menu and tabs are wired");
+    FC_ASSERT(hireButton && hireMechanicButton && hireSalesText && hireMechText,
+              "EmployeeManager's hire buttons and captions are wired");
+    FC_ASSERT(trainBtn_Sales && trainBtn_Mechanic && showroomText && performanceText,
+              "EmployeeManager's upgrade buttons and captions are wired");
+    FC_ASSERT(levelUpPanel && levelUpTitle && levelStartBtn && levelCloseBtn && progressBar,
+              "EmployeeManager's level-up panel is wired");
+    FC_ASSERT(lvlSkillText && lvlSalaryText && lvlLikeText && lvlEnergyText,
+              "EmployeeManager's level-up texts are wired");
+    FC_ASSERT(saless_Rect && mechanics_Rect && salesOpenRow && mechOpenRow,
+              "EmployeeManager's staff lists and open rows are wired");
+    FC_ASSERT(AllWired(salesObjects) && AllWired(mechanicObjects) && AllWired(salesDetailPages) &&
+                  AllWired(mechDetailPages),
+              "EmployeeManager's rows and detail pages are wired, none missing");
+    FC_ASSERT(mLog && vehSoldText && moneyMadeText && mechLockObj,
+              "EmployeeManager's day summary and mechanic lock are wired");
+}
+
 void EmployeeManager::LoadEmployeeManager() {
     Instance = this;
     PadLists();
@@ -157,20 +182,19 @@ void EmployeeManager::RefreshUpgradeCaptions() {
 
 void EmployeeManager::SetListHeight(int kind) {
     engine::RectTransform* rt = kind == kSales ? saless_Rect : mechanics_Rect;
-    if (rt) rt->sizeDelta.y = static_cast<float>(HiredCount(kind)) * kListRowHeight;
+    rt->sizeDelta.y = static_cast<float>(HiredCount(kind)) * kListRowHeight;
     // Hired rows stack from the top in slot order; the open-position row follows them.
     const auto& rows = kind == kSales ? salesObjects : mechanicObjects;
     int shown = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (!rows[i] || !IsHired(kind, static_cast<int>(i))) continue;
+        if (!IsHired(kind, static_cast<int>(i))) continue;
         if (auto* r = rows[i]->GetComponent<engine::RectTransform>())
             r->anchoredPosition.y = -kListRowHeight * static_cast<float>(shown);
         ++shown;
     }
     engine::GameObject* open = kind == kSales ? salesOpenRow : mechOpenRow;
-    if (open)
-        if (auto* r = open->GetComponent<engine::RectTransform>())
-            r->anchoredPosition.y = -kListRowHeight * static_cast<float>(shown);
+    if (auto* r = open->GetComponent<engine::RectTransform>())
+        r->anchoredPosition.y = -kListRowHeight * static_cast<float>(shown);
     Show(open, FirstFreeSlot(kind) >= 0);
 }
 
@@ -390,7 +414,7 @@ void EmployeeManager::SelectEmployee(int em) {
 }
 
 void EmployeeManager::ChangeEmployeeType(int t) {
-    if (progressBar) progressBar->fillAmount = 0.0f;
+    progressBar->fillAmount = 0.0f;
     curEmyType = t;
     // Show the first hired person of the kind, or the open position when nobody is hired.
     const auto& hired = t == kSales ? employeeHired : employeeMechHired;
@@ -407,7 +431,7 @@ void EmployeeManager::ChangeEmployeeType(int t) {
 
 void EmployeeManager::OpenStaffScreen() {
     Show(staffWindow, true);
-    if (tabMenu) tabMenu->UpdateTabSelected(0);
+    tabMenu->UpdateTabSelected(0);
     ChangeEmployeeType(kSales);
     UpdateEmployeeStats();
 }
@@ -423,8 +447,8 @@ void EmployeeManager::OpenMechanicScreen() {
         return;
     }
     Show(staffWindow, true);
-    if (tabMenu) tabMenu->UpdateTabSelected(1);
-    if (progressBar) progressBar->fillAmount = 0.0f;
+    tabMenu->UpdateTabSelected(1);
+    progressBar->fillAmount = 0.0f;
     curEmyType = kMechanic;
     Show(panel_Hiring, true);
     ChangeEmployeeType(kMechanic);
@@ -463,11 +487,9 @@ void EmployeeManager::StartProgress() {
     SetInteractable(levelStartBtn, false);
     SetInteractable(levelCloseBtn, false);
     progress_ = 0.0f;
-    if (progressBar) {
-        progressBar->fillAmount = 0.0f;
-        if (progressBar->gameObject()->transform()->parent())
-            progressBar->gameObject()->transform()->parent()->gameObject()->SetActive(true);
-    }
+    progressBar->fillAmount = 0.0f;
+    if (progressBar->gameObject()->transform()->parent())
+        progressBar->gameObject()->transform()->parent()->gameObject()->SetActive(true);
     SetText(levelUpTitle, kLevelUpRunning);
     doingProgress = true;
     levelKind_ = curEmyType;
@@ -478,7 +500,7 @@ void EmployeeManager::Update() {
     if (!doingProgress) return;
     // Real time: the bar fills while the staff screen is open, whatever the game speed.
     progress_ += engine::Time::unscaledDeltaTime() / std::max(0.01f, levelUpSeconds);
-    if (progressBar) progressBar->fillAmount = std::min(progress_, 1.0f);
+    progressBar->fillAmount = std::min(progress_, 1.0f);
     if (progress_ >= 1.0f) FinishLevelUp();
 }
 
@@ -510,7 +532,7 @@ void EmployeeManager::CloseLevelUp() {
     if (doingProgress) return;  // the close control is not usable while the bar runs
     Show(levelUpPanel, false);
     Show(empDescriptionMenu, true);
-    if (progressBar) progressBar->fillAmount = 0.0f;
+    progressBar->fillAmount = 0.0f;
 }
 
 void EmployeeManager::LoadLog() {

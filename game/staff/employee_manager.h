@@ -148,6 +148,8 @@ class EmployeeManager : public engine::Component {
 
     // Called by the load.
     void LoadEmployeeManager();
+    // Asserts that the scene builder wired every screen part the staff manager uses (once, at build).
+    void CheckWiring() const;
     void LoadEmployees();
     void UpdateEmployeeStats();
     static void LoadLog();

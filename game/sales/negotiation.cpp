@@ -1,5 +1,6 @@
 #include "game/sales/negotiation.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -58,6 +59,17 @@ void HandReachNegotiation::OnTriggerEnter(engine::Collider* other) {
 
 // ---- the scene ----
 
+void CustomerNegotiation::CheckWiring() const {
+    FC_ASSERT(handRScript && dragComponent && armTransform && armFollowTransform && playerHandTransform &&
+                  customerHandTransform,
+              "CustomerNegotiation's hands, arms and drag are wired");
+    FC_ASSERT(dealer_Percentage && salePrice && carNameText && experienceText && positivenegative,
+              "CustomerNegotiation's end window texts are wired");
+    FC_ASSERT(EndWindowObject && slideMotionNego && negoFinishDropGroup && sunLight,
+              "CustomerNegotiation's end window, its motion and backdrop, and the close-up light are wired");
+    FC_ASSERT(playExpScript, "CustomerNegotiation.playExpScript is wired");
+}
+
 void CustomerNegotiation::Awake() {
     cusNegotScript = this;
     SalesFloor::openNegotPopup = &CustomerNegotiation::OpenNegotPopup;
@@ -72,13 +84,13 @@ void CustomerNegotiation::Start() {
     if (!npcMan) npcMan = NPCManager::npcMan;
     if (!festMan) festMan = FestivalManager::mThisManager;
     if (!playExpScript) playExpScript = gameObject()->GetComponent<PlayerExperience>();
-    if (handRScript) handRScript->customerNegotScript = this;
-    if (dragComponent) dragComponent->SetEnabled(false);
-    if (armTransform) armHome = armTransform->localPosition();
+    handRScript->customerNegotScript = this;
+    dragComponent->SetEnabled(false);
+    armHome = armTransform->localPosition();
 }
 
 bool CustomerNegotiation::PrepareDeal(NPCnegotiation& talk) {
-    if (inNegotiation || (EndWindowObject && EndWindowObject->activeSelf())) return false;
+    if (inNegotiation || EndWindowObject->activeSelf()) return false;
     dealCarName = talk.soldCarName;
     dealAskingPrice = talk.soldFor;
     dealReady = true;
@@ -113,16 +125,16 @@ void CustomerNegotiation::SetNewNegotiation() {
     if (!dealReady || inNegotiation) return;  // nothing to negotiate, or a round is under way
     // 1.
     DayNightCycle::timeGoing = false;
-    if (playExpScript) playExpScript->UpdateXPInfo();
+    playExpScript->UpdateXPInfo();
     // 2.
     Show(startProbabilityWindow, false);
     Show(successOrNotWindow, false);
     FestivalManager::windowOpen = true;
     // A fresh round: both hands home, a fresh offer, and a hand trigger that can end it again.
-    if (armTransform) armTransform->SetLocalPosition(armHome);
-    if (armFollowTransform) armFollowTransform->SetLocalPosition(kFollowArmHome);
-    if (playerHandTransform) playerHandTransform->SetLocalPosition(kDealerHandHome);
-    if (handRScript) handRScript->ended = false;
+    armTransform->SetLocalPosition(armHome);
+    armFollowTransform->SetLocalPosition(kFollowArmHome);
+    playerHandTransform->SetLocalPosition(kDealerHandHome);
+    handRScript->ended = false;
     dealer_percentage = 0.0f;
     finalPercentage = 0.0f;
     carEndSaleprice = 0;
@@ -138,13 +150,13 @@ void CustomerNegotiation::SetNewNegotiation() {
     sceneViewClosed_ = false;
     paid_ = false;
     Show(EndWindowObject, false);
-    if (dealer_Percentage) dealer_Percentage->text = FormatOneDecimal(0.0) + "%";
+    dealer_Percentage->text = FormatOneDecimal(0.0) + "%";
     // 3.
     ShowAll(play_Objects, false);
     ShowAll(negotiation_Object, true);
-    if (sunLight) sunLight->SetEnabled(false);
+    sunLight->SetEnabled(false);
     ikActive = true;
-    if (dragComponent) dragComponent->SetEnabled(true);
+    dragComponent->SetEnabled(true);
     ShowAll(percentageObjects, true);
     ShowAll(faceObjects, true);
     ShowAll(talkObjects, false);
@@ -163,7 +175,6 @@ void CustomerNegotiation::SetNewNegotiation() {
 // frame, so a reading per physics step would see it standing still in every step after the first
 // of a frame (at 30 frames a second, every other step) and count a chasing player as patient.
 void CustomerNegotiation::MeasureArmSpeed(float dt) {
-    if (!armTransform) return;
     const float z = armTransform->localPosition().z;
     velocity = dt > 0.0f ? std::fabs((z - previous) / dt) : 0.0f;
     previous = z;
@@ -171,7 +182,7 @@ void CustomerNegotiation::MeasureArmSpeed(float dt) {
 
 void CustomerNegotiation::Update() {
     const float dt = engine::Time::deltaTime();
-    if (fadingInDrop && negoFinishDropGroup) {
+    if (fadingInDrop) {
         negoFinishDropGroup->alpha += kFadeRate * dt;
         if (negoFinishDropGroup->alpha >= 1.0f) {
             negoFinishDropGroup->alpha = 1.0f;
@@ -194,7 +205,7 @@ void CustomerNegotiation::Update() {
         stopCounter = 0.0f;
     }
     dealer_percentage = rules.Step(dealer_percentage, playerStopped, velocity, roundSeconds_, dt);
-    if (dealer_Percentage) dealer_Percentage->text = FormatOneDecimal(RoundHalfEven(dealer_percentage)) + "%";
+    dealer_Percentage->text = FormatOneDecimal(RoundHalfEven(dealer_percentage)) + "%";
 
     // The customer's hand pulls back while it is chased and creeps forward while the player waits.
     if (armFollowTransform) {
@@ -215,10 +226,9 @@ void CustomerNegotiation::UpdateIK() {
     if (!a) return;
     const float w = ikActive ? 1.0f : 0.0f;
     a->SetIKPositionWeight(engine::Animator::Goal::RightHand, w);
-    if (ikActive && customerHandTransform)
-        a->SetIKPosition(engine::Animator::Goal::RightHand, customerHandTransform->position());
+    if (ikActive) a->SetIKPosition(engine::Animator::Goal::RightHand, customerHandTransform->position());
     a->look.weight = w;
-    if (ikActive && playerHandTransform) a->look.position = playerHandTransform->position();
+    if (ikActive) a->look.position = playerHandTransform->position();
 }
 
 void CustomerNegotiation::EndNegotiation() {
@@ -227,23 +237,21 @@ void CustomerNegotiation::EndNegotiation() {
     dealer_percentage = HandGameRules::Shown(dealer_percentage);
     finalPercentage = dealer_percentage;
     // PENDING(tutorial): the tutorial's EnableButtons() runs here once the tutorial exists.
-    if (playExpScript) playExpScript->UpdateXPInfo();
+    playExpScript->UpdateXPInfo();
     // 2.
     curNegotType = 0;
     ShowEndPage(0);
     // 3.
     inNegotiation = false;
-    if (dragComponent) dragComponent->SetEnabled(false);
+    dragComponent->SetEnabled(false);
     ShowAll(percentageObjects, false);
     ShowAll(faceObjects, false);
     // 4. and 5.
     carEndSaleprice = HandGameRules::FinalPrice(dealAskingPrice, finalPercentage);
-    if (salePrice) salePrice->text = kSalePriceText + FormatN0(carEndSaleprice);
-    if (positivenegative) {
-        positivenegative->text = "(" + FormatOneDecimal(dealer_percentage) + "%)";
-        positivenegative->color = finalPercentage > 0.0f ? ui::colour::kMoneyUp : ui::colour::kMoneyDown;
-    }
-    if (carNameText) carNameText->text = dealCarName;
+    salePrice->text = kSalePriceText + FormatN0(carEndSaleprice);
+    positivenegative->text = "(" + FormatOneDecimal(dealer_percentage) + "%)";
+    positivenegative->color = finalPercentage > 0.0f ? ui::colour::kMoneyUp : ui::colour::kMoneyDown;
+    carNameText->text = dealCarName;
     // 6. Only the bonus is paid here: the asking price was booked with the sale at the car.
     if (!paid_) {
         paid_ = true;
@@ -256,8 +264,8 @@ void CustomerNegotiation::EndNegotiation() {
     Show(EndWindowObject, true);
     DayNightCycle::timeGoing = true;
     // Open() shows the card itself; showing it first would count it as open already, without a slide.
-    if (slideMotionNego) slideMotionNego->Open();
-    if (negoFinishDropGroup) negoFinishDropGroup->alpha = 0.0f;
+    slideMotionNego->Open();
+    negoFinishDropGroup->alpha = 0.0f;
     fadingInDrop = true;
 }
 
@@ -283,8 +291,7 @@ void CustomerNegotiation::CheckExperience() {
     if (experienceAwarded_) return;
     experienceAwarded_ = true;
     const int points = carEndSaleprice > 0 ? carEndSaleprice / 100 : 0;
-    if (experienceText) experienceText->text = "+" + FormatN0(points) + " XP";
-    if (!playExpScript) return;
+    experienceText->text = "+" + FormatN0(points) + " XP";
     playExpScript->ChangeExperience(static_cast<float>(points));
     awaitingExperience_ = true;
 }
@@ -295,17 +302,17 @@ void CustomerNegotiation::CheckExperienceEarned(bool LeveledUp) {
 }
 
 void CustomerNegotiation::CloseFinalNegotiationWindow() {
-    if (armFollowTransform) armFollowTransform->SetLocalPosition(kFollowArmHome);
-    if (playerHandTransform) playerHandTransform->SetLocalPosition(kDealerHandHome);
-    if (armTransform) armTransform->SetLocalPosition(armHome);
+    armFollowTransform->SetLocalPosition(kFollowArmHome);
+    playerHandTransform->SetLocalPosition(kDealerHandHome);
+    armTransform->SetLocalPosition(armHome);
     ikActive = false;
     UpdateIK();
-    if (sunLight) sunLight->SetEnabled(true);
-    if (handRScript) handRScript->ended = false;
+    sunLight->SetEnabled(true);
+    handRScript->ended = false;
     ShowAll(faceObjects, true);
     ShowAll(percentageObjects, false);
-    if (slideMotionNego) slideMotionNego->Close();
-    if (negoFinishDropGroup) negoFinishDropGroup->alpha = 0.0f;
+    slideMotionNego->Close();
+    negoFinishDropGroup->alpha = 0.0f;
     fadingInDrop = false;
     sceneViewClosed_ = true;
 }
@@ -343,7 +350,7 @@ void CustomerNegotiation::CloseFinalWindow() {
         f->CloseWindow();
         f->SetWindowOpenClose(false);
     }
-    if (slideMotionNego) slideMotionNego->gameObject()->SetActive(false);
+    slideMotionNego->gameObject()->SetActive(false);
     FestivalManager::objectSelected = false;
     FestivalManager::windowOpen = false;
     // 6. With the lot empty, the customers still on it are told there is nothing left to buy.

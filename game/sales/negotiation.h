@@ -124,6 +124,8 @@ class CustomerNegotiation : public engine::Component {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // Asserts that the scene builder wired the close-up and its end window (once, at build).
+    void CheckWiring() const;
     void Update() override;
 
     // Offers the bonus round on a customer's sale; the popup follows.

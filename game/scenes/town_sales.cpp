@@ -370,6 +370,7 @@ SalesScreens BuildTownSales(Scene& s, const TownData& /*town*/, const SalesData&
     neg->negotiation_Object = {stage.root, game->gameObject()};
     neg->play_Objects = {FindRequired(s, "HUD"), FindRequired(s, "CameraRig")};
     neg->talkObjects = {out.ringCanvas};
+    neg->CheckWiring();
     return out;
 }
 

@@ -15,8 +15,18 @@ namespace game {
 
 float PlayerExperience::BarForLevel(int level) {
     float bar = kFirstBar;
-    for (int l = 1; l < level; ++l) bar = bar + bar * 0.2f + 100.0f;
+    // Past MaxLevel the bar stays infinite: a few hundred steps at most, whatever the level.
+    for (int l = 1; l < level && std::isfinite(bar); ++l) bar = bar + bar * 0.2f + 100.0f;
     return bar;
+}
+
+int PlayerExperience::MaxLevel() {
+    static const int top = [] {
+        int level = 1;
+        while (std::isfinite(BarForLevel(level))) ++level;
+        return level;
+    }();
+    return top;
 }
 
 int PlayerExperience::BarNumber(float v) {

@@ -44,6 +44,9 @@ class PlayerExperience : public engine::Component {
 
     // The bar that fills at a level (level 1: 250).
     static float BarForLevel(int level);
+    // The highest level the game reaches: the first whose bar no float can hold (452), so its bar
+    // never fills. A load caps a saved level there.
+    static int MaxLevel();
     // "123/250": the bar number rounded half to even.
     static int BarNumber(float v);
 

@@ -184,6 +184,10 @@ void SaveManager::ApplyGameRecord() {
     if (saveDat.curLevel < 1) {
         engine::Log::Print("Saved level {} is below 1; starting at level 1", saveDat.curLevel);
         saveDat.curLevel = 1;
+    } else if (saveDat.curLevel > PlayerExperience::MaxLevel()) {
+        engine::Log::Print("Saved level {} is above the highest level the game reaches; using {}",
+                           saveDat.curLevel, PlayerExperience::MaxLevel());
+        saveDat.curLevel = PlayerExperience::MaxLevel();
     }
     masName = saveDat.mascotName;
     masNum = saveDat.mascotNumber;
@@ -355,6 +359,7 @@ void SaveManager::LoadEmployeeData() {
         const auto& p = presetMechanics[i];
         empsStats_Mechanics->push_back({1, p.a, p.b, p.c, p.salary});
     }
+    CapStaffRecords();
     // The staff manager takes both lists (the very lists the staff record holds), with the hired
     // flags and, for a saved game, the showroom and performance levels of the game record.
     if (EmployeeManager* staff = EmployeeManager::Instance) {
@@ -363,6 +368,12 @@ void SaveManager::LoadEmployeeData() {
             // level below 1 (a file without the member) would sell upgrades for nothing. The scene's
             // starting level stands in for it.
             auto keepLevel = [](const char* what, int32_t& saved, int start) {
+                if (saved > EmployeeManager::kTopUpgradeLevel) {
+                    engine::Log::Print(
+                        "Saved {} level {} is above the highest level the game reaches; using {}", what,
+                        saved, EmployeeManager::kTopUpgradeLevel);
+                    saved = EmployeeManager::kTopUpgradeLevel;
+                }
                 if (saved >= 1) return;
                 engine::Log::Print("Saved {} level {} is below 1; using {}", what, saved, start);
                 saved = start;
@@ -373,6 +384,39 @@ void SaveManager::LoadEmployeeData() {
         staff->TakeSaved(saveDat, empsStats_Sales, empsStats_Mechanics, savedGame_);
         empsStats_Sales = staff->empsStats_Sales;
         empsStats_Mechanics = staff->empsStats_Mechanics;
+    }
+}
+
+// Staff levels the game cannot reach and salaries below nothing are brought back into the game, a
+// log line each: a salesperson's level counts up by one a training in a float, which stops counting
+// at 2^24; a mechanic's level starts at 1; a salary below 0 would pay the dealership to employ them.
+void SaveManager::CapStaffRecords() {
+    auto salaryOf = [](const auto& presets, size_t i) { return i < presets.size() ? presets[i].salary : 0; };
+    for (size_t i = 0; i < empsStats_Sales->size(); ++i) {
+        auto& s = (*empsStats_Sales)[i];
+        if (!(s.level >= 1.0f) || s.level > EmployeeManager::kTopSalesLevel) {
+            const float level = s.level >= 1.0f ? EmployeeManager::kTopSalesLevel : 1.0f;
+            engine::Log::Print("Saved level {} of salesperson {} is outside 1..{}; using {}", s.level, i,
+                               EmployeeManager::kTopSalesLevel, level);
+            s.level = level;
+        }
+        if (s.salary < 0) {
+            engine::Log::Print("Saved salary {} of salesperson {} is below 0; using {}", s.salary, i,
+                               salaryOf(presetSales, i));
+            s.salary = salaryOf(presetSales, i);
+        }
+    }
+    for (size_t i = 0; i < empsStats_Mechanics->size(); ++i) {
+        auto& m = (*empsStats_Mechanics)[i];
+        if (m.level < 1) {
+            engine::Log::Print("Saved level {} of mechanic {} is below 1; using 1", m.level, i);
+            m.level = 1;
+        }
+        if (m.salary < 0) {
+            engine::Log::Print("Saved salary {} of mechanic {} is below 0; using {}", m.salary, i,
+                               salaryOf(presetMechanics, i));
+            m.salary = salaryOf(presetMechanics, i);
+        }
     }
 }
 

@@ -97,6 +97,8 @@ class SaveManager : public engine::Component, public SaveRequest {
     void CheckWiring() const;
     void LoadJSONData();
     void LoadEmployeeData();
+    // Brings the staff records' levels and salaries into what the game reaches (called by the load).
+    void CapStaffRecords();
     void SetMascot();
     void ShowMechanicUnlock() override;
     void Discard() override;

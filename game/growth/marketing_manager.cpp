@@ -116,7 +116,13 @@ void MarketingManager::RestoreFrom(const GameData& d) {
             Log::Print("Saved {} marketing price {} is not above 0; using {}", kNames[t], costs[t], l.cost);
             continue;
         }
-        l.level = std::max<int32_t>(1, levels[t]);
+        // Each level doubles the price from the lot's first one until it could double no more: a
+        // saved level past that one is none the game reaches.
+        const int32_t top = MaxLevelFrom(l.level, l.cost);
+        if (levels[t] > top)
+            Log::Print("Saved {} marketing level {} is above the highest level the game reaches; using {}",
+                       kNames[t], levels[t], top);
+        l.level = std::clamp<int32_t>(levels[t], 1, top);
         l.peopleMin = std::max<int32_t>(0, rates[t]);
         l.cost = costs[t];
     }

@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "game/core/books.h"
 #include "game/core/player_manager.h"
+#include "game/core/saturating.h"
 #include "game/core/save_request.h"
 #include "game/customers/npc_manager.h"
 #include "game/lot/grid_tiles.h"
@@ -38,6 +39,10 @@ void SetInteractable(engine::Button* b, bool on) {
 }
 bool AllWired(const std::vector<engine::GameObject*>& v) {
     return std::none_of(v.begin(), v.end(), [](const engine::GameObject* g) { return !g; });
+}
+// 10 % higher pay, which stops at the largest salary a 32-bit count holds.
+int32_t RaisedSalary(int32_t salary) {
+    return AddSaturated(0, std::llround(static_cast<double>(salary) * 1.1));
 }
 // The short form a float prints in: 20 as "20", 19.6 as "19.6", and at most seven significant
 // digits, so a stat raised by 10 % shows 6.6, not the 6.6000004 single precision holds.
@@ -319,7 +324,7 @@ void EmployeeManager::UpgradeSalesEmployee(int o) {
     auto& s = (*empsStats_Sales)[static_cast<size_t>(o)];
     auto& p = salesPersons[static_cast<size_t>(o)];
     const int price = SalesUpgradePrice(s.level);
-    if (PlayerManager::mCurrentCash < price) return;
+    if (PlayerManager::mCurrentCash < price || s.level >= kTopSalesLevel) return;
     s.level += 1.0f;
     p.curLevel = static_cast<int>(s.level);
     SetText(p.lvlText, F(s.level));
@@ -332,7 +337,8 @@ void EmployeeManager::UpgradeSalesEmployee(int o) {
 
 void EmployeeManager::UpgradeMechanicEmployee(int em) {
     if (!IsHired(kMechanic, em) || !At(empsStats_Mechanics, em)) return;
-    (*empsStats_Mechanics)[static_cast<size_t>(em)].level += 1;
+    auto& level = (*empsStats_Mechanics)[static_cast<size_t>(em)].level;
+    level = AddSaturated(level, 1);  // free, so a level can climb to the largest count
     SaveRequest::SaveDataToDisk();
     UpdateEmployeeStats();
 }
@@ -513,13 +519,13 @@ void EmployeeManager::FinishLevelUp() {
         s.a /= 1.1f;  // skill is a time: 10 % better is 10 % quicker
         s.b *= 1.1f;
         s.c *= 1.1f;
-        s.salary = static_cast<int>(std::lround(s.salary * 1.1));
+        s.salary = RaisedSalary(s.salary);
     } else if (levelKind_ == kMechanic && At(empsStats_Mechanics, levelSlot_)) {
         auto& s = (*empsStats_Mechanics)[i];
         s.a *= 1.1f;
         s.b *= 1.1f;
         s.c *= 1.1f;
-        s.salary = static_cast<int>(std::lround(s.salary * 1.1));
+        s.salary = RaisedSalary(s.salary);
     }
     SetText(levelUpTitle, kLevelUpDone);
     ShowLevelUpValues(levelKind_, levelSlot_);  // the panel shows what the person has now

@@ -76,6 +76,11 @@ class EmployeeManager : public engine::Component {
     static constexpr int kMechanic = 1;
     static constexpr float kListRowHeight = 79.6f;
     static constexpr float kNormalTimeScale = 1.2f;
+    // The highest levels the game reaches. The showroom and performance upgrades cost level x 100,
+    // which the largest cash pays up to this level; a salesperson's level is a float counted up by
+    // one, which stops counting at 2^24.
+    static constexpr int32_t kTopUpgradeLevel = INT32_MAX / 100 + 1;
+    static constexpr float kTopSalesLevel = 16777216.0f;
 
     static inline EmployeeManager* Instance = nullptr;
 

@@ -2,9 +2,13 @@
 // read, short lists, bad template numbers, quitting, and starting over.
 #include "tests/support/town_fixture.h"
 
+#include "game/growth/marketing_manager.h"
+#include "game/sales/reports_manager.h"
 #include "game/staff/employee_manager.h"
 #include "game/time/time_scale.h"
 #include "game/vehicles/vehicle_database.h"
+
+#include <limits>
 
 namespace game::testing {
 namespace {
@@ -185,6 +189,81 @@ TEST_F(TownTest, OutOfRangeSavedValuesAreBroughtBackIntoTheGame) {
     EXPECT_EQ(Lot()->curCost, 100);     // the first upgrade price
     EXPECT_EQ(Xp()->curLevel, 1);
     EXPECT_EQ(Cycle()->gameStart, TimeStamp(7, 30, 0));
+}
+
+// A save whose levels and counters stand at the 32-bit limit (or below nothing) loads at once: each
+// level is capped at what the game reaches, with a log line, and the counters then stop at their
+// limits as play goes on (the sanitizer build aborts on any wrap).
+TEST_F(TownTest, AbsurdSavedLevelsAreCappedAndCountersAtTheirLimitsStayThere) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    json g = FullGameRecord();
+    for (const char* m : {"curLevel", "coupeLvl", "showroomLvl", "performanceLvl", "curCash", "vehSales",
+                          "vehProfit", "serviceRev"})
+        g[m] = kMax;
+    g["sportsLvl"] = -7;
+    WriteFile(SaveManager::kGameFile, g.dump());
+    json staff;
+    staff["empSalesStats"] =
+        json::array({{{"level", 3.0e38}, {"a", 20}, {"b", 6}, {"c", 7}, {"salary", kMax}},
+                     {{"level", -5.0}, {"a", 19}, {"b", 7}, {"c", 6}, {"salary", -100}}});
+    staff["empMechanicsStats"] =
+        json::array({{{"level", kMax}, {"a", 3}, {"b", 4}, {"c", 5}, {"salary", kMax}},
+                     {{"level", -3}, {"a", 4}, {"b", 4}, {"c", 5}, {"salary", 36000}}});
+    WriteFile(SaveManager::kEmployeeFile, staff.dump());
+    StartTown();
+
+    EmployeeManager* em = EmployeeManager::Instance;
+    const auto& sales = *em->empsStats_Sales;
+    const auto& mechs = *em->empsStats_Mechanics;
+    auto* market = MarketingManager::marketMan;
+    struct Loaded {
+        const char* what;
+        double got, want;
+        const char* log;  // the load's line about it, or "" when the value stands
+    };
+    const Loaded table[] = {
+        {"experience level", static_cast<double>(Xp()->curLevel),
+         static_cast<double>(PlayerExperience::MaxLevel()),
+         "Saved level 2147483647 is above the highest level the game reaches; using 452"},
+        // From the lot's first coupe price (level 1 at $500) a level that doubles it can double 22 times.
+        {"coupe marketing", static_cast<double>(market->coupe.level), 23.0,
+         "Saved coupe marketing level 2147483647 is above the highest level the game reaches"},
+        {"sports marketing", static_cast<double>(market->sports.level), 1.0, ""},
+        {"showroom", static_cast<double>(em->curShowroomLevel), EmployeeManager::kTopUpgradeLevel,
+         "Saved showroom level 2147483647 is above the highest level the game reaches; using 21474837"},
+        {"performance", static_cast<double>(em->curPerformanceLevel), EmployeeManager::kTopUpgradeLevel,
+         "Saved performance level 2147483647 is above"},
+        {"salesperson 0", sales[0].level, EmployeeManager::kTopSalesLevel,
+         "Saved level 3e+38 of salesperson 0 is outside 1..16777216; using 16777216"},
+        {"salesperson 1", sales[1].level, 1.0,
+         "Saved level -5 of salesperson 1 is outside 1..16777216; using 1"},
+        {"salary 1", static_cast<double>(sales[1].salary), static_cast<double>(em->salesPersons[1].empSalary),
+         "Saved salary -100 of salesperson 1 is below 0"},
+        {"mechanic 0", static_cast<double>(mechs[0].level), kMax, ""},  // free upgrades reach it
+        {"mechanic 1", static_cast<double>(mechs[1].level), 1.0,
+         "Saved level -3 of mechanic 1 is below 1; using 1"},
+        {"cash", static_cast<double>(PlayerManager::mCurrentCash), kMax, ""},
+    };
+    for (const Loaded& l : table) {
+        EXPECT_EQ(l.got, l.want) << l.what;
+        if (*l.log) {
+            EXPECT_TRUE(LogHas(l.log)) << l.what << ": " << l.log;
+        }
+    }
+    EXPECT_EQ(Xp()->lvlText->text, "Lvl: 452");
+
+    // Play on: each counter stops at its limit.
+    em->UpgradeMechanicEmployee(0);
+    EXPECT_EQ(mechs[0].level, kMax);
+    em->UpgradeSalesEmployee(0);  // the highest level: nothing more to train
+    EXPECT_EQ(sales[0].level, EmployeeManager::kTopSalesLevel);
+    ReportsManager* rm = ReportsManager::reportMan;
+    rm->RecordSale("Calder Brisk", 12500, 15900, 3400);
+    rm->AddToServiceRevenue(500);
+    EXPECT_EQ(rm->vehSalesTotal, kMax);
+    EXPECT_EQ(rm->salesProfits, kMax);
+    EXPECT_EQ(rm->serviceRevenue, kMax);
+    EXPECT_EQ(PlayerManager::mCurrentCash, kMax);
 }
 
 TEST_F(TownTest, StaffLevelsMissingFromTheFileKeepTheStartingLevels) {

@@ -74,10 +74,10 @@ class Progress {
 
 std::string DaysCsv(const std::vector<DayFigures>& days) {
     std::string out =
-        "day,cars_sold,sales,profit,service_revenue,cash,customers_served,customers_sent_away\n";
+        "day,cars_sold,sales,profit,service_revenue,cash,customers_served,customers_sent_away,wages\n";
     for (const DayFigures& d : days)
-        out += fmt::format("{},{},{},{},{},{},{},{}\n", d.day, d.carsSold, d.sales, d.profit,
-                           d.serviceRevenue, d.cash, d.served, d.sentAway);
+        out += fmt::format("{},{},{},{},{},{},{},{},{}\n", d.day, d.carsSold, d.sales, d.profit,
+                           d.serviceRevenue, d.cash, d.served, d.sentAway, d.wages);
     return out;
 }
 

@@ -1,7 +1,9 @@
 // How the autoplayer plays: a short list of rules, weighed from the top at every turn. The first rule
 // that wants a move makes it and ends the turn. Money is spent in this order of need: a model to
 // sell, a salesperson, customers for the cars on the lot, cars on the free spots, then growth (marketing,
-// staff, lot spaces, more models), and growth always leaves enough to buy the cheapest car again.
+// staff, lot spaces, more models). Every move leaves tonight's wages in the till, and growth also
+// leaves enough to buy the cheapest car again; a new salesperson is hired for growth only with a week
+// of its wages to spare on top of its fee.
 #include "game/autoplay/autoplayer.h"
 
 #include <algorithm>
@@ -13,12 +15,16 @@ namespace {
 using Model = Autoplayer::Model;
 using Firm = Autoplayer::Firm;
 
-// Kept back from growth so that the lot can always be restocked: the cheapest model owned.
+// Days of a new salesperson's wages that growth must be able to pay on top of the hire's fee.
+constexpr int kWageDaysForAHire = 7;
+
+// Kept back from growth so that the lot can always be restocked and the staff paid tonight: the
+// cheapest model owned and tonight's wages.
 int Reserve(const std::vector<Model>& catalogue) {
     int cheapest = 0;
     for (const Model& m : catalogue)
         if (cheapest == 0 || m.price < cheapest) cheapest = m.price;
-    return cheapest;
+    return cheapest + Autoplayer::WageBill();
 }
 
 // Growth spends at most half of what lies above the reserve on any one thing.
@@ -92,6 +98,8 @@ void Autoplayer::Think(Finger& f) {
     if (AnyWindowOpen()) return;
 
     const int cash = Cash();
+    // What the needs may spend: the cash less tonight's wages.
+    const int spendable = cash - WageBill();
     const std::vector<Model> catalogue = Catalogue();
     const std::vector<Firm> firms = Firms();
     const int reserve = Reserve(catalogue);
@@ -99,21 +107,22 @@ void Autoplayer::Think(Finger& f) {
     // Nothing to sell yet: design a first model with the cheapest firm we can pay.
     if (catalogue.empty()) {
         const Firm* firm = CheapestFirm(firms);
-        if (firm && firm->price <= cash) Count(Design(f, *firm), moves_.designs);
+        if (firm && firm->price <= spendable) Count(Design(f, *firm), moves_.designs);
         return;
     }
 
     // A salesperson before anything else that costs: nobody sells without one.
-    if (SalespeopleHired() == 0 && HirePrice() <= cash) return Count(Hire(f), moves_.hires);
+    if (SalespeopleHired() == 0 && HirePrice() + NextHireWage() <= spendable)
+        return Count(Hire(f), moves_.hires);
 
     // Customers for what we sell: the first level of marketing for every type on the lot.
     for (int type = 0; type < 3; ++type)
-        if (CarsOnLot(type) > 0 && MarketingRate(type) == 0 && MarketingPrice(type) <= cash)
+        if (CarsOnLot(type) > 0 && MarketingRate(type) == 0 && MarketingPrice(type) <= spendable)
             return Count(BuyMarketing(f, type), moves_.marketing);
 
     // Stock the lot: a free spot, no car on its way, and a car we can pay for.
     if (FreeSpots() > 0 && BuyingOpen())
-        if (const Model* m = CarToBuy(catalogue, cash)) return Count(Buy(f, *m), moves_.purchases);
+        if (const Model* m = CarToBuy(catalogue, spendable)) return Count(Buy(f, *m), moves_.purchases);
     if (DeliveryUnderWay()) return;  // growth waits until the car is parked
 
     // Growth, each leaving the reserve. More customers only while most of today's found a car: the
@@ -122,7 +131,8 @@ void Autoplayer::Think(Finger& f) {
     if (const int type = MarketingToBuy(limits_.customersPerMinute);
         type >= 0 && customersFindCars && CanSpendOnGrowth(MarketingPrice(type), cash, reserve))
         return Count(BuyMarketing(f, type), moves_.marketing);
-    if (SalespeopleHired() < SalespeopleWanted() && CanSpendOnGrowth(HirePrice(), cash, reserve))
+    if (SalespeopleHired() < SalespeopleWanted() &&
+        CanSpendOnGrowth(HirePrice() + kWageDaysForAHire * NextHireWage(), cash, reserve))
         return Count(Hire(f), moves_.hires);
     const int lotLimit = limits_.lotLevel > 0 ? std::min(limits_.lotLevel, LotMaxLevel()) : LotMaxLevel();
     if (FreeSpots() == 0 && LotLevel() < lotLimit && CanSpendOnGrowth(LotUpgradePrice(), cash, reserve))

@@ -139,6 +139,16 @@ int Autoplayer::HirePrice() {
     return em ? em->NextHirePrice(EmployeeManager::kSales) : 0;
 }
 
+int Autoplayer::WageBill() {
+    EmployeeManager* em = EmployeeManager::Instance;
+    return em ? em->WageBill() : 0;
+}
+
+int Autoplayer::NextHireWage() {
+    EmployeeManager* em = EmployeeManager::Instance;
+    return em ? em->NextHireWage(EmployeeManager::kSales) : 0;
+}
+
 int Autoplayer::MarketingRate(int type) {
     MarketingManager* mm = MarketingManager::marketMan;
     return mm ? mm->PeopleMin(type) : 0;

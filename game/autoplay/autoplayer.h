@@ -62,6 +62,8 @@ class Autoplayer {
     static int SalespeopleHired();
     static int SalespersonSlots();
     static int HirePrice();
+    static int WageBill();               // what the staff hired now are paid at the day's end
+    static int NextHireWage();           // the day's wage of the salesperson the next hire takes on
     static int MarketingRate(int type);  // customers a minute
     static int MarketingPrice(int type);
     static int LotLevel();

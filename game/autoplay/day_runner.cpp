@@ -26,8 +26,9 @@ std::string DayFigures::Line() const {
         return FormatMoney(static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)));
     };
     return fmt::format(
-        "day {}: {} cars sold, sales {}, profit {}, service {}, cash {}, served {}, sent away {}", day,
-        carsSold, money(sales), money(profit), money(serviceRevenue), money(cash), served, sentAway);
+        "day {}: {} cars sold, sales {}, profit {}, service {}, wages {}, cash {}, served {}, sent away {}",
+        day, carsSold, money(sales), money(profit), money(serviceRevenue), money(wages), money(cash), served,
+        sentAway);
 }
 
 DayRunner::DayRunner(RunSettings settings) : settings_(settings), finger_([this] { Step(); }) {
@@ -63,6 +64,7 @@ void DayRunner::MarkDayStart() {
     soldAtStart_ = rm && rm->carsSoldForever ? static_cast<int>(rm->carsSoldForever->size()) : 0;
     salesAtStart_ = profitAtStart_ = 0;
     serviceAtStart_ = rm ? rm->serviceRevenue : 0;
+    wagesAtStart_ = rm ? rm->wagesPaid : 0;
     servedAtStart_ = nm ? nm->customersServed : 0;
     sentAwayAtStart_ = nm ? nm->customersSentAway : 0;
     framesAtStart_ = frames_;
@@ -121,6 +123,7 @@ bool DayRunner::RunDay(DayFigures& out, std::string& error) {
         }
     }
     out.serviceRevenue = (rm ? rm->serviceRevenue : 0) - serviceAtStart_;
+    out.wages = (rm ? rm->wagesPaid : 0) - wagesAtStart_;
     out.cash = PlayerManager::mCurrentCash;
     out.served = (nm ? nm->customersServed : 0) - servedAtStart_;
     out.sentAway = (nm ? nm->customersSentAway : 0) - sentAwayAtStart_;

@@ -24,13 +24,15 @@ struct DayFigures {
     int64_t sales = 0;           // what the day's sales took in
     int64_t profit = 0;          // sale prices less what the sold cars cost
     int64_t serviceRevenue = 0;  // mechanic and car wash takings
-    int64_t cash = 0;            // at the day's end
+    int64_t wages = 0;           // paid to the staff at the day's end
+    int64_t cash = 0;            // at the day's end (after the wages)
     int served = 0;              // customers a salesperson was sent to
     int sentAway = 0;            // customers who left without one
     int64_t frames = 0;          // frames the day took (its summary included)
     double simSeconds = 0.0;     // real seconds a player would have waited for it
 
-    // "day 3: 4 cars sold, sales $98,400, profit $21,300, service $0, cash $61,200, served 9, sent away 5"
+    // "day 3: 4 cars sold, sales $98,400, profit $21,300, service $0, wages $178, cash $61,200, served 9,
+    // sent away 5"
     std::string Line() const;
 };
 
@@ -85,7 +87,7 @@ class DayRunner {
     int64_t nextThink_ = 0;
     // Counters at the start of the day under way.
     int soldAtStart_ = 0;
-    int64_t salesAtStart_ = 0, profitAtStart_ = 0, serviceAtStart_ = 0;
+    int64_t salesAtStart_ = 0, profitAtStart_ = 0, serviceAtStart_ = 0, wagesAtStart_ = 0;
     int servedAtStart_ = 0, sentAwayAtStart_ = 0;
     int64_t framesAtStart_ = 0;
     void MarkDayStart();

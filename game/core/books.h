@@ -1,7 +1,7 @@
 #pragma once
 // The dealership's books as the subsystems below the sales reports see them: what was spent today
-// and what was sold today. The reports manager (game/sales) keeps them and registers itself when it
-// wakes; with none in the scene nothing is booked and no sale is listed.
+// (vehicles, marketing, the staff's wages) and what was sold today. The reports manager (game/sales) keeps
+// them and registers itself when it wakes; with none in the scene nothing is booked and no sale is listed.
 #include "game/core/save_records.h"
 
 #include <vector>
@@ -17,6 +17,8 @@ class Books {
 
     virtual void AddToVehicleCosts(int cost) = 0;
     virtual void AddToAdvertisementCosts(int cost) = 0;
+    // The wages paid to the staff at a day's end.
+    virtual void AddToWages(int paid) = 0;
     // Today's sales, oldest first (the day summary reads them before the day report takes them).
     virtual const std::vector<CarSoldData>& SoldToday() const = 0;
 };

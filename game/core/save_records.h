@@ -102,6 +102,7 @@ struct GameData {
     int32_t vehSales = 0;
     int32_t serviceRev = 0;
     int32_t vehProfit = 0;
+    int32_t wagesPaid = 0;  // every wage paid to the staff; absent from older saves (0)
 };
 
 // The tile record: always 59 entries; entries past the scene's last tile stay null.

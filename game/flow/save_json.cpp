@@ -415,7 +415,8 @@ void WriteTo(std::string& s, const GameData& d) {
         .Bool("unlockedCarWash", d.unlockedCarWash)
         .Int("vehSales", d.vehSales)
         .Int("serviceRev", d.serviceRev)
-        .Int("vehProfit", d.vehProfit);
+        .Int("vehProfit", d.vehProfit)
+        .Int("wagesPaid", d.wagesPaid);
 }
 
 void WriteTo(std::string& s, const TileData& d) {
@@ -497,6 +498,7 @@ ReadResult Read(const std::string& text, GameData& out) {
     r.Field(j, "vehSales", d.vehSales);
     r.Field(j, "serviceRev", d.serviceRev);
     r.Field(j, "vehProfit", d.vehProfit);
+    r.Field(j, "wagesPaid", d.wagesPaid);
     out = std::move(d);
     res.ok = true;
     return res;

@@ -8,6 +8,7 @@
 #include "game/core/player_manager.h"
 #include "game/core/saturating.h"
 #include "game/core/save_request.h"
+#include "game/staff/employee_manager.h"
 #include "game/ui/format.h"
 #include "game/ui/ui_builder.h"
 #include "game/vehicles/vehicle_records.h"
@@ -113,6 +114,10 @@ void ReportsManager::UpdateForeverReport() {
     if (report_VehSales) report_VehSales->text = FormatMoney(vehSalesTotal);
     if (report_vehicleCosts) report_vehicleCosts->text = FormatMoney(vehicleCostsToday);
     if (report_advertCosts) report_advertCosts->text = FormatMoney(advertCostsToday);
+    if (report_Wages) report_Wages->text = FormatMoney(wagesPaid);
+    if (report_wagesToday)
+        report_wagesToday->text =
+            FormatMoney(EmployeeManager::Instance ? EmployeeManager::Instance->WageBill() : 0);
 }
 
 void ReportsManager::AddToServiceRevenue(int val) {
@@ -127,6 +132,11 @@ void ReportsManager::AddToVehicleCosts(int cost) {
 
 void ReportsManager::AddToAdvertisementCosts(int cost) {
     advertCostsToday = AddSaturated(advertCostsToday, cost);
+    UpdateForeverReport();
+}
+
+void ReportsManager::AddToWages(int paid) {
+    wagesPaid = AddSaturated(wagesPaid, paid);
     UpdateForeverReport();
 }
 
@@ -162,6 +172,7 @@ void ReportsManager::RestoreFrom(const GameData& d) {
     vehSalesTotal = d.vehSales;
     salesProfits = d.vehProfit;
     serviceRevenue = d.serviceRev;
+    wagesPaid = d.wagesPaid;
 }
 
 void ReportsManager::StoreInto(GameData& d) const {
@@ -169,6 +180,7 @@ void ReportsManager::StoreInto(GameData& d) const {
     d.vehSales = vehSalesTotal;
     d.vehProfit = salesProfits;
     d.serviceRev = serviceRevenue;
+    d.wagesPaid = wagesPaid;
 }
 
 void ReportsManager::AddRow(const CarSoldData& rec, RowKind kind) {

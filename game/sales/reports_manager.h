@@ -1,8 +1,9 @@
 #pragma once
 // Books every car sale and keeps the dealership's running totals: a sale goes into today's list and
 // the all-time list, gets a row in the all-time report, is credited to the cash and saved. At each
-// day change today's sales become rows of the daily report. The screen also charts cash and profit
-// per day for the days played since the lot opened this session.
+// day change today's sales become rows of the daily report. The staff's wages are a cost of the
+// day: the daily page shows tonight's wage bill, the all-time totals every wage paid. The screen also charts
+// cash and profit per day for the days played since the lot opened this session.
 #include "engine/core/component.h"
 #include "game/core/books.h"
 #include "game/core/save_records.h"
@@ -55,6 +56,7 @@ class ReportsManager : public engine::Component, public Books {
     int32_t vehSalesTotal = 0;
     int32_t salesProfits = 0;
     int32_t serviceRevenue = 0;
+    int32_t wagesPaid = 0;  // every wage paid at a day's end; saved
     // Spent today on vehicles and on marketing (not saved; shown on the daily page).
     int32_t vehicleCostsToday = 0;
     int32_t advertCostsToday = 0;
@@ -71,6 +73,8 @@ class ReportsManager : public engine::Component, public Books {
     engine::Text* report_ServiceRevenue = nullptr;
     engine::Text* report_advertCosts = nullptr;
     engine::Text* report_vehicleCosts = nullptr;
+    engine::Text* report_Wages = nullptr;       // all-time: every wage paid
+    engine::Text* report_wagesToday = nullptr;  // daily page: what the staff hired now cost tonight
     PlayerManager* playerMan = nullptr;
 
     // The chart: one point per finished day, newest last, at most kChartDays.
@@ -102,6 +106,7 @@ class ReportsManager : public engine::Component, public Books {
     void AddToServiceRevenue(int val);
     void AddToVehicleCosts(int cost) override;
     void AddToAdvertisementCosts(int cost) override;
+    void AddToWages(int paid) override;
     const std::vector<CarSoldData>& SoldToday() const override { return carsSoldToday; }
     void LoadForeverReportStart();
     void InstantiateReports();

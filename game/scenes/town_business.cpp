@@ -63,11 +63,11 @@ BusinessData ParseBusinessData(const std::string& text, const std::string& fileN
 
     const json& rp = c.Get(root, "", "reports");
     d.reportsTitle = c.Str(rp, "reports", "title");
-    d.totals = c.Fixed<3>(rp, "reports", "totals");
+    d.totals = c.Fixed<4>(rp, "reports", "totals");
     d.pages = c.Fixed<3>(rp, "reports", "pages");
     d.emptyAllTime = c.Str(rp, "reports", "emptyAllTime");
     d.emptyDaily = c.Str(rp, "reports", "emptyDaily");
-    d.spentToday = c.Fixed<2>(rp, "reports", "spentToday");
+    d.spentToday = c.Fixed<3>(rp, "reports", "spentToday");
     d.chartLegend = c.Fixed<2>(rp, "reports", "chartLegend");
 
     const json& ds = c.Get(root, "", "designer");
@@ -149,10 +149,11 @@ void BuildReports(BusinessScreens& out, ReportsManager* rm, Transform* canvas, S
     Transform* body = w.body->transform();
     const float bw = w.body->sizeDelta.x;
 
-    // Totals: three cards across the top.
-    Text** totals[3] = {&rm->report_VehSales, &rm->report_CarProfit, &rm->report_ServiceRevenue};
-    const float cardW = (bw - 40) / 3;
-    for (int i = 0; i < 3; ++i) {
+    // Totals: four cards across the top.
+    Text** totals[4] = {&rm->report_VehSales, &rm->report_CarProfit, &rm->report_ServiceRevenue,
+                        &rm->report_Wages};
+    const float cardW = (bw - 60) / 4;
+    for (int i = 0; i < 4; ++i) {
         Image* card = ui::Panel(body, fmt::format("Total {}", i), ui::kTopLeft,
                                 {static_cast<float>(i) * (cardW + 20), 0}, {cardW, 84}, {1, 1, 1, 1}, 12.0f);
         ui::Label(card->transform(), "Caption", biz.totals[static_cast<size_t>(i)], ui::kTop, {0, -6},
@@ -182,17 +183,20 @@ void BuildReports(BusinessScreens& out, ReportsManager* rm, Transform* canvas, S
     rm->prefabParentForever = l0.content->transform();
     rm->foreverList = l0.list;
 
-    // Daily page: today's spending, then the rows of past days.
+    // Daily page: today's costs in three columns (vehicles, marketing, tonight's wages), then the
+    // rows of past days.
     RectTransform* p1 = ui::Node(body, "Daily Page", ui::kTop, {0, pageTop}, {bw, pageH});
-    rm->report_vehicleCosts =
-        ui::Label(p1->transform(), "Vehicle Costs", "$0", ui::kTopRight, {-bw / 2 - 20, 0}, {200, 36}, 22.0f,
-                  kInk, TextAnchor::MiddleRight, true);
-    ui::Label(p1->transform(), "Vehicle Costs Caption", biz.spentToday[0], ui::kTopLeft, {0, 0},
-              {bw / 2 - 240, 36}, 20.0f, kInkSoft, TextAnchor::MiddleLeft);
-    rm->report_advertCosts = ui::Label(p1->transform(), "Advert Costs", "$0", ui::kTopRight, {0, 0},
-                                       {200, 36}, 22.0f, kInk, TextAnchor::MiddleRight, true);
-    ui::Label(p1->transform(), "Advert Costs Caption", biz.spentToday[1], ui::kTopLeft, {bw / 2, 0},
-              {bw / 2 - 220, 36}, 20.0f, kInkSoft, TextAnchor::MiddleLeft);
+    const float costW = bw / 3;
+    const char* costNames[3] = {"Vehicle Costs", "Advert Costs", "Wages Today"};
+    Text** costs[3] = {&rm->report_vehicleCosts, &rm->report_advertCosts, &rm->report_wagesToday};
+    for (int i = 0; i < 3; ++i) {
+        const float x = costW * static_cast<float>(i);
+        ui::Label(p1->transform(), std::string(costNames[i]) + " Caption",
+                  biz.spentToday[static_cast<size_t>(i)], ui::kTopLeft, {x, 0}, {costW - 130, 36}, 20.0f,
+                  kInkSoft, TextAnchor::MiddleLeft);
+        *costs[i] = ui::Label(p1->transform(), costNames[i], "$0", ui::kTopLeft, {x + costW - 140, 0},
+                              {120, 36}, 22.0f, kInk, TextAnchor::MiddleRight, true);
+    }
     ui::Label(p1->transform(), "Empty", biz.emptyDaily, ui::kTop, {0, -60}, {bw, 40}, 22.0f, kInkSoft);
     ui::List l1 = ui::MakeList(p1->transform(), "Daily List", ui::kTop, {0, -44}, {bw, pageH - 44}, false,
                                rm->rowHeight);

@@ -34,10 +34,10 @@ struct BusinessData {
     std::string tokenCaption, fullCaption;
 
     std::string reportsTitle;
-    std::array<std::string, 3> totals;  // vehicle sales, sales profit, service revenue
+    std::array<std::string, 4> totals;  // vehicle sales, sales profit, service revenue, wages paid
     std::array<std::string, 3> pages;   // all time, daily, chart
     std::string emptyAllTime, emptyDaily;
-    std::array<std::string, 2> spentToday;   // vehicles, marketing
+    std::array<std::string, 3> spentToday;   // vehicles, marketing, tonight's wages
     std::array<std::string, 2> chartLegend;  // cash, profit
 
     std::string designerTitle;

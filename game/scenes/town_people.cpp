@@ -459,6 +459,9 @@ void BuildDaySummary(Scene& s, EmployeeManager* em) {
     ui::Label(b, "ProfitLabel", "Profit", ui::kTop, {-120, -90}, {300, 40}, 24.0f, ui::colour::kInkSoft);
     em->moneyMadeText = ui::Label(b, "moneyMadeText", "$0", ui::kTop, {170, -90}, {200, 40}, 30.0f,
                                   ui::colour::kMoneyUp, engine::TextAnchor::MiddleCenter, true);
+    ui::Label(b, "WagesLabel", "Wages paid", ui::kTop, {-120, -160}, {300, 40}, 24.0f, ui::colour::kInkSoft);
+    em->totalCostText = ui::Label(b, "totalCostText", "$0", ui::kTop, {170, -160}, {200, 40}, 30.0f,
+                                  ui::colour::kMoneyDown, engine::TextAnchor::MiddleCenter, true);
     ui::MakeButton(b, "Continue", "Continue", ui::kBottom, {0, 10}, {320, 72}, ui::Style::Primary,
                    [em] { em->CloseEmpScreen(); });
     w.close->onClick.AddListener([em] { em->CloseEmpScreen(); });

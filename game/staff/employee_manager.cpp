@@ -102,6 +102,36 @@ bool EmployeeManager::AnyMechanicHired() const {
     return HiredCount(kMechanic) > 0;
 }
 
+int EmployeeManager::DailyWage(int32_t yearlySalary) {
+    return std::max(0, yearlySalary / kDaysInAYear);
+}
+
+int EmployeeManager::WageBill() const {
+    long long bill = 0;
+    for (size_t i = 0; i < salesPersons.size(); ++i)
+        if (IsHired(kSales, static_cast<int>(i)) && At(empsStats_Sales, static_cast<int>(i)))
+            bill += DailyWage((*empsStats_Sales)[i].salary);
+    for (size_t i = 0; i < mechanicPersons.size(); ++i)
+        if (IsHired(kMechanic, static_cast<int>(i)) && At(empsStats_Mechanics, static_cast<int>(i)))
+            bill += DailyWage((*empsStats_Mechanics)[i].salary);
+    return AddSaturated(0, bill);
+}
+
+int EmployeeManager::NextHireWage(int kind) const {
+    const int slot = FirstFreeSlot(kind);
+    if (slot < 0) return 0;
+    if (kind == kSales) return At(empsStats_Sales, slot) ? DailyWage((*empsStats_Sales)[slot].salary) : 0;
+    return At(empsStats_Mechanics, slot) ? DailyWage((*empsStats_Mechanics)[slot].salary) : 0;
+}
+
+int EmployeeManager::PayWages() {
+    const int wages = WageBill();
+    if (wages <= 0) return 0;
+    PlayerManager::UpdateMoneyAmount(-wages);
+    if (Books::current) Books::current->AddToWages(wages);
+    return wages;
+}
+
 int EmployeeManager::NextHirePrice(int kind) const {
     return (kind == kSales ? curSalesEmplNumberHired : curMechEmplNumberHired) * 100;
 }
@@ -554,6 +584,8 @@ void EmployeeManager::LoadLog() {
     }
     SetText(m->vehSoldText, std::to_string(sold));
     SetText(m->moneyMadeText, FormatMoney(profit));
+    // The staff hired now are paid for the day; the summary shows what went out.
+    SetText(m->totalCostText, FormatMoney(m->PayWages()));
     if (GridTiles::grScript) GridTiles::grScript->SetCarDays();
     Show(m->mLog, true);
     TimeScale::SetSummaryOpen(true);

@@ -1,7 +1,10 @@
 #pragma once
 // The dealership's staff: salespeople and mechanics in fixed slots, hiring (each hire dearer than the
 // last), firing, upgrades, the timed level-up, the showroom and performance upgrades sold on the staff
-// screen, and the day summary shown when a day ends.
+// screen, the wages paid at each day's end, and the day summary shown when a day ends.
+//
+// Salaries are yearly; each employee hired when a day ends is paid a day of it (salary / 365, the
+// remainder dropped) out of the cash, which may go below zero as it already can.
 //
 // A slot index is the same index into the on-screen records, the saved stats, the hired flags and
 // the list entries of its kind. The hired flags and the stats lists are shared with the save records:
@@ -135,6 +138,7 @@ class EmployeeManager : public engine::Component {
     engine::GameObject* mLog = nullptr;
     engine::Text* vehSoldText = nullptr;
     engine::Text* moneyMadeText = nullptr;
+    engine::Text* totalCostText = nullptr;  // the wages paid at this day's end
 
     static constexpr const char* kLevelUpTitle =
         "Level up. All stats will be increased by 10% and 10% higher pay.";
@@ -180,6 +184,15 @@ class EmployeeManager : public engine::Component {
     void StartProgress();
     void CloseLevelUp();
     void CloseEmpScreen();
+
+    // Wages: a day of a yearly salary, and what the staff hired now are paid at the day's end.
+    static constexpr int kDaysInAYear = 365;
+    static int DailyWage(int32_t yearlySalary);
+    int WageBill() const;
+    // The day's wage of the person the next hire of `kind` would take on (0 when every slot is full).
+    int NextHireWage(int kind) const;
+    // Pays the day's wages out of the cash and books them; returns what was paid.
+    int PayWages();
 
     // Prices.
     static int SalesUpgradePrice(float level);

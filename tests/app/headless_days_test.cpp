@@ -61,13 +61,18 @@ TEST(HeadlessDaysReport, OneCsvLinePerDayUnderAHeader) {
     game::autoplay::DayFigures b = a;
     b.day = 2;
     b.serviceRevenue = 350;
+    b.wages = 1178;
     EXPECT_EQ(app::DaysCsv({a, b}),
-              "day,cars_sold,sales,profit,service_revenue,cash,customers_served,customers_sent_away\n"
-              "1,4,98400,21300,0,-1200,9,5\n"
-              "2,4,98400,21300,350,-1200,9,5\n");
+              "day,cars_sold,sales,profit,service_revenue,cash,customers_served,customers_sent_away,wages\n"
+              "1,4,98400,21300,0,-1200,9,5,0\n"
+              "2,4,98400,21300,350,-1200,9,5,1178\n");
     EXPECT_EQ(
         a.Line(),
-        "day 1: 4 cars sold, sales $98,400, profit $21,300, service $0, cash $-1,200, served 9, sent away 5");
+        "day 1: 4 cars sold, sales $98,400, profit $21,300, service $0, wages $0, cash $-1,200, served 9, "
+        "sent away 5");
+    EXPECT_EQ(b.Line(),
+              "day 2: 4 cars sold, sales $98,400, profit $21,300, service $350, wages $1,178, cash $-1,200, "
+              "served 9, sent away 5");
 }
 
 TEST(HeadlessDaysReport, AnUnwritableReportIsAnErrorNotASilentLoss) {

@@ -62,12 +62,16 @@ TEST_F(Autoplay, ANewGameGrowsThroughTapsAlone) {
 
     // The days tell a story of a dealership at work.
     int sold = 0;
-    int64_t profit = 0;
+    int64_t profit = 0, wages = 0;
     for (const auto& d : days) {
         sold += d.carsSold;
         profit += d.profit;
+        wages += d.wages;
         EXPECT_GE(d.served, d.carsSold) << "day " << d.day << ": every sale had a salesperson";
     }
+    // The staff were paid every evening, and the wages were among the payments the cash covered.
+    EXPECT_GT(wages, 0);
+    for (const auto& d : days) EXPECT_GT(d.wages, 0) << "day " << d.day;
     EXPECT_GT(sold, 10);
     EXPECT_GT(profit, 0);
     EXPECT_GT(days.back().cash, 40000) << "the third day ends richer than the game began";
@@ -81,8 +85,9 @@ TEST_F(Autoplay, WithoutTheAutoplayerTheDaysStillEndAndNothingIsBought) {
     std::vector<autoplay::DayFigures> days;
     const auto lines = RunDays("idle", 3, 2, s, &days);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0],
-              "day 1: 0 cars sold, sales $0, profit $0, service $0, cash $40,000, served 0, sent away 0");
+    EXPECT_EQ(
+        lines[0],
+        "day 1: 0 cars sold, sales $0, profit $0, service $0, wages $0, cash $40,000, served 0, sent away 0");
     EXPECT_EQ(days[1].day, 2);
     EXPECT_GT(days[0].frames, 1000) << "a whole day ran";
 }

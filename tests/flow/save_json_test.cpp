@@ -57,7 +57,8 @@ TEST(SaveJson, GameRecordMembersInOrderAndCompact) {
                                            "unlockedCarWash",
                                            "vehSales",
                                            "serviceRev",
-                                           "vehProfit"};
+                                           "vehProfit",
+                                           "wagesPaid"};
     EXPECT_EQ(Keys(text), want);
     EXPECT_EQ(text.find_first_of(" \n\t"), std::string::npos) << text;
     const json j = json::parse(text);
@@ -135,6 +136,7 @@ TEST(SaveJson, EveryGameValueRoundTrips) {
     d.vehSales = 99999;
     d.serviceRev = 1234;
     d.vehProfit = 5678;
+    d.wagesPaid = 913;
     const std::string text = savejson::Write(d);
     GameData back;
     ASSERT_TRUE(savejson::Read(text, back).ok);

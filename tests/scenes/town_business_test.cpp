@@ -17,6 +17,7 @@
 #include "game/sales/reports_manager.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/town_data.h"
+#include "game/staff/employee_manager.h"
 #include "game/ui/format.h"
 #include "game/ui/ui_builder.h"
 #include "game/vehicles/vehicle_designer.h"
@@ -214,6 +215,40 @@ TEST_F(TownBusinessTest, SalesAreSavedListedAgainAtTheNextStartAndReportedAtTheD
     EXPECT_EQ(rm->report_CarProfit->text, "$2,400");
     Tap(Tab("Reports"));
     EXPECT_TRUE(rm->window->activeSelf());
+}
+
+// The staff's wages are a cost of each day: the reports show tonight's bill on the daily page, the
+// day's end pays it (the summary says how much), and the all-time total is saved.
+TEST_F(TownBusinessTest, WagesArePaidAtTheDayEndShownInTheSummaryAndTheReportsAndSaved) {
+    StartTown();
+    game::EmployeeManager* em = game::EmployeeManager::Instance;
+    ASSERT_NE(em, nullptr);
+    em->HireSalesNew();  // Dana Whitlock, $31,000 a year: $84 a day
+    em->HireSalesNew();  // Marcus Oyelaran, $34,500 a year: $94 a day
+    const int cash = game::PlayerManager::mCurrentCash;
+    Tap(Tab("Reports"));
+    game::ReportsManager* rm = Reports();
+    ASSERT_TRUE(rm->window->activeSelf());
+    EXPECT_EQ(rm->report_wagesToday->text, "$178");
+    EXPECT_EQ(rm->report_Wages->text, "$0");
+    rm->CloseScreen();
+
+    game::FestivalManager::AddDayToFestival();
+    EXPECT_EQ(game::PlayerManager::mCurrentCash, cash - 178);
+    EXPECT_EQ(em->totalCostText->text, "$178");
+    EXPECT_EQ(rm->wagesPaid, 178);
+    EXPECT_EQ(rm->report_Wages->text, "$178");
+    nlohmann::json saved = GameFile();
+    EXPECT_EQ(saved["wagesPaid"], 178);
+    EXPECT_EQ(saved["curCash"], cash - 178) << "the day's save holds the cash after the wages";
+    em->CloseEmpScreen();
+
+    game::FestivalManager::AddDayToFestival();
+    EXPECT_EQ(rm->wagesPaid, 356);
+    em->CloseEmpScreen();
+    StartTown();
+    EXPECT_EQ(Reports()->report_Wages->text, "$356");
+    EXPECT_EQ(Reports()->report_wagesToday->text, "$178") << "the same two are hired after the restart";
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ json FullGameRecord() {
                 {"unlockedCarWash", true},
                 {"vehSales", 39800},
                 {"serviceRev", 750},
-                {"vehProfit", 8300}};
+                {"vehProfit", 8300},
+                {"wagesPaid", 1254}};
 }
 
 TEST_F(TownTest, EveryGameRecordValueRoundTrips) {
@@ -85,6 +86,7 @@ TEST_F(TownTest, EveryGameRecordValueRoundTrips) {
     EXPECT_TRUE(Save()->didTut);
     EXPECT_EQ(Cycle()->gameStart, TimeStamp(7, 30, 0));
     EXPECT_TRUE(Save()->mechanicButton->interactable);
+    EXPECT_EQ(ReportsManager::reportMan->report_Wages->text, "$1,254");
 
     SaveManager::SaveDataToDisk();
     const json back = ReadJson(SaveManager::kGameFile);
@@ -100,7 +102,7 @@ TEST_F(TownTest, EveryGameRecordValueRoundTrips) {
     std::sort(sortedGot.begin(), sortedGot.end());
     EXPECT_EQ(sortedGot, wantKeys);
     EXPECT_EQ(gotKeys.front(), "curDay");
-    EXPECT_EQ(gotKeys.back(), "vehProfit");
+    EXPECT_EQ(gotKeys.back(), "wagesPaid");
 }
 
 TEST_F(TownTest, AnUnreadableGameFileIsSetAsideAndReportedOnce) {

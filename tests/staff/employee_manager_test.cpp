@@ -256,6 +256,45 @@ TEST_F(Staff, DaySummaryCountsTodaysSalesAndStopsTheGame) {
     EXPECT_FALSE(em->mLog->activeSelf());
 }
 
+TEST(Wages, ADayOfAYearlySalaryTheRemainderDropped) {
+    struct Case {
+        int32_t salary, daily;
+    };
+    const Case cases[] = {{31000, 84}, {48000, 131},        {365, 1}, {364, 0}, {0, 0},
+                          {-3650, 0},  {INT32_MAX, 5883516}};
+    for (const Case& c : cases)
+        EXPECT_EQ(game::EmployeeManager::DailyWage(c.salary), c.daily) << "salary " << c.salary;
+}
+
+TEST_F(Staff, TheDaysEndPaysEveryoneHiredThenAndTheCashMayGoBelowZero) {
+    // Salespeople in slots 0 and 2 ($31,000 and $38,000 a year), the first mechanic ($33,000).
+    Load({true, false, true}, {true});
+    EXPECT_EQ(em->WageBill(), 84 + 104 + 90);
+    EXPECT_EQ(em->NextHireWage(game::EmployeeManager::kSales), 94) << "slot 1: $34,500 a year";
+    game::PlayerManager::mCurrentCash = 1000;
+    game::EmployeeManager::LoadLog();
+    EXPECT_EQ(game::PlayerManager::mCurrentCash, 1000 - 278);
+    EXPECT_EQ(em->totalCostText->text, "$278");
+    EXPECT_EQ(reports->wagesPaid, 278);
+    em->CloseEmpScreen();
+
+    // Someone fired before the evening is not paid; someone hired during the day is, for the day.
+    em->UpdateCurSalespersonEmployee(2);
+    em->FireSalesEmployee();
+    em->HireMechanicNew();  // $36,000 a year: $98 a day
+    game::PlayerManager::mCurrentCash = 100;
+    game::EmployeeManager::LoadLog();
+    EXPECT_EQ(game::PlayerManager::mCurrentCash, 100 - (84 + 90 + 98))
+        << "no refusal: the cash goes below zero";
+    EXPECT_EQ(em->totalCostText->text, "$272");
+    EXPECT_EQ(reports->wagesPaid, 278 + 272);
+    em->CloseEmpScreen();
+
+    // A level-up's higher pay is paid from the next evening on.
+    (*em->empsStats_Sales)[0].salary = 34100;
+    EXPECT_EQ(em->WageBill(), 93 + 90 + 98);
+}
+
 TEST_F(Staff, MechanicTabWaitsForTheUnlock) {
     Load();
     game::SaveManager::saveDat.unlockedMechanic = false;

@@ -340,6 +340,7 @@ ShopScreens BuildTownShop(Scene& s, const TownData& town, const ShopData& d, Gam
         b->onClick.AddListener([fest] { fest->OpenConstructWindow(); });
     }
 
+    food->CheckWiring();
     truckGo->SetActive(true);
     return out;
 }

@@ -1,5 +1,6 @@
 #include "game/vehicles/food_manager.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -41,13 +42,23 @@ engine::StaticReset gReset([] {
 constexpr float kCellSize = 150.0f;
 }  // namespace
 
+void FoodManager::CheckWiring() const {
+    FC_ASSERT(foodWindow && notEnoughPopup && lotFull && emptyNotice && purCloseBtn && carBuyButton,
+              "FoodManager's catalogue window, its notices and buttons are wired");
+    FC_ASSERT(vehStatsObj && vehBrandText && vehModelText && vehYearText && vehCostText && vehSuggCostText,
+              "FoodManager's vehicle card and its texts are wired");
+    FC_ASSERT(scrollCtrl && vehRotator && gameCamera && buyCarCamera && editDescription,
+              "FoodManager's list, turntable, cameras and placing prompt are wired");
+    FC_ASSERT(vehDesScript && vehDataBase, "FoodManager.vehDesScript and vehDataBase are wired");
+}
+
 void FoodManager::Awake() {
     foodMan = this;
     InFlight::Register([self = engine::Weak<FoodManager>(this)] {
         FoodManager* f = self.Get();
         return f && f->SettleInFlight();
     });
-    if (!owned && vehDesScript) owned = vehDesScript->ownedModels;
+    if (!owned) owned = vehDesScript->ownedModels;
     if (owned)
         owned->onChanged.AddListener([self = engine::Weak<FoodManager>(this)] {
             if (FoodManager* f = self.Get()) f->RebuildList();
@@ -76,11 +87,11 @@ void FoodManager::UpdateSelectedVehicle() {
         for (engine::GameObject* go : owned->vehiclePrefabs)
             if (go) go->SetActive(false);
     const size_t n = ModelCount();
-    if (emptyNotice) emptyNotice->SetActive(n == 0);
+    emptyNotice->SetActive(n == 0);
     if (n == 0 || !owned || owned->vehicleCosts.empty()) {
         totalCost = 0;
-        if (purCloseBtn) purCloseBtn->interactable = false;
-        if (vehStatsObj) vehStatsObj->SetActive(false);
+        purCloseBtn->interactable = false;
+        vehStatsObj->SetActive(false);
         return;
     }
     curVehicle = std::clamp(curVehicle, 0, static_cast<int>(n) - 1);
@@ -92,19 +103,19 @@ void FoodManager::UpdateSelectedVehicle() {
     if (type >= 0 && static_cast<size_t>(type) < modelStats.size() && model >= 0 &&
         static_cast<size_t>(model) < modelStats[static_cast<size_t>(type)].size())
         e = modelStats[static_cast<size_t>(type)][static_cast<size_t>(model)];
-    else if (vehDataBase && type >= 0 && static_cast<size_t>(type) < vehDataBase->vehStats.size())
+    else if (type >= 0 && static_cast<size_t>(type) < vehDataBase->vehStats.size())
         e = vehDataBase->vehStats[static_cast<size_t>(type)];
-    if (vehBrandText) vehBrandText->text = "Make: " + e.brand;
-    if (vehModelText) vehModelText->text = "Model: " + e.model;
-    if (vehYearText) vehYearText->text = fmt::format("Year: {}", e.year);
+    vehBrandText->text = "Make: " + e.brand;
+    vehModelText->text = "Model: " + e.model;
+    vehYearText->text = fmt::format("Year: {}", e.year);
     engine::GameObject* show = owned->vehiclePrefabs[i];
     auto* sv = show ? show->GetComponent<ShowroomVehicle>() : nullptr;
     totalCost = sv ? sv->price : 0;
-    if (vehCostText) vehCostText->text = "Price: " + FormatMoney(totalCost);
-    if (vehSuggCostText) vehSuggCostText->text = "Sell Price: " + FormatMoney(sv ? sv->suggested : 0);
+    vehCostText->text = "Price: " + FormatMoney(totalCost);
+    vehSuggCostText->text = "Sell Price: " + FormatMoney(sv ? sv->suggested : 0);
     if (show) show->SetActive(true);
-    if (canBuyCars && purCloseBtn) purCloseBtn->interactable = totalCost > 0;
-    if (vehStatsObj) vehStatsObj->SetActive(true);
+    if (canBuyCars) purCloseBtn->interactable = totalCost > 0;
+    vehStatsObj->SetActive(true);
 }
 
 void FoodManager::SwitchVehicle(int vehnum) {
@@ -116,8 +127,8 @@ void FoodManager::SwitchVehicle(int vehnum) {
 }
 
 void FoodManager::UpdatePositions() {
-    if (vehDesScript) vehDesScript->UpdateLotPics();
-    if (scrollCtrl) scrollCtrl->ScrollTo(0, true);
+    vehDesScript->UpdateLotPics();
+    scrollCtrl->ScrollTo(0, true);
 }
 
 void FoodManager::SetSelectorBool(bool inside) {
@@ -148,30 +159,30 @@ void FoodManager::RebuildList() {
             cells_.push_back(b->gameObject());
         }
     }
-    if (scrollCtrl) scrollCtrl->cellCount = static_cast<int>(n);
+    scrollCtrl->cellCount = static_cast<int>(n);
     if (vehDesScript) {
         vehDesScript->catalogueCells = pictures;
         vehDesScript->UpdateLotPics();
     }
     // The list and the turntable keep showing the same model.
     curVehicle = n == 0 ? 0 : std::clamp(curVehicle, 0, static_cast<int>(n) - 1);
-    if (scrollCtrl) scrollCtrl->ScrollTo(curVehicle, true);
+    scrollCtrl->ScrollTo(curVehicle, true);
     SwitchVehicle(curVehicle);
 }
 
 void FoodManager::Update() {
     if (tappedCell_ >= 0) {
-        if (scrollCtrl) scrollCtrl->ScrollTo(tappedCell_, false);
+        scrollCtrl->ScrollTo(tappedCell_, false);
         tappedCell_ = -1;
     }
-    if (inSelector && vehRotator)
+    if (inSelector)
         vehRotator->transform()->RotateAround(vehRotator->transform()->position(), transform()->up(),
                                               kTurnDegreesPerSecond * engine::Time::deltaTime());
 }
 
 void FoodManager::LateUpdate() {
     // The bottom bar's reset re-enables every tab; the Buy tab stays greyed while a car is on its way.
-    if (!canBuyCars && carBuyButton) carBuyButton->interactable = false;
+    if (!canBuyCars) carBuyButton->interactable = false;
 }
 
 bool FoodManager::PlacementUnderWay() {
@@ -191,25 +202,25 @@ bool FoodManager::DeliveryOnItsWay() const {
 }
 
 void FoodManager::OpenCatalogue() {
-    if (foodWindow) foodWindow->SetActive(true);
-    if (notEnoughPopup) notEnoughPopup->SetActive(false);
-    if (lotFull) lotFull->SetActive(false);
+    foodWindow->SetActive(true);
+    notEnoughPopup->SetActive(false);
+    lotFull->SetActive(false);
     if (FestivalManager* fm = festMan ? festMan : FestivalManager::mThisManager) {
         fm->SetWindowOpenClose(true);
         fm->EnableDisableBottom(false);
         if (bottomMenuIndex >= 0) fm->OpenBottomMenu(bottomMenuIndex);
     }
-    if (gameCamera) gameCamera->SetEnabled(false);
-    if (buyCarCamera) buyCarCamera->SetEnabled(true);
+    gameCamera->SetEnabled(false);
+    buyCarCamera->SetEnabled(true);
     SetSelectorBool(true);
     UpdatePositions();
     SwitchVehicle(0);
 }
 
 void FoodManager::CloseCatalogue() {
-    if (foodWindow) foodWindow->SetActive(false);
-    if (buyCarCamera) buyCarCamera->SetEnabled(false);
-    if (gameCamera) gameCamera->SetEnabled(true);
+    foodWindow->SetActive(false);
+    buyCarCamera->SetEnabled(false);
+    gameCamera->SetEnabled(true);
     SetSelectorBool(false);
     if (owned)
         for (engine::GameObject* go : owned->vehiclePrefabs)
@@ -241,18 +252,18 @@ void FoodManager::PurchaseVehicle() {
         return;
     }
 
-    if (carBuyButton) carBuyButton->interactable = false;
+    carBuyButton->interactable = false;
     canBuyCars = false;
     pricePaid = totalCost;
     PlayerManager::UpdateMoneyAmount(-totalCost);
     if (Books* rm = reportMan ? reportMan : Books::current) rm->AddToVehicleCosts(totalCost);
 
-    if (foodWindow) foodWindow->SetActive(false);
+    foodWindow->SetActive(false);
     if (FestivalManager* fm = festMan ? festMan : FestivalManager::mThisManager) {
         fm->SetWindowOpenClose(false);
         fm->EnableDisableBottom(true);
     }
-    if (editDescription) editDescription->text = "Place Car in Spot";
+    editDescription->text = "Place Car in Spot";
 
     const glm::vec3 pos = vehSpawnPoint ? vehSpawnPoint->position() : glm::vec3(0.0f);
     const glm::quat rot = vehSpawnPoint ? vehSpawnPoint->rotation() : glm::quat(1, 0, 0, 0);
@@ -280,8 +291,8 @@ void FoodManager::PurchaseVehicle() {
         driveOff->DriveVehicleOffTruck(nullptr);  // no truck in this scene: the car drives in itself
 
     if (FestivalManager* fm = festMan ? festMan : FestivalManager::mThisManager) fm->TurnOnOffButtons(false);
-    if (buyCarCamera) buyCarCamera->SetEnabled(false);
-    if (gameCamera) gameCamera->SetEnabled(true);
+    buyCarCamera->SetEnabled(false);
+    gameCamera->SetEnabled(true);
     SetSelectorBool(false);
 }
 

@@ -93,6 +93,9 @@ class FoodManager : public engine::Component {
 
     void Awake() override;
     void Start() override;
+    // Asserts that the scene builder wired the catalogue window, its texts, cameras and helpers (once,
+    // at build).
+    void CheckWiring() const;
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;

@@ -1,14 +1,18 @@
 #include "app/game_app.h"
 
+#include "app/audio_output.h"
 #include "app/frontend.h"
 #include "app/game_data.h"
 #include "app/mesh_gallery.h"
 #include "app/output_check.h"
 #include "app/shortcuts.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_settings.h"
 #include "engine/core/log.h"
 #include "engine/core/printable.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/io/settings.h"
@@ -101,6 +105,8 @@ engine::Key KeyFromSdl(SDL_Keycode k) {
             return Key::F;
         case SDLK_p:
             return Key::P;
+        case SDLK_m:
+            return Key::M;
         case SDLK_F1:
             return Key::F1;
         case SDLK_F2:
@@ -215,6 +221,12 @@ class FingerMap {
     std::unordered_map<SDL_FingerID, int> ids_;
 };
 
+void PrintRecording(const std::string& path, const AudioRecording& r) {
+    std::printf("audio: %s (%.2f s, peak %.3f, rms %.4f)\n", path.c_str(),
+                static_cast<double>(r.wav().frames()) / engine::AudioMixer::kSampleRate,
+                static_cast<double>(r.wav().Peak()), static_cast<double>(r.wav().Rms()));
+}
+
 void SetScreen(int w, int h) {
     engine::Screen::width = std::max(1, w);
     engine::Screen::height = std::max(1, h);
@@ -240,6 +252,7 @@ bool PrepareGame(const Options& o, std::string& error) {
     if (!o.dataDir.empty()) engine::Storage::SetDataDir(o.dataDir);
     engine::Settings::Reload();
     engine::Settings::Load();  // now, so that a settings file it cannot read is reported first
+    engine::AudioSettings::Load();
     if (o.seed) engine::Random::Seed(*o.seed);
     game::RegisterGameScenes();
     RegisterMeshGallery();
@@ -269,20 +282,35 @@ bool PrepareGame(const Options& o, std::string& error) {
 
 int RunHeadless(const Options& o) {
     if (o.width) SetScreen(*o.width, *o.height);
+    const uint64_t soundSettings = engine::AudioMixer::settingsVersion();
+    AudioRecording recording;
+    if (!o.recordAudio.empty()) recording.Begin();
     if (!StartScene(o)) return 1;
     const int64_t frames = o.frames.value_or(600);
     const auto t0 = Clock::now();
-    for (int64_t i = 0; i < frames; ++i) RunFrame(kFixedStep);
+    for (int64_t i = 0; i < frames; ++i) {
+        RunFrame(kFixedStep);
+        if (!o.recordAudio.empty()) recording.Pump();
+    }
     const double ms = MsSince(t0);
     const std::string scene = engine::SceneManager::ActiveSceneName();
     const size_t objects =
         engine::SceneManager::ActiveScene() ? engine::SceneManager::ActiveScene()->objects().size() : 0;
     engine::SceneManager::Shutdown(true);
+    if (engine::AudioMixer::settingsVersion() != soundSettings) engine::AudioSettings::Store();
     engine::Settings::Save();
     std::printf(
         "headless: %lld frames of scene \"%s\" in %.1f ms (%.3f ms per frame), %zu objects, seed %llu\n",
         static_cast<long long>(frames), scene.c_str(), ms, frames ? ms / static_cast<double>(frames) : 0.0,
         objects, static_cast<unsigned long long>(engine::Random::CurrentSeed()));
+    if (!o.recordAudio.empty()) {
+        std::string error;
+        if (!recording.Write(o.recordAudio, error)) {
+            Fail(error);
+            return 1;
+        }
+        PrintRecording(o.recordAudio, recording);
+    }
     return 0;
 }
 
@@ -317,12 +345,25 @@ bool RenderPicture(const Options& o, Picture& out, std::string& error, bool also
     OffscreenTarget target;
     if (!target.Create(w, h, error)) return false;
     SetScreen(w, h);
+    AudioRecording recording;
+    const bool record = !o.recordAudio.empty();
+    if (record) recording.Begin();
     if (!StartScene(o)) {
+        engine::AudioMixer::SetCapture(false);
         error = "the scene \"" + StartSceneName(o) + "\" could not be started";
         return false;
     }
     const int64_t frames = std::max<int64_t>(1, o.frames.value_or(120));
-    for (int64_t i = 0; i < frames; ++i) RunFrame(kFixedStep);
+    for (int64_t i = 0; i < frames; ++i) {
+        RunFrame(kFixedStep);
+        if (record) recording.Pump();
+    }
+    if (record) {
+        if (!recording.Write(o.recordAudio, error)) return false;
+        out.audioFrames = recording.wav().frames();
+        out.audioPeak = recording.wav().Peak();
+        out.audioRms = recording.wav().Rms();
+    }
     target.Bind();
     fe.DrawFrame(w, h);
     out.width = w;
@@ -349,6 +390,10 @@ int RunScreenshot(const Options& o) {
     }
     std::printf("screenshot: %s (%dx%d) after %lld frames\n", o.screenshot.c_str(), pic.width, pic.height,
                 static_cast<long long>(std::max<int64_t>(1, o.frames.value_or(120))));
+    if (!o.recordAudio.empty())
+        std::printf("audio: %s (%.2f s, peak %.3f, rms %.4f)\n", o.recordAudio.c_str(),
+                    static_cast<double>(pic.audioFrames) / engine::AudioMixer::kSampleRate,
+                    static_cast<double>(pic.audioPeak), static_cast<double>(pic.audioRms));
     return 0;
 }
 
@@ -459,8 +504,12 @@ int RunWindowed(const Options& o) {
     SDL_GL_GetDrawableSize(win.window, &w, &h);
     SetScreen(w, h);
     engine::Screen::fullScreen = full;
+    AudioOutput audio;  // closed before the window: declared after it
+    audio.Open();
     if (!StartScene(o)) return 1;
     SDL_StartTextInput();
+    uint64_t soundSettings = engine::AudioMixer::settingsVersion();
+    double soundChangedAt = -1.0;  // unscaled engine seconds of the last change; < 0: saved
 
     FingerMap fingers;
     float storedInterface = engine::Canvas::interfaceScale;
@@ -577,12 +626,23 @@ int RunWindowed(const Options& o) {
             engine::Settings::SetFloat(kInterfaceKey, storedInterface);
             engine::Settings::Save();
         }
+        // Volumes and the mute switch: stored at once, written a second after the last change
+        // (a slider moves many times while dragged).
+        if (engine::AudioMixer::settingsVersion() != soundSettings) {
+            soundSettings = engine::AudioMixer::settingsVersion();
+            engine::AudioSettings::Store();
+            soundChangedAt = engine::Time::unscaledTime();
+        } else if (soundChangedAt >= 0.0 && engine::Time::unscaledTime() - soundChangedAt > 1.0) {
+            soundChangedAt = -1.0;
+            engine::Settings::Save();
+        }
 
         const auto now = Clock::now();
         const float real = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.25f);
         last = now;
         const auto t0 = Clock::now();
-        RunFrame(engine::GameSpeed::Scale(real));
+        RunFrame(engine::GameSpeed::Scale(real), real);
+        audio.Pump();
         fe.lastSimMs = static_cast<float>(MsSince(t0));
         if (!engine::SceneManager::ActiveScene()) running = false;
         SDL_GL_GetDrawableSize(win.window, &w, &h);
@@ -595,6 +655,7 @@ int RunWindowed(const Options& o) {
     }
     remember();
     engine::Settings::SetFloat(kInterfaceKey, engine::Canvas::interfaceScale);
+    engine::AudioSettings::Store();
     engine::SceneManager::Shutdown(true);
     engine::Settings::Save();  // a failure is logged by the settings themselves
     return 0;

@@ -21,9 +21,13 @@ struct Picture {
     std::vector<unsigned char> worldOnly;  // the same frame without the UI, when asked for
     int objectsDrawn = 0;                  // meshes in the 3D pass
     int uiItems = 0;                       // UI graphics painted
+    // With --record-audio: the sound of the frames (also written to that file).
+    size_t audioFrames = 0;
+    float audioPeak = 0.0f, audioRms = 0.0f;
 };
 // Starts the scene, runs --frames frames (default 120) at 1/60 s, and draws the last one offscreen
-// at --width x --height (default 1280 x 720). Call PrepareGame first.
+// at --width x --height (default 1280 x 720); with --record-audio also writes the frames' sound.
+// Call PrepareGame first.
 bool RenderPicture(const Options& o, Picture& out, std::string& error, bool alsoWorldOnly = false);
 
 int RunHeadless(const Options& o);

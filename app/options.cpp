@@ -30,6 +30,7 @@ std::string UsageText() {
            "  --data-dir DIR       keep saves and settings in DIR (also $FORECOURT_DATA_DIR)\n"
            "  --game-data DIR      read the game's own data files (town.json, ...) from DIR\n"
            "  --screenshot FILE    render offscreen (with --frames N, default 120) and write a PNG\n"
+           "  --record-audio FILE  with --screenshot or --headless: write the frames' sound as a WAV file\n"
            "  --input FILE         play an input script (tap, press, drag, pinch, key, text lines)\n"
            "  --scene NAME         start in the named scene instead of the title (development)\n"
            "  --bench-frames N     render N frames at 1280x720 and print the frame times\n"
@@ -39,7 +40,8 @@ std::string UsageText() {
            "  --help               print this help\n"
            "\n"
            "In the game: drag to pan, wheel or pinch to zoom, right button or two-finger twist to turn;\n"
-           "Escape closes a window or opens the menu, Space pauses, F11 full screen, F1 debug overlay.\n";
+           "Escape closes a window or opens the menu, Space pauses, M mutes the sound, F11 full screen,\n"
+           "F1 debug overlay.\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -105,6 +107,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             ok = text(i, a, o.gameData);
         } else if (a == "--screenshot") {
             ok = text(i, a, o.screenshot);
+        } else if (a == "--record-audio") {
+            ok = text(i, a, o.recordAudio);
         } else if (a == "--scene") {
             ok = text(i, a, o.scene);
         } else if (a == "--input") {
@@ -144,6 +148,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                             : !o.report.empty() ? "--report"
                                                 : "--plot") +
                 " goes with --days N";
+        return std::nullopt;
+    }
+    if (!o.recordAudio.empty() && ((o.screenshot.empty() && !o.headless) || o.days)) {
+        error =
+            "--record-audio mixes the sound of a run offline: give it with --screenshot FILE or --headless "
+            "--frames N";
         return std::nullopt;
     }
     if (o.headless && o.benchFrames) {

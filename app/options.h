@@ -18,6 +18,7 @@ struct Options {
     std::string dataDir;     // saves and settings
     std::string gameData;    // the game's own data files (app/game_data.h finds them without it)
     std::string screenshot;  // PNG file to write after the frames
+    std::string recordAudio;  // with --screenshot or --headless: a WAV file of the frames' sound
     std::string scene;       // start in this scene instead of the first one (development)
     std::string inputFile;   // an input script (engine/input/input_script.h) played from frame 0
     std::optional<int64_t> benchFrames;

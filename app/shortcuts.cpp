@@ -1,5 +1,6 @@
 #include "app/shortcuts.h"
 
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
@@ -64,6 +65,8 @@ void KeyboardShortcuts::LateUpdate() {
         }
     } else if (engine::Input::GetKeyDown(engine::Key::Space) && !typing) {
         if (engine::Button* pause = FindButton(*scene, "Pause")) pause->onClick.Invoke();
+    } else if (engine::Input::GetKeyDown(engine::Key::M) && !typing) {
+        engine::AudioMixer::SetMuted(!engine::AudioMixer::Muted());
     }
     open = OpenWindowCloseControls(*scene);
     lastOpen_.assign(open.begin(), open.end());
@@ -84,9 +87,9 @@ void KeyboardShortcuts::EnsureOn(engine::Scene* scene) {
     known.Reset(go->AddComponent<KeyboardShortcuts>());
 }
 
-void RunFrame(float realSeconds) {
+void RunFrame(float realSeconds, float audioSeconds) {
     KeyboardShortcuts::EnsureOn(engine::SceneManager::ActiveScene());
-    engine::SceneManager::Frame(realSeconds);
+    engine::SceneManager::Frame(realSeconds, audioSeconds);
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 //           opens the pause menu (the bottom bar's "Tab Menu"). A window whose own component already
 //           answered Escape this frame is left alone, so one press closes one window.
 //   Space   presses the HUD's "Pause" control, unless someone is typing in a field.
+//   M       mutes or unmutes all sound (kept in the stored settings), unless someone is typing.
 // The app puts one on every scene it runs (windowed, screenshots with input scripts, headless).
 #include "engine/core/component.h"
 
@@ -31,7 +32,8 @@ class KeyboardShortcuts : public engine::Component {
     std::vector<const engine::Button*> lastOpen_;
 };
 
-// One frame of the active scene with the shared keys in place.
-void RunFrame(float realSeconds);
+// One frame of the active scene with the shared keys in place. `audioSeconds`: the real seconds
+// that passed, when the game's seconds were sped up (negative: the same as `realSeconds`).
+void RunFrame(float realSeconds, float audioSeconds = -1.0f);
 
 }  // namespace app

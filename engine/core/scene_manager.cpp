@@ -1,5 +1,6 @@
 #include "engine/core/scene_manager.h"
 
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 
@@ -86,7 +87,7 @@ const std::string& SceneManager::ActiveSceneName() {
     return R().activeName;
 }
 
-void SceneManager::Frame(float realSeconds) {
+void SceneManager::Frame(float realSeconds, float audioSeconds) {
     Input::BeginFrame();
     if (Scene* s = R().active.get()) {
         R().inFrame = true;
@@ -97,6 +98,7 @@ void SceneManager::Frame(float realSeconds) {
         std::string name = std::exchange(R().pending, {});
         DoLoad(name);
     }
+    AudioMixer::Step(audioSeconds < 0.0f ? realSeconds : audioSeconds);
     Input::EndFrame();
 }
 

@@ -28,8 +28,10 @@ class SceneManager {
     static Scene* ActiveScene();
     static const std::string& ActiveSceneName();
 
-    // One frame: input script, the scene's tick, a pending load, input edges cleared.
-    static void Frame(float realSeconds);
+    // One frame: input script, the scene's tick, a pending load, the mixer stepped by
+    // `audioSeconds` (the real seconds that passed; negative: the same as `realSeconds`, which the
+    // app may have sped up), input edges cleared.
+    static void Frame(float realSeconds, float audioSeconds = -1.0f);
     // Tears down the active scene (application quit first when asked).
     static void Shutdown(bool sendQuit);
 

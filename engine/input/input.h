@@ -40,6 +40,7 @@ enum class Key : int {
     R,
     F,
     P,
+    M,
     F1,
     F2,
     F11,

@@ -81,31 +81,20 @@ uint64_t InputScript::LastFrame() const {
 }
 
 Key InputScript::KeyFromName(const std::string& n) {
-    static const std::pair<const char*, Key> names[] = {{"escape", Key::Escape},
-                                                        {"space", Key::Space},
-                                                        {"return", Key::Return},
-                                                        {"backspace", Key::Backspace},
-                                                        {"delete", Key::Delete},
-                                                        {"tab", Key::Tab},
-                                                        {"left", Key::Left},
-                                                        {"right", Key::Right},
-                                                        {"up", Key::Up},
-                                                        {"down", Key::Down},
-                                                        {"w", Key::W},
-                                                        {"a", Key::A},
-                                                        {"s", Key::S},
-                                                        {"d", Key::D},
-                                                        {"q", Key::Q},
-                                                        {"e", Key::E},
-                                                        {"r", Key::R},
-                                                        {"f", Key::F},
-                                                        {"p", Key::P},
-                                                        {"f1", Key::F1},
-                                                        {"f2", Key::F2},
-                                                        {"f11", Key::F11},
-                                                        {"equals", Key::Equals},
-                                                        {"minus", Key::Minus},
-                                                        {"shift", Key::LeftShift}};
+    static const std::pair<const char*, Key> names[] = {
+        {"escape", Key::Escape}, {"space", Key::Space},
+        {"return", Key::Return}, {"backspace", Key::Backspace},
+        {"delete", Key::Delete}, {"tab", Key::Tab},
+        {"left", Key::Left},     {"right", Key::Right},
+        {"up", Key::Up},         {"down", Key::Down},
+        {"w", Key::W},           {"a", Key::A},
+        {"s", Key::S},           {"d", Key::D},
+        {"q", Key::Q},           {"e", Key::E},
+        {"r", Key::R},           {"f", Key::F},
+        {"p", Key::P},           {"m", Key::M},
+        {"f1", Key::F1},         {"f2", Key::F2},
+        {"f11", Key::F11},       {"equals", Key::Equals},
+        {"minus", Key::Minus},   {"shift", Key::LeftShift}};
     for (auto& [name, k] : names)
         if (n == name) return k;
     return Key::None;

@@ -103,39 +103,4 @@ class Animator : public Component {
     std::map<std::string, bool> bools_;
 };
 
-// A sound source: the app plays the named clip (sounds are synthesised, not loaded).
-class AudioSource : public Component {
-  public:
-    std::string clip;
-    float volume = 1.0f;
-    bool loop = false;
-    bool playOnAwake = false;
-    bool isPlaying() const { return playing_; }
-    void Play() {
-        playing_ = true;
-        ++playCount_;
-    }
-    void PlayOneShot(const std::string& c) {
-        oneShot_ = c;
-        ++playCount_;
-    }
-    void Stop() { playing_ = false; }
-    // The app notes which plays it has started.
-    uint64_t playCount() const { return playCount_; }
-    const std::string& lastOneShot() const { return oneShot_; }
-    void Awake() override {
-        if (playOnAwake) Play();
-    }
-
-  private:
-    bool playing_ = false;
-    uint64_t playCount_ = 0;
-    std::string oneShot_;
-};
-
-// Master volume for every sound source (the settings screen's slider).
-struct AudioListener {
-    static inline float volume = 1.0f;
-};
-
 }  // namespace engine

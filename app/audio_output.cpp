@@ -12,9 +12,9 @@ namespace {
 
 using engine::AudioMixer;
 
-constexpr double kCushion = 0.06;    // seconds of sound kept queued ahead of the device
+constexpr double kCushion = 0.06;     // seconds of sound kept queued ahead of the device
 constexpr double kTooLittle = 0.015;  // below this (after a hitch) the cushion is laid again
-constexpr double kTooMuch = 0.25;    // above this the device fell behind: sound is dropped
+constexpr double kTooMuch = 0.25;     // above this the device fell behind: sound is dropped
 
 size_t FrameBytes() {
     return sizeof(float) * AudioMixer::kChannels;
@@ -74,7 +74,8 @@ void AudioOutput::Pump() {
     const double queued = QueuedSeconds();
     if (queued < kTooLittle) {
         // The device ran dry (a long frame): lay a short cushion of silence before the new sound.
-        std::vector<float> gap(static_cast<size_t>(kCushion * AudioMixer::kSampleRate) * AudioMixer::kChannels, 0.0f);
+        std::vector<float> gap(
+            static_cast<size_t>(kCushion * AudioMixer::kSampleRate) * AudioMixer::kChannels, 0.0f);
         SDL_QueueAudio(device_, gap.data(), static_cast<Uint32>(gap.size() * sizeof(float)));
     } else if (queued > kTooMuch) {
         return;  // the device is behind the game's clock: this frame's sound is dropped

@@ -3,8 +3,8 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
-#include "engine/core/scene_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 
@@ -25,7 +25,7 @@ struct Voice {
     bool spatial = false;
     glm::vec3 position{0.0f};
     float minDistance = 8.0f, maxDistance = 80.0f;
-    double pos = 0.0;  // in clip samples
+    double pos = 0.0;                                       // in clip samples
     float fade = 1.0f, fadeTarget = 1.0f, fadeRate = 0.0f;  // rate: fade units a second, >= 0
     bool stopAtFadeEnd = false;
     float gainL = -1.0f, gainR = -1.0f;  // the gains the last block ended on; < 0 before the first
@@ -99,7 +99,8 @@ void RenderVoice(Voice& v, float* out, int n, const AudioMixer::Ear& ear) {
     // The fade moves on over the block.
     if (v.fade != v.fadeTarget) {
         const float step = v.fadeRate * static_cast<float>(n) / AudioMixer::kSampleRate;
-        v.fade = v.fade < v.fadeTarget ? std::min(v.fadeTarget, v.fade + step) : std::max(v.fadeTarget, v.fade - step);
+        v.fade = v.fade < v.fadeTarget ? std::min(v.fadeTarget, v.fade + step)
+                                       : std::max(v.fadeTarget, v.fade - step);
     }
     float g = l.volume * v.fade * st.bus[static_cast<int>(l.bus)] * st.master * (st.muted ? 0.0f : 1.0f);
     glm::vec2 lr(g);
@@ -116,26 +117,43 @@ void RenderVoice(Voice& v, float* out, int n, const AudioMixer::Ear& ear) {
     }
     const double pitch = l.pitch;
     const bool silent = startL == 0.0f && startR == 0.0f && lr.x == 0.0f && lr.y == 0.0f;
-    const float invN = 1.0f / static_cast<float>(n);
-    for (int i = 0; i < n; ++i) {
-        if (v.pos >= len) {
-            if (!l.loop) {
+    // Frame i of the block reads the clip at base + pitch * (i - i0), the same sum whether the
+    // samples are mixed or only passed over, so a clip ends on the same frame either way.
+    double base = v.pos;
+    if (!out || silent) {
+        if (!l.loop) {
+            if (base + pitch * (n - 1) >= len)
                 v.done = true;
-                break;
-            }
-            v.pos = std::fmod(v.pos, len);
+            else
+                v.pos = base + pitch * n;
+        } else {
+            v.pos = std::fmod(base + pitch * n, len);
         }
-        if (out && !silent) {
-            const size_t k = static_cast<size_t>(v.pos);
-            const float fr = static_cast<float>(v.pos - static_cast<double>(k));
+    } else {
+        const float invN = 1.0f / static_cast<float>(n);
+        int i0 = 0;
+        int i = 0;
+        for (; i < n; ++i) {
+            double p = base + pitch * (i - i0);
+            if (p >= len) {
+                if (!l.loop) {
+                    v.done = true;
+                    break;
+                }
+                base = std::fmod(p, len);
+                i0 = i;
+                p = base;
+            }
+            const size_t k = static_cast<size_t>(p);
+            const float fr = static_cast<float>(p - static_cast<double>(k));
             const float s0 = data[k];
             const float s1 = k + 1 < data.size() ? data[k + 1] : (l.loop ? data[0] : 0.0f);
-            const float s = s0 + (s1 - s0) * fr;
+            const float smp = s0 + (s1 - s0) * fr;
             const float t = static_cast<float>(i + 1) * invN;
-            out[2 * i] += s * (startL + (lr.x - startL) * t);
-            out[2 * i + 1] += s * (startR + (lr.y - startR) * t);
+            out[2 * i] += smp * (startL + (lr.x - startL) * t);
+            out[2 * i + 1] += smp * (startR + (lr.y - startR) * t);
         }
-        v.pos += pitch;
+        if (!v.done) v.pos = base + pitch * (n - i0);
     }
     if (v.stopAtFadeEnd && v.fade == v.fadeTarget) v.done = true;
 }
@@ -232,7 +250,8 @@ float AudioMixer::DistanceGain(float d, float minDistance, float maxDistance) {
     return (lo / d) * (1.0f - u * u);
 }
 
-glm::vec2 AudioMixer::SpatialGains(const Ear& ear, const glm::vec3& source, float minDistance, float maxDistance) {
+glm::vec2 AudioMixer::SpatialGains(const Ear& ear, const glm::vec3& source, float minDistance,
+                                   float maxDistance) {
     if (!ear.present) return glm::vec2(1.0f);
     const glm::vec3 d = source - ear.position;
     const float dist = glm::length(d);
@@ -295,7 +314,8 @@ void AudioMixer::StopAll() {
     S().voices.clear();
 }
 int AudioMixer::voiceCount() {
-    return static_cast<int>(std::count_if(S().voices.begin(), S().voices.end(), [](const Voice& v) { return !v.done; }));
+    return static_cast<int>(
+        std::count_if(S().voices.begin(), S().voices.end(), [](const Voice& v) { return !v.done; }));
 }
 uint64_t AudioMixer::framesElapsed() {
     return S().elapsed;

@@ -28,8 +28,8 @@ const char* AudioBusName(AudioBus b);
 class AudioMixer {
   public:
     static constexpr int kSampleRate = 44100;
-    static constexpr int kChannels = 2;   // interleaved left, right
-    static constexpr int kBlock = 512;    // frames mixed at a time; fades and glides step per block
+    static constexpr int kChannels = 2;  // interleaved left, right
+    static constexpr int kBlock = 512;   // frames mixed at a time; fades and glides step per block
 
     // Volumes, 0 … 1 (clamped). Settings and the pause menu's sliders write them; the app stores
     // them (audio_settings.h).
@@ -72,7 +72,8 @@ class AudioMixer {
     // Gain and pan of a sound at `source` for an ear (no bus or master volume): 1 within
     // `minDistance`, falling off with distance to 0 at `maxDistance`; pan -1 left … 1 right.
     static float DistanceGain(float distance, float minDistance, float maxDistance);
-    static glm::vec2 SpatialGains(const Ear& ear, const glm::vec3& source, float minDistance, float maxDistance);
+    static glm::vec2 SpatialGains(const Ear& ear, const glm::vec3& source, float minDistance,
+                                  float maxDistance);
 
     // A voice: what AudioSource asks the mixer to play.
     struct VoiceDesc {

@@ -25,9 +25,9 @@ class AudioSource : public Component {
     bool loop = false;
     bool playOnAwake = false;  // plays once the object's first frame starts (its fields are set by then)
     AudioBus bus = AudioBus::Effects;
-    bool spatial = false;        // off: heard the same everywhere (interface sounds, ambience)
-    float minDistance = 8.0f;    // full volume this close to the listener
-    float maxDistance = 80.0f;   // silent this far
+    bool spatial = false;       // off: heard the same everywhere (interface sounds, ambience)
+    float minDistance = 8.0f;   // full volume this close to the listener
+    float maxDistance = 80.0f;  // silent this far
 
     ~AudioSource() override;
 

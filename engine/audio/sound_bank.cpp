@@ -91,7 +91,8 @@ void Note(Buf& b, double at, double hz, double level, std::initializer_list<Part
         if (f >= kRate * 0.45) continue;
         for (size_t i = 0; i < n; ++i) {
             const double t = static_cast<double>(i) / kRate;
-            const double env = std::min(1.0, static_cast<double>(i) / static_cast<double>(rise)) * std::exp(-t / p.decay);
+            const double env =
+                std::min(1.0, static_cast<double>(i) / static_cast<double>(rise)) * std::exp(-t / p.decay);
             if (env < 1e-4 && i > rise) break;
             b.Add(start + i, static_cast<float>(level * p.level * env * std::sin(kTwoPi * f * t)));
         }
@@ -104,7 +105,8 @@ void Burst(Buf& b, Rng& rng, double at, double level, double decay, Filter filte
     const size_t start = Frames(at), n = Frames(decay * 7.0), r = std::max<size_t>(1, Frames(rise));
     for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
-        const double env = std::min(1.0, static_cast<double>(i) / static_cast<double>(r)) * std::exp(-t / decay);
+        const double env =
+            std::min(1.0, static_cast<double>(i) / static_cast<double>(r)) * std::exp(-t / decay);
         b.Add(start + i, static_cast<float>(level * env) * filter(rng.Noise()));
     }
 }
@@ -160,7 +162,8 @@ AudioClip MakeChimeHigh() {
     Rng rng(2);
     // The drawer's soft "ka", then two bright notes (C6, G6) with a slow shimmer.
     Burst(b, rng, 0.0, 0.18, 0.012, BandPass(3000.0, 1.2));
-    const std::initializer_list<Partial> bell = {{1.0, 1.0, 0.55}, {2.0, 0.3, 0.3}, {3.0, 0.12, 0.18}, {4.2, 0.05, 0.1}};
+    const std::initializer_list<Partial> bell = {
+        {1.0, 1.0, 0.55}, {2.0, 0.3, 0.3}, {3.0, 0.12, 0.18}, {4.2, 0.05, 0.1}};
     Note(b, 0.03, 1046.5, 0.8, bell, 1.5);
     Note(b, 0.03, 1048.0, 0.25, {{1.0, 1.0, 0.5}}, 1.5);
     Note(b, 0.14, 1568.0, 0.7, bell, 1.45);
@@ -203,7 +206,8 @@ AudioClip MakeMotor() {
         LowPass lp(260.0), lp2(260.0);
         for (size_t i = 0; i < raw.size(); ++i) {
             const double t = static_cast<double>(i) / kRate;
-            raw[i] = lp2(lp(rng.Noise())) * 2.2f * static_cast<float>(1.0 + 0.5 * std::sin(kTwoPi * f0 * 0.5 * t));
+            raw[i] =
+                lp2(lp(rng.Noise())) * 2.2f * static_cast<float>(1.0 + 0.5 * std::sin(kTwoPi * f0 * 0.5 * t));
         }
     });
     LowPass soften(900.0);
@@ -230,8 +234,8 @@ AudioClip MakeHorn() {
             double s = 0.0;
             for (double f : {349.23, 440.0})
                 for (int k = 1; k <= 7; ++k) s += std::sin(kTwoPi * f * k * t) / k;
-            const double env =
-                std::min({1.0, static_cast<double>(i) / static_cast<double>(edge), static_cast<double>(n - i) / static_cast<double>(edge)});
+            const double env = std::min({1.0, static_cast<double>(i) / static_cast<double>(edge),
+                                         static_cast<double>(n - i) / static_cast<double>(edge)});
             b.Add(start + i, lp2(lp(static_cast<float>(s * env))));
         }
     }
@@ -267,7 +271,8 @@ AudioClip MakeWater() {
         for (size_t i = 0; i < raw.size(); ++i) {
             const double t = static_cast<double>(i) / kRate;
             // Slow swells of whole cycles in the loop: 0.5, 1.25 and the brush's 1.5 a second.
-            const double swell = 0.75 + 0.15 * std::sin(kTwoPi * 0.5 * t) + 0.1 * std::sin(kTwoPi * 1.25 * t + 1.0);
+            const double swell =
+                0.75 + 0.15 * std::sin(kTwoPi * 0.5 * t) + 0.1 * std::sin(kTwoPi * 1.25 * t + 1.0);
             const double stroke = std::pow(0.5 + 0.5 * std::sin(kTwoPi * 1.5 * t), 2.0);
             raw[i] = static_cast<float>(spray(rng.Noise()) * 0.9 * swell + splash(rng.Noise()) * 0.5 * swell +
                                         brush(rng.Noise()) * 0.45 * stroke);
@@ -306,7 +311,8 @@ AudioClip MakeTools() {
     // Spanners set down: metallic clinks.
     for (double at : {1.5, 3.4, 4.45}) {
         const double f = rng.Range(900.0, 1400.0);
-        Note(b, at, f, 0.35, {{1.0, 1.0, 0.22}, {2.32, 0.6, 0.15}, {4.25, 0.35, 0.08}, {6.63, 0.2, 0.05}}, 0.8);
+        Note(b, at, f, 0.35, {{1.0, 1.0, 0.22}, {2.32, 0.6, 0.15}, {4.25, 0.35, 0.08}, {6.63, 0.2, 0.05}},
+             0.8);
     }
     // An air wrench: a short brrrt.
     {
@@ -314,7 +320,8 @@ AudioClip MakeTools() {
         BandPass bp(1500.0, 1.0);
         for (size_t i = 0; i < n; ++i) {
             const double t = static_cast<double>(i) / kRate;
-            const double env = std::min({1.0, static_cast<double>(i) / static_cast<double>(edge), static_cast<double>(n - i) / static_cast<double>(edge)});
+            const double env = std::min({1.0, static_cast<double>(i) / static_cast<double>(edge),
+                                         static_cast<double>(n - i) / static_cast<double>(edge)});
             const double buzz = 0.6 + 0.4 * std::sin(kTwoPi * 55.0 * t);
             b.Add(start + i, static_cast<float>(bp(rng.Noise()) * 0.8 * env * buzz));
         }
@@ -348,16 +355,21 @@ AudioClip MakeDayAmbience() {
     Rng rng(9);
     // Distant traffic: a low rumble that swells slowly (whole cycles in the loop), with one car
     // passing on the far road.
-    SeamlessBed(b, [&](std::vector<float>& raw) {
-        LowPass lp(220.0), lp2(220.0);
-        BandPass car(600.0, 0.8);
-        for (size_t i = 0; i < raw.size(); ++i) {
-            const double t = static_cast<double>(i) / kRate;
-            const double swell = 0.7 + 0.2 * std::sin(kTwoPi * 0.1 * t) + 0.1 * std::sin(kTwoPi * 0.3 * t + 2.0);
-            const double pass = std::exp(-std::pow((t - 6.0) / 1.2, 2.0));
-            raw[i] = static_cast<float>(lp2(lp(rng.Noise())) * 3.0 * swell + car(rng.Noise()) * 0.25 * pass);
-        }
-    }, 0.5);
+    SeamlessBed(
+        b,
+        [&](std::vector<float>& raw) {
+            LowPass lp(220.0), lp2(220.0);
+            BandPass car(600.0, 0.8);
+            for (size_t i = 0; i < raw.size(); ++i) {
+                const double t = static_cast<double>(i) / kRate;
+                const double swell =
+                    0.7 + 0.2 * std::sin(kTwoPi * 0.1 * t) + 0.1 * std::sin(kTwoPi * 0.3 * t + 2.0);
+                const double pass = std::exp(-std::pow((t - 6.0) / 1.2, 2.0));
+                raw[i] =
+                    static_cast<float>(lp2(lp(rng.Noise())) * 3.0 * swell + car(rng.Noise()) * 0.25 * pass);
+            }
+        },
+        0.5);
     for (int k = 0; k < 7; ++k) BirdPhrase(b, rng, rng.Range(0.0, seconds), rng.Range(0.12, 0.3));
     return Finish(b, 0.3, true);
 }
@@ -374,14 +386,16 @@ AudioClip MakeNightAmbience() {
     struct Cricket {
         double hz, period, offset, level;
     };
-    for (const Cricket& c : {Cricket{4300.0, 0.5, 0.0, 0.16}, Cricket{4700.0, 0.8, 0.23, 0.1}, Cricket{5100.0, 8.0 / 12.0, 0.41, 0.07}}) {
+    for (const Cricket& c : {Cricket{4300.0, 0.5, 0.0, 0.16}, Cricket{4700.0, 0.8, 0.23, 0.1},
+                             Cricket{5100.0, 8.0 / 12.0, 0.41, 0.07}}) {
         for (double beat = c.offset; beat < seconds + c.offset - 1e-9; beat += c.period)
             for (int p = 0; p < 3; ++p) {
                 const size_t start = Frames(beat + p * 0.04), n = Frames(0.014);
                 for (size_t i = 0; i < n; ++i) {
                     const double u = static_cast<double>(i) / static_cast<double>(n);
                     const double t = static_cast<double>(start + i) / kRate;
-                    b.Add(start + i, static_cast<float>(c.level * std::sin(kPi * u) * std::sin(kTwoPi * c.hz * t)));
+                    b.Add(start + i,
+                          static_cast<float>(c.level * std::sin(kPi * u) * std::sin(kTwoPi * c.hz * t)));
                 }
             }
     }
@@ -402,7 +416,8 @@ AudioClip MakeRain() {
         const bool heavy = k % 12 == 0;
         const double at = rng.Range(0.0, seconds);
         const double f = heavy ? rng.Range(800.0, 1500.0) : rng.Range(2000.0, 6000.0);
-        Note(b, at, f, heavy ? rng.Range(0.05, 0.1) : rng.Range(0.02, 0.06), {{1.0, 1.0, heavy ? 0.006 : 0.002}}, 0.05);
+        Note(b, at, f, heavy ? rng.Range(0.05, 0.1) : rng.Range(0.02, 0.06),
+             {{1.0, 1.0, heavy ? 0.006 : 0.002}}, 0.05);
     }
     return Finish(b, 0.35, true);
 }
@@ -411,12 +426,18 @@ AudioClip MakeRain() {
 
 const std::vector<SoundRecipe>& SoundBank() {
     static const std::vector<SoundRecipe> bank = {
-        {sound::kClick, MakeClick, false},         {sound::kChimeHigh, MakeChimeHigh, false},
-        {sound::kChimeLow, MakeChimeLow, false},   {sound::kBell, MakeBell, false},
-        {sound::kMotor, MakeMotor, true},          {sound::kHorn, MakeHorn, false},
-        {sound::kDoor, MakeDoor, false},           {sound::kWater, MakeWater, true},
-        {sound::kTools, MakeTools, true},          {sound::kDayAmbience, MakeDayAmbience, true},
-        {sound::kNightAmbience, MakeNightAmbience, true}, {sound::kRain, MakeRain, true},
+        {sound::kClick, MakeClick, false},
+        {sound::kChimeHigh, MakeChimeHigh, false},
+        {sound::kChimeLow, MakeChimeLow, false},
+        {sound::kBell, MakeBell, false},
+        {sound::kMotor, MakeMotor, true},
+        {sound::kHorn, MakeHorn, false},
+        {sound::kDoor, MakeDoor, false},
+        {sound::kWater, MakeWater, true},
+        {sound::kTools, MakeTools, true},
+        {sound::kDayAmbience, MakeDayAmbience, true},
+        {sound::kNightAmbience, MakeNightAmbience, true},
+        {sound::kRain, MakeRain, true},
     };
     return bank;
 }

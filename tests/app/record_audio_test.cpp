@@ -54,7 +54,8 @@ struct Wav {
     }
     int Peak(size_t fromFrame = 0) const {
         int m = 0;
-        for (size_t i = fromFrame * 2; i < samples.size(); ++i) m = std::max(m, std::abs(static_cast<int>(samples[i])));
+        for (size_t i = fromFrame * 2; i < samples.size(); ++i)
+            m = std::max(m, std::abs(static_cast<int>(samples[i])));
         return m;
     }
 };

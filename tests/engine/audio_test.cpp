@@ -64,7 +64,8 @@ class AudioTest : public ::testing::Test {
         AudioMixer::StopAll();
         AudioMixer::SetMuted(false);
         AudioMixer::SetMasterVolume(1.0f);
-        for (AudioBus b : {AudioBus::Effects, AudioBus::Ambience, AudioBus::Music}) AudioMixer::SetVolume(b, 1.0f);
+        for (AudioBus b : {AudioBus::Effects, AudioBus::Ambience, AudioBus::Music})
+            AudioMixer::SetVolume(b, 1.0f);
         AudioMixer::SetCapture(false);
         AddFlatClip("Flat1s", 1.0);
         AddFlatClip("Flat100ms", 0.1);
@@ -212,8 +213,8 @@ TEST_F(AudioTest, DistanceGainFallsFromFullToNothing) {
         float lo, hi;
     };
     const Case cases[] = {
-        {0.0f, 1.0f, 1.0f}, {8.0f, 1.0f, 1.0f},   // within the near distance: full
-        {16.0f, 0.4f, 0.5f},                      // twice as far: about half
+        {0.0f, 1.0f, 1.0f},   {8.0f, 1.0f, 1.0f},                         // within the near distance: full
+        {16.0f, 0.4f, 0.5f},                                              // twice as far: about half
         {60.0f, 0.0f, 0.08f}, {80.0f, 0.0f, 0.0f}, {500.0f, 0.0f, 0.0f},  // the far distance and beyond: none
         {NAN, 0.0f, 0.0f},
     };
@@ -245,7 +246,8 @@ TEST_F(AudioTest, ASpatialSourceIsQuieterFarAwayAndHeardFromItsSide) {
         const char* what;
         glm::vec3 at;
     };
-    const Case cases[] = {{"near", {0, 0, 2}}, {"middling", {0, 0, 15}}, {"far", {0, 0, 40}}, {"out of reach", {0, 0, 60}}};
+    const Case cases[] = {
+        {"near", {0, 0, 2}}, {"middling", {0, 0, 15}}, {"far", {0, 0, 40}}, {"out of reach", {0, 0, 60}}};
     float last = 1.0f;
     for (const Case& c : cases) {
         go->transform()->SetPosition(c.at);
@@ -286,7 +288,8 @@ TEST_F(AudioTest, OneShotsPlayOnTopAndSoundsAtAPointOutliveNothing) {
     EXPECT_EQ(AudioMixer::voiceCount(), 2);
     scene.Destroy(go);
     scene.Tick(0.0f);  // the destroy happens at the end of the frame
-    EXPECT_EQ(AudioMixer::voiceCount(), 1) << "the source's sound stops with it; the sound at a point plays on";
+    EXPECT_EQ(AudioMixer::voiceCount(), 1)
+        << "the source's sound stops with it; the sound at a point plays on";
     Mix(0.2);
     EXPECT_EQ(AudioMixer::voiceCount(), 0);
 }
@@ -419,7 +422,8 @@ TEST(WavTest, TheFileHoldsTheSamplesAsSixteenBitPcm) {
     EXPECT_EQ(f.substr(36, 4), "data");
     auto u32 = [&](size_t at) {
         uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(f[at + static_cast<size_t>(i)]);
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | static_cast<unsigned char>(f[at + static_cast<size_t>(i)]);
         return v;
     };
     EXPECT_EQ(u32(4), 36u + 12u);

@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/audio_output.h"
+#include "app/bench_look.h"
 #include "app/frontend.h"
 #include "app/game_data.h"
 #include "app/mesh_gallery.h"
@@ -26,6 +27,7 @@
 
 #include <SDL.h>
 #include <fmt/format.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -221,6 +223,13 @@ class FingerMap {
     std::unordered_map<SDL_FingerID, int> ids_;
 };
 
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
 void PrintRecording(const std::string& path, const AudioRecording& r) {
     std::printf("audio: %s (%.2f s, peak %.3f, rms %.4f)\n", path.c_str(),
                 static_cast<double>(r.wav().frames()) / engine::AudioMixer::kSampleRate,
@@ -353,6 +362,8 @@ bool RenderPicture(const Options& o, Picture& out, std::string& error, bool also
         error = "the scene \"" + StartSceneName(o) + "\" could not be started";
         return false;
     }
+    if (!o.look.empty() && engine::SceneManager::ActiveScene())
+        ApplyBenchLook(*engine::SceneManager::ActiveScene(), o.look);
     const int64_t frames = std::max<int64_t>(1, o.frames.value_or(120));
     for (int64_t i = 0; i < frames; ++i) {
         RunFrame(kFixedStep);
@@ -370,6 +381,8 @@ bool RenderPicture(const Options& o, Picture& out, std::string& error, bool also
     out.height = h;
     out.rgba = target.ReadPixels();
     out.objectsDrawn = fe.renderer().stats.objects;
+    out.particlesDrawn = fe.renderer().stats.particles;
+    out.lightsUsed = fe.renderer().stats.lights;
     out.uiItems = fe.lastUiItems;
     if (alsoWorldOnly) {
         fe.paintUi = false;
@@ -423,7 +436,12 @@ int RunBench(const Options& o) {
     // Let the lot fill up before measuring (--frames sets how long; a minute of game by default).
     const int64_t warm = o.frames.value_or(3600);
     for (int64_t i = 0; i < warm; ++i) RunFrame(kFixedStep);
+    if (!o.look.empty() && engine::SceneManager::ActiveScene()) {
+        ApplyBenchLook(*engine::SceneManager::ActiveScene(), o.look);
+        for (int i = 0; i < 120; ++i) RunFrame(kFixedStep);  // the rain fills the air
+    }
     const int64_t n = *o.benchFrames;
+    const double cpu0 = CpuSeconds();
     std::vector<double> times;
     times.reserve(static_cast<size_t>(n));
     double simTotal = 0.0;
@@ -436,7 +454,9 @@ int RunBench(const Options& o) {
         gl::glFinish();
         times.push_back(MsSince(t0));
     }
+    const double cpuMs = (CpuSeconds() - cpu0) * 1000.0 / static_cast<double>(n);
     const int objects = fe.renderer().stats.objects, calls = fe.renderer().stats.drawCalls;
+    const int particles = fe.renderer().stats.particles, lights = fe.renderer().stats.lights;
     const std::string scene = engine::SceneManager::ActiveSceneName();
     engine::SceneManager::Shutdown(true);
     std::vector<double> sorted = times;
@@ -452,6 +472,11 @@ int RunBench(const Options& o) {
                 mean, mean > 0 ? 1000.0 / mean : 0.0, sorted[p99i], simTotal / static_cast<double>(n));
     std::printf("bench: %d objects drawn, %d draw calls per frame (after %lld warm-up frames)\n", objects,
                 calls, static_cast<long long>(warm));
+    // All threads' work (the game's and software GL's): steadier than the wall clock on a busy machine.
+    std::printf("bench: processor time %.2f ms per frame\n", cpuMs);
+    if (!o.look.empty())
+        std::printf("bench: look \"%s\": %d particles, %d point and spot lights\n", o.look.c_str(), particles,
+                    lights);
     return 0;
 }
 

@@ -21,6 +21,8 @@ struct Picture {
     std::vector<unsigned char> worldOnly;  // the same frame without the UI, when asked for
     int objectsDrawn = 0;                  // meshes in the 3D pass
     int uiItems = 0;                       // UI graphics painted
+    int particlesDrawn = 0;                // particles in the world's batch
+    int lightsUsed = 0;                    // point and spot lights that lit the frame
     // With --record-audio: the sound of the frames (also written to that file).
     size_t audioFrames = 0;
     float audioPeak = 0.0f, audioRms = 0.0f;

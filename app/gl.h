@@ -75,7 +75,11 @@ namespace app::gl {
     X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                           \
     X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                     \
     X(PFNGLTEXPARAMETERFVPROC, glTexParameterfv)                   \
-    X(PFNGLACTIVETEXTUREPROC, glActiveTexture)
+    X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                     \
+    X(PFNGLTEXIMAGE3DPROC, glTexImage3D)                           \
+    X(PFNGLTEXSUBIMAGE3DPROC, glTexSubImage3D)                     \
+    X(PFNGLDRAWARRAYSINSTANCEDPROC, glDrawArraysInstanced)         \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)
 
 #define FORECOURT_GL_DECLARE(type, name) extern type name;
 FORECOURT_GL_FUNCTIONS(FORECOURT_GL_DECLARE)

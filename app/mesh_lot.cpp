@@ -12,32 +12,33 @@ namespace app::shapes {
 void BuildGround(MeshBuilder& b, int variant) {
     switch (Wrap(variant, 3)) {
         case 1:
-            b.FlatQuad({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.0f, kGrass, 1.0f);
+            b.FlatGrid({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.0f, kGrass, 1.0f);
             break;
         case 2:
-            b.FlatQuad({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.0f, kAsphalt, 1.0f);
+            b.FlatGrid({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.0f, kAsphalt, 1.0f);
             break;
         default: {
             // Rings of grass and kerb around the asphalt, side by side (no overdraw: the ground fills
             // most of the screen and every layer of it costs a full-screen pass on software GL).
             constexpr float in = 0.42f, kerb = 0.43f, out = 0.5f;
             auto frame = [&](float r0, float r1, glm::vec3 c) {
-                b.FlatQuad({-r1, -r1}, {r1, -r0}, 0.0f, c, 0.0f);
-                b.FlatQuad({-r1, r0}, {r1, r1}, 0.0f, c, 0.0f);
-                b.FlatQuad({-r1, -r0}, {-r0, r0}, 0.0f, c, 0.0f);
-                b.FlatQuad({r0, -r0}, {r1, r0}, 0.0f, c, 0.0f);
+                b.FlatGrid({-r1, -r1}, {r1, -r0}, 0.0f, c, 0.0f);
+                b.FlatGrid({-r1, r0}, {r1, r1}, 0.0f, c, 0.0f);
+                b.FlatGrid({-r1, -r0}, {-r0, r0}, 0.0f, c, 0.0f);
+                b.FlatGrid({r0, -r0}, {r1, r0}, 0.0f, c, 0.0f);
             };
             frame(kerb, out, kGrass);
             frame(in, kerb, kConcrete);
-            b.FlatQuad({-in, -in}, {in, in}, 0.0f, kAsphalt, 1.0f);
+            b.FlatGrid({-in, -in}, {in, in}, 0.0f, kAsphalt, 1.0f);
         }
     }
 }
 
 void BuildRoad(MeshBuilder& b) {
-    b.FlatQuad({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.0f, kAsphalt, 1.0f);
-    b.FlatQuad({-0.47f, -0.5f}, {-0.45f, 0.5f}, 0.005f, kLine, 0.0f);
-    b.FlatQuad({0.45f, -0.5f}, {0.47f, 0.5f}, 0.005f, kLine, 0.0f);
+    // Roads are scaled long along z: cut into lengths there (fog is worked out per vertex).
+    b.FlatGrid({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.0f, kAsphalt, 1.0f, {1.0f, 1.0f / 8.0f});
+    b.FlatGrid({-0.47f, -0.5f}, {-0.45f, 0.5f}, 0.005f, kLine, 0.0f, {1.0f, 1.0f / 8.0f});
+    b.FlatGrid({0.45f, -0.5f}, {0.47f, 0.5f}, 0.005f, kLine, 0.0f, {1.0f, 1.0f / 8.0f});
     for (int i = 0; i < 8; ++i) {
         const float z0 = -0.5f + i / 8.0f + 0.02f;
         b.FlatQuad({-0.012f, z0}, {0.012f, z0 + 0.07f}, 0.005f, kYellow, 0.0f);

@@ -143,6 +143,20 @@ void MeshBuilder::FlatQuad(glm::vec2 mn, glm::vec2 mx, float y, glm::vec3 color,
     Face({{mn.x, y, mn.y}, {mn.x, y, mx.y}, {mx.x, y, mx.y}, {mx.x, y, mn.y}}, color, tint);
 }
 
+void MeshBuilder::FlatGrid(glm::vec2 mn, glm::vec2 mx, float y, glm::vec3 color, float tint, glm::vec2 cell) {
+    cell = glm::max(cell, glm::vec2(1e-3f));
+    const int nx = std::max(1, static_cast<int>(std::ceil((mx.x - mn.x) / cell.x - 1e-4f)));
+    const int nz = std::max(1, static_cast<int>(std::ceil((mx.y - mn.y) / cell.y - 1e-4f)));
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < nz; ++j) {
+            const glm::vec2 a(mn.x + (mx.x - mn.x) * static_cast<float>(i) / static_cast<float>(nx),
+                              mn.y + (mx.y - mn.y) * static_cast<float>(j) / static_cast<float>(nz));
+            const glm::vec2 b(mn.x + (mx.x - mn.x) * static_cast<float>(i + 1) / static_cast<float>(nx),
+                              mn.y + (mx.y - mn.y) * static_cast<float>(j + 1) / static_cast<float>(nz));
+            FlatQuad(a, b, y, color, tint);
+        }
+}
+
 void MeshBuilder::FlatRing(float ri, float ro, float y, int seg, glm::vec3 color, float tint) {
     for (int i = 0; i < seg; ++i) {
         const float a0 = glm::two_pi<float>() * i / seg, a1 = glm::two_pi<float>() * (i + 1) / seg;
@@ -302,7 +316,7 @@ void BuildBox(MeshBuilder& b) {
 }
 
 void BuildPlane(MeshBuilder& b) {
-    b.FlatQuad({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.0f, kWhite, 1.0f);
+    b.FlatGrid({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.0f, kWhite, 1.0f, glm::vec2(1.0f / 8.0f));
 }
 
 void BuildTileOutline(MeshBuilder& b, int variant) {

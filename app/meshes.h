@@ -118,6 +118,10 @@ class MeshBuilder {
     void Wheel(glm::vec3 centre, float radius, float width, glm::vec3 color);
     // A flat quad on y (facing up) from min to max corner on x-z.
     void FlatQuad(glm::vec2 min, glm::vec2 max, float y, glm::vec3 color, float tint = 0.0f);
+    // The same area as a grid of quads no larger than `cell` on a side: flat ground that the scene
+    // scales up large keeps vertices close enough together for light and fog worked out per vertex.
+    void FlatGrid(glm::vec2 min, glm::vec2 max, float y, glm::vec3 color, float tint = 0.0f,
+                  glm::vec2 cell = glm::vec2(1.0f / 8.0f));
     // A flat ring on y.
     void FlatRing(float rInner, float rOuter, float y, int seg, glm::vec3 color, float tint = 0.0f);
     // Any convex face (vertices in order, counter-clockwise seen from the front).

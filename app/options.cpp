@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include "app/bench_look.h"
 #include "engine/core/printable.h"
 
 #include <charconv>
@@ -34,6 +35,8 @@ std::string UsageText() {
            "  --input FILE         play an input script (tap, press, drag, pinch, key, text lines)\n"
            "  --scene NAME         start in the named scene instead of the title (development)\n"
            "  --bench-frames N     render N frames at 1280x720 and print the frame times\n"
+           "  --look LOOK          with --bench-frames or --screenshot: put day, rain, night or night-rain\n"
+           "                       on the scene (sky, fog, weather, lamps; development)\n"
            "  --width W --height H window or screenshot size in pixels\n"
            "  --fullscreen         start full screen\n"
            "  --version            print the version\n"
@@ -115,6 +118,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             ok = text(i, a, o.inputFile);
         } else if (a == "--bench-frames") {
             ok = count(i, a, 1, 10000000, o.benchFrames);
+        } else if (a == "--look") {
+            ok = text(i, a, o.look);
+            if (ok && !IsBenchLook(o.look)) {
+                error = "--look expects day, rain, night or night-rain, not \"" + o.look + "\"";
+                ok = false;
+            }
         } else if (a == "--width") {
             ok = count(i, a, 64, 16384, o.width);
         } else if (a == "--height") {
@@ -158,6 +167,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
     if (o.headless && o.benchFrames) {
         error = "--bench-frames measures drawing and cannot be combined with --headless";
+        return std::nullopt;
+    }
+    if (!o.look.empty() && !o.benchFrames && o.screenshot.empty()) {
+        error = "--look goes with --bench-frames N or --screenshot FILE";
         return std::nullopt;
     }
     if (!o.screenshot.empty() && o.benchFrames) {

@@ -15,13 +15,15 @@ struct Options {
     std::string report;             // with --days: a CSV file of the day figures
     std::string plot;               // with --days: a PNG chart of cash and profit per day
     std::optional<uint64_t> seed;
-    std::string dataDir;     // saves and settings
-    std::string gameData;    // the game's own data files (app/game_data.h finds them without it)
-    std::string screenshot;  // PNG file to write after the frames
+    std::string dataDir;      // saves and settings
+    std::string gameData;     // the game's own data files (app/game_data.h finds them without it)
+    std::string screenshot;   // PNG file to write after the frames
     std::string recordAudio;  // with --screenshot or --headless: a WAV file of the frames' sound
-    std::string scene;       // start in this scene instead of the first one (development)
-    std::string inputFile;   // an input script (engine/input/input_script.h) played from frame 0
+    std::string scene;        // start in this scene instead of the first one (development)
+    std::string inputFile;    // an input script (engine/input/input_script.h) played from frame 0
     std::optional<int64_t> benchFrames;
+    std::string
+        look;  // with --bench-frames or --screenshot: day, rain, night or night-rain (app/bench_look.h)
     std::optional<int> width, height;
     bool fullscreen = false;
     bool version = false;

@@ -4,7 +4,9 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/render/particles.h"
 #include "engine/render/render.h"
+#include "engine/render/sky.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -18,10 +20,13 @@ using namespace app::gl;
 
 namespace {
 
-// Light and fog are worked out per vertex (the meshes are flat-shaded, so light is the same across
-// a face); the fragment shader only looks up the shadow. Few varyings and little per-pixel work
-// keep software GL fast: the ground alone covers most of the screen.
-const char* kMainVS = R"(#version 330 core
+// Light is worked out per vertex (the meshes are flat-shaded, so light is the same across a face):
+// the ambient light, the sun, the nearest point and spot lights and the fog; the fragment shader
+// only looks up the shadow. Little per-pixel work keeps software GL fast: the ground alone covers
+// most of the screen (its meshes are grids, so fog per vertex holds across it). With POOLS defined
+// (the flat ground, on a frame with lamps on) the lamps' light is read per pixel from the pool map
+// (light_pools.h), since their pools are smaller than the ground's cells.
+const char* kMainVS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -34,25 +39,62 @@ uniform vec3 uTint;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-uniform int uFogOn;
 uniform vec3 uCamPos;
 uniform float uShadowScale;
-out vec3 vLit;     // colour in the shade, fog included
+uniform vec3 uFogColor;
+// The fog of a distance d, for every mode in one sum without branches:
+// max(clamp(x d + y, 0, 1), 1 - 2^-(z d + w d²)); a mode's unused part (and all, without fog) is
+// set to give 0.
+uniform vec4 uFogK;
+out vec3 vLit;     // colour in the shade
 out vec3 vSunlit;  // what the sun adds where it is not shadowed
 out vec3 vLight;   // position in the shadow map
+#ifdef POOLS
+uniform vec4 uPoolRect;  // the map's corner (x, z) and 1 / its size
+out vec2 vPoolUV;
+out vec3 vBase;  // the colour the pools light, with the fog's share taken off
+#else
+uniform int uLightCount;
+uniform vec4 uLightPos[16];    // xyz, range
+uniform vec4 uLightColor[16];  // colour times intensity; w: cosine of the spot's half angle, -2 a point
+uniform vec4 uLightAxis[16];   // the spot's axis; w: cosine where its edge softening ends
+#endif
+float FogOf(float d) {
+    return max(clamp(uFogK.x * d + uFogK.y, 0.0, 1.0), 1.0 - exp2(-(uFogK.z + uFogK.w * d) * d));
+}
 void main() {
     vec3 p = aPos;
     if (uDent.w > 0.0) p -= aNormal * uDent.w * max(0.0, 1.0 - distance(p, uDent.xyz) / 1.2);
     vec4 w = uModel * vec4(p, 1.0);
     vec3 n = normalize(mat3(uNormalMat) * aNormal);
     vec3 base = mix(aColor.rgb, aColor.rgb * uTint, aColor.a);
-    float f = uFogOn == 1 ? clamp((distance(w.xyz, uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
-    vLit = base * uAmbient * (0.8 + 0.2 * n.y) * (1.0 - f) + uFogColor * f;
+    vLit = base * uAmbient * (0.8 + 0.2 * n.y);
     // Light wraps a little past the terminator: a low morning sun still lights the lot, faces turned
     // half away keep some shape, and noon is unchanged.
-    vSunlit = base * uSunColor * clamp((dot(n, -uSunDir) + 0.35) / 1.35, 0.0, 1.0) * (1.0 - f);
+    vSunlit = base * uSunColor * clamp((dot(n, -uSunDir) + 0.35) / 1.35, 0.0, 1.0);
+#ifndef POOLS
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 L = uLightPos[i].xyz - w.xyz;
+        float r2 = uLightPos[i].w * uLightPos[i].w;
+        float d2 = dot(L, L);
+        if (d2 >= r2) continue;
+        float d = sqrt(d2);
+        L /= max(d, 1e-4);
+        // Bright near the lamp, fading smoothly to nothing at its range.
+        float q = d2 / r2;
+        float fall = (1.0 - q) * (1.0 - q) / (1.0 + 6.0 * q);
+        float facing = clamp((dot(n, L) + 0.15) / 1.15, 0.0, 1.0);
+        float cone = uLightColor[i].w < -1.5 ? 1.0 : smoothstep(uLightColor[i].w, uLightAxis[i].w, dot(-L, uLightAxis[i].xyz));
+        vLit += base * uLightColor[i].rgb * (fall * facing * cone);
+    }
+#endif
+    float f = FogOf(distance(w.xyz, uCamPos));
+    vLit = mix(vLit, uFogColor, f);
+    vSunlit *= 1.0 - f;
+#ifdef POOLS
+    vPoolUV = (w.xz - uPoolRect.xy) * uPoolRect.zw;
+    vBase = base * (1.0 - f);
+#endif
     vec4 l = uLightViewProj * w;
     vLight = l.xyz / l.w * 0.5 + 0.5;
     vLight.xy *= uShadowScale;  // the box fills only the corner of the map it needs
@@ -60,7 +102,7 @@ void main() {
 }
 )";
 
-const char* kMainFS = R"(#version 330 core
+const char* kMainFS = R"(
 in vec3 vLit;
 in vec3 vSunlit;
 in vec3 vLight;
@@ -69,6 +111,11 @@ uniform sampler2DShadow uShadowMap;
 uniform int uShadowOn;
 uniform float uShadowScale;
 uniform float uShadowBias;
+#ifdef POOLS
+in vec2 vPoolUV;
+in vec3 vBase;
+uniform sampler2D uPools;
+#endif
 out vec4 fragColor;
 void main() {
     float lit = 1.0;
@@ -77,26 +124,29 @@ void main() {
         vLight.z < 1.0)
         lit = texture(uShadowMap, vec3(vLight.xy, vLight.z - uShadowBias));
     vec3 c = vLit + vSunlit * lit;
+#ifdef POOLS
+    c += vBase * (texture(uPools, vPoolUV).rgb * 2.0);  // the map keeps half the light (see UpdatePools)
+#endif
     // Strong sun plus ambient would wash the lot out at noon: bright colours are eased, not clipped.
     c = min(c, vec3(1.0)) + max(c - 1.0, vec3(0.0)) * 0.3;
     fragColor = vec4(c, uAlpha);
 }
 )";
 
-const char* kShadowVS = R"(#version 330 core
+const char* kShadowVS = R"(
 layout(location = 0) in vec3 aPos;
 uniform mat4 uModel;
 uniform mat4 uLightViewProj;
 void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
 )";
 
-const char* kShadowFS = R"(#version 330 core
+const char* kShadowFS = R"(
 void main() {}
 )";
 
 // A full-screen triangle; the sky colour follows the height of the view ray. The ray is found per
 // vertex and interpolated, so each pixel costs a normalise and a mix.
-const char* kSkyVS = R"(#version 330 core
+const char* kSkyVS = R"(
 uniform mat4 uInvViewProj;
 out vec3 vDir;
 void main() {
@@ -108,7 +158,7 @@ void main() {
 }
 )";
 
-const char* kSkyFS = R"(#version 330 core
+const char* kSkyFS = R"(
 in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
@@ -121,9 +171,97 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* src, std::string& error) {
+// The blended sky box: the view ray picks a face of each set of six and a point on it; the two
+// sets are mixed by the blend value as given. Near the horizon the fog colour shows through.
+const char* kSkyBoxFS = R"(
+in vec3 vDir;
+uniform sampler2DArray uFaces;  // layers 0-5 the first set, 6-11 the second, in the order of the faces
+uniform float uBlend;
+uniform vec3 uFogColor;
+uniform float uHorizonFog;
+out vec4 fragColor;
+const vec3 kNormal[6] = vec3[6](vec3(0, 0, 1), vec3(0, 0, -1), vec3(-1, 0, 0), vec3(1, 0, 0), vec3(0, 1, 0), vec3(0, -1, 0));
+const vec3 kRight[6] = vec3[6](vec3(1, 0, 0), vec3(-1, 0, 0), vec3(0, 0, 1), vec3(0, 0, -1), vec3(1, 0, 0), vec3(1, 0, 0));
+const vec3 kUp[6] = vec3[6](vec3(0, 1, 0), vec3(0, 1, 0), vec3(0, 1, 0), vec3(0, 1, 0), vec3(0, 0, -1), vec3(0, 0, 1));
+void main() {
+    vec3 d = normalize(vDir);
+    vec3 a = abs(d);
+    int face = a.x >= a.y && a.x >= a.z ? (d.x > 0.0 ? 3 : 2) : (a.y >= a.z ? (d.y > 0.0 ? 4 : 5) : (d.z > 0.0 ? 0 : 1));
+    vec3 q = d / dot(d, kNormal[face]);
+    vec2 uv = vec2(dot(q, kRight[face]) + 1.0, 1.0 - dot(q, kUp[face])) * 0.5;
+    vec3 c = mix(texture(uFaces, vec3(uv, float(face))).rgb, texture(uFaces, vec3(uv, float(face + 6))).rgb, uBlend);
+    c = mix(c, uFogColor, uHorizonFog * exp(-abs(d.y) * 10.0));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// Particles: one triangle each (software GL pays for every triangle, so not two). A soft puff is a
+// triangle round the circle it shows, facing the camera; a streak of rain a sliver along its motion,
+// wide at the tail and coming to a point at the head. Each particle's record comes three times, once
+// for each corner (the vertex number says which). Far sky objects are kept by depth clamping and
+// drawn behind everything.
+const char* kParticleVS = R"(
+layout(location = 0) in vec4 iPosSize;  // world position, size across
+layout(location = 1) in vec4 iColor;
+layout(location = 2) in vec4 iStreak;   // the streak's length and way in the world; w: 1 a streak
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+out vec2 vUV;
+out vec4 vColor;
+flat out float vStreak;
+void main() {
+    int k = gl_VertexID % 3;
+    vec3 p = iPosSize.xyz;
+    float hs = iPosSize.w * 0.5;
+    vec3 w;
+    if (iStreak.w > 0.5) {
+        vec3 along = iStreak.xyz;
+        vec3 side = cross(along, p - uCamPos);
+        float sl = length(side);
+        side = sl > 1e-6 ? side / sl : uCamRight;
+        // Tail corners at -0.5 along, the head at +0.5.
+        vec2 c = k == 0 ? vec2(-1.0, -1.0) : (k == 1 ? vec2(1.0, -1.0) : vec2(0.0, 1.0));
+        w = p + along * (c.y * 0.5) + side * (c.x * hs);
+        vUV = c;
+    } else {
+        // The triangle round the unit circle.
+        vec2 c = k == 0 ? vec2(0.0, 2.0) : (k == 1 ? vec2(-1.7320508, -1.0) : vec2(1.7320508, -1.0));
+        w = p + (uCamRight * c.x + uCamUp * c.y) * hs;
+        vUV = c;
+    }
+    vColor = iColor;
+    vStreak = iStreak.w;
+    gl_Position = uViewProj * vec4(w, 1.0);
+}
+)";
+
+const char* kParticleFS = R"(
+in vec2 vUV;
+in vec4 vColor;
+flat in float vStreak;
+out vec4 fragColor;
+void main() {
+    float a;
+    if (vStreak > 0.5) {
+        // Across the sliver: its half width here is (1 - v) / 2 of the tail's.
+        float hw = max((1.0 - vUV.y) * 0.5, 1e-3);
+        float x = vUV.x / hw;
+        a = (1.0 - x * x) * min(1.0, (vUV.y + 1.0) * 2.0);
+    } else {
+        float r2 = dot(vUV, vUV);
+        if (r2 >= 1.0) discard;
+        a = (1.0 - r2) * (1.0 - r2);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+GLuint Compile(GLenum type, const char* src, const char* defines, std::string& error) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[3] = {"#version 330 core\n", defines, src};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -137,10 +275,10 @@ GLuint Compile(GLenum type, const char* src, std::string& error) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+GLuint Link(const char* vs, const char* fs, std::string& error, const char* defines = "") {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, defines, error);
     if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, defines, error);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -213,6 +351,27 @@ void WorldBox(const glm::mat4& model, glm::vec3 mn, glm::vec3 mx, glm::vec3& out
     }
 }
 
+// The four numbers of the shaders' fog sum for the scene's fog mode.
+glm::vec4 FogTerms() {
+    using engine::FogMode;
+    using engine::RenderSettings;
+    const float log2e = 1.44269504f;
+    const float density =
+        std::isfinite(RenderSettings::fogDensity) ? std::max(0.0f, RenderSettings::fogDensity) : 0.0f;
+    switch (RenderSettings::fogMode) {
+        case FogMode::Linear: {
+            const float start = RenderSettings::fogStartDistance;
+            const float span = std::max(RenderSettings::fogEndDistance - start, 0.001f);
+            return {1.0f / span, -start / span, 0.0f, 0.0f};
+        }
+        case FogMode::Exponential:
+            return {0.0f, 0.0f, density * log2e, 0.0f};
+        case FogMode::ExponentialSquared:
+            return {0.0f, 0.0f, 0.0f, density * density * log2e};
+    }
+    return glm::vec4(0.0f);
+}
+
 }  // namespace
 
 bool GroundRows(const glm::mat4& vp, const glm::mat4& model, float& yLow, float& yHigh) {
@@ -270,20 +429,50 @@ std::vector<DrawItem> CollectDrawItems(engine::Scene& scene) {
 bool Renderer::Init(std::string& error) {
     program_ = Link(kMainVS, kMainFS, error);
     if (!program_) return false;
+    poolProgram_ = Link(kMainVS, kMainFS, error, "#define POOLS 1\n");
+    if (!poolProgram_) return false;
     shadowProgram_ = Link(kShadowVS, kShadowFS, error);
     if (!shadowProgram_) return false;
     skyProgram_ = Link(kSkyVS, kSkyFS, error);
     if (!skyProgram_) return false;
-    auto U = [&](const char* n) { return glGetUniformLocation(program_, n); };
-    u_ = {U("uModel"), U("uNormalMat"),   U("uViewProj"),  U("uLightViewProj"), U("uTint"),
-          U("uAlpha"), U("uSunDir"),      U("uSunColor"),  U("uAmbient"),       U("uFogColor"),
-          U("uFog"),   U("uFogOn"),       U("uCamPos"),    U("uShadowMap"),     U("uShadowOn"),
-          U("uDent"),  U("uShadowScale"), U("uShadowBias")};
+    skyBoxProgram_ = Link(kSkyVS, kSkyBoxFS, error);
+    if (!skyBoxProgram_) return false;
+    particleProgram_ = Link(kParticleVS, kParticleFS, error);
+    if (!particleProgram_) return false;
+    auto mainUniforms = [](GLuint prog) {
+        auto U = [&](const char* n) { return glGetUniformLocation(prog, n); };
+        return MainUniforms{U("uModel"),      U("uNormalMat"),  U("uViewProj"), U("uLightViewProj"),
+                            U("uTint"),       U("uAlpha"),      U("uSunDir"),   U("uSunColor"),
+                            U("uAmbient"),    U("uFogColor"),   U("uFogK"),     U("uCamPos"),
+                            U("uShadowMap"),  U("uShadowOn"),   U("uDent"),     U("uShadowScale"),
+                            U("uShadowBias"), U("uLightCount"), U("uLightPos"), U("uLightColor"),
+                            U("uLightAxis"),  U("uPoolRect"),   U("uPools")};
+    };
+    u_ = mainUniforms(program_);
+    poolU_ = mainUniforms(poolProgram_);
     su_ = {glGetUniformLocation(shadowProgram_, "uModel"),
            glGetUniformLocation(shadowProgram_, "uLightViewProj")};
     sky_ = {glGetUniformLocation(skyProgram_, "uInvViewProj"), glGetUniformLocation(skyProgram_, "uTop"),
             glGetUniformLocation(skyProgram_, "uHorizon"), glGetUniformLocation(skyProgram_, "uGround")};
+    skyBox_ = {glGetUniformLocation(skyBoxProgram_, "uInvViewProj"),
+               glGetUniformLocation(skyBoxProgram_, "uFaces"), glGetUniformLocation(skyBoxProgram_, "uBlend"),
+               glGetUniformLocation(skyBoxProgram_, "uFogColor"),
+               glGetUniformLocation(skyBoxProgram_, "uHorizonFog")};
+    pu_ = {glGetUniformLocation(particleProgram_, "uViewProj"),
+           glGetUniformLocation(particleProgram_, "uCamPos"),
+           glGetUniformLocation(particleProgram_, "uCamRight"),
+           glGetUniformLocation(particleProgram_, "uCamUp")};
     glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    for (GLuint a = 0; a < 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(a * sizeof(glm::vec4))));
+    }
+    glBindVertexArray(0);
     ready_ = true;
     return true;
 }
@@ -298,11 +487,19 @@ void Renderer::Shutdown() {
     meshes_.clear();
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (skyArray_) glDeleteTextures(1, &skyArray_);
+    if (poolTex_) glDeleteTextures(1, &poolTex_);
+    poolTex_ = 0;
+    poolKey_ = 0;
+    poolValid_ = false;
     glDeleteVertexArrays(1, &emptyVao_);
-    glDeleteProgram(program_);
-    glDeleteProgram(shadowProgram_);
-    glDeleteProgram(skyProgram_);
-    shadowFbo_ = shadowTex_ = 0;
+    glDeleteVertexArrays(1, &particleVao_);
+    glDeleteBuffers(1, &particleVbo_);
+    for (GLuint p : {program_, poolProgram_, shadowProgram_, skyProgram_, skyBoxProgram_, particleProgram_})
+        glDeleteProgram(p);
+    shadowFbo_ = shadowTex_ = skyArray_ = 0;
+    skyArraySize_ = 0;
+    std::fill(std::begin(skyKey_), std::end(skyKey_), 0);
     ready_ = false;
 }
 
@@ -370,16 +567,17 @@ bool Renderer::EnsureShadowMap() {
     return ok;
 }
 
-void Renderer::DrawItems(const std::vector<DrawItem>& items, bool shadowPass, GLint uModel, GLint uNormal) {
+void Renderer::DrawItems(const std::vector<DrawItem>& items, bool shadowPass, const MainUniforms* mu,
+                         GLint uModel, GLint uNormal) {
     for (const DrawItem& d : items) {
         if (shadowPass && !d.castShadows) continue;
         const GpuMesh& m = MeshFor(d.renderer->mesh, d.renderer->variant);
         glBindVertexArray(m.vao);
         if (!shadowPass) {
-            glUniform3fv(u_.tint, 1, glm::value_ptr(glm::vec3(d.color)));
-            glUniform1f(u_.alpha, std::clamp(d.color.a, 0.0f, 1.0f));
+            glUniform3fv(mu->tint, 1, glm::value_ptr(glm::vec3(d.color)));
+            glUniform1f(mu->alpha, std::clamp(d.color.a, 0.0f, 1.0f));
             const glm::vec4 dent(d.renderer->dentPoint, d.renderer->dentDepth);
-            glUniform4fv(u_.dent, 1, glm::value_ptr(dent));
+            glUniform4fv(mu->dent, 1, glm::value_ptr(dent));
         }
         const float phase = static_cast<float>(time_) * 2.0f * 3.14159265f * 1.6f + d.phase;
         // Draw calls are what software GL pays for most: a mesh whose parts all stand still (a
@@ -407,21 +605,252 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items, bool shadowPass, GL
     }
 }
 
-void Renderer::DrawSky(const engine::Camera& cam, const glm::vec3& top, const glm::vec3& horizon) {
-    glUseProgram(skyProgram_);
-    const glm::mat4 inv = glm::inverse(cam.ProjectionMatrix() * cam.ViewMatrix());
-    glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(sky_.top, 1, glm::value_ptr(top));
-    glUniform3fv(sky_.horizon, 1, glm::value_ptr(horizon));
-    // Below the horizon, past the edge of the lot: far fields fading into the haze.
-    const glm::vec3 ground = glm::mix(glm::vec3(0.46f, 0.68f, 0.38f), horizon, 0.3f);
-    glUniform3fv(sky_.ground, 1, glm::value_ptr(ground));
+struct Renderer::SkyState {
+    glm::mat4 invViewProj;
+    bool blended;  // the six-face box (its faces bound), else the gradient
+    glm::vec3 top, horizon;
+    float blend;
+    glm::vec3 fogColor;
+    float horizonFog;
+};
+
+bool Renderer::BindSkyFaces() {
+    const engine::Material& m = engine::RenderSettings::skybox;
+    std::shared_ptr<const engine::Texture> faces[12];
+    uint64_t key[12];
+    int size = 0;
+    for (int i = 0; i < 12; ++i) {
+        faces[i] = m.GetTexture(i < 6 ? engine::sky::kFaceSlots[i] : engine::sky::kSecondFaceSlots[i - 6]);
+        const engine::Texture* t = faces[i].get();
+        const bool usable =
+            t && t->width > 0 && t->height > 0 &&
+            t->rgba.size() >= static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4;
+        if (!usable) faces[i] = nullptr;
+        key[i] = faces[i] ? (faces[i]->id ? faces[i]->id : reinterpret_cast<uintptr_t>(faces[i].get())) : 0;
+        if (faces[i]) size = std::max({size, faces[i]->width, faces[i]->height});
+    }
+    if (size == 0) size = 1;  // no faces at all: a black sky
+    size = std::min(size, 1024);
+    if (skyArray_ && size == skyArraySize_ && std::equal(key, key + 12, skyKey_)) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, skyArray_);
+        glActiveTexture(GL_TEXTURE0);
+        return true;
+    }
+    // A changed face: upload the twelve again (faces change at a transition's start, not per frame).
+    if (!skyArray_ || size != skyArraySize_) {
+        if (skyArray_) glDeleteTextures(1, &skyArray_);
+        glGenTextures(1, &skyArray_);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, skyArray_);
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, size, size, 12, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        skyArraySize_ = size;
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, skyArray_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<uint8_t> layer(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+    for (int i = 0; i < 12; ++i) {
+        const engine::Texture* t = faces[i].get();
+        if (!t) {
+            std::fill(layer.begin(), layer.end(), 0);
+            for (size_t k = 3; k < layer.size(); k += 4) layer[k] = 255;
+        } else if (t->width == size && t->height == size) {
+            std::copy(t->rgba.begin(), t->rgba.begin() + static_cast<std::ptrdiff_t>(layer.size()),
+                      layer.begin());
+        } else {
+            // Faces of another size are stretched to the array's (nearest pixel).
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const size_t from =
+                        (static_cast<size_t>(y * t->height / size) * static_cast<size_t>(t->width) +
+                         static_cast<size_t>(x * t->width / size)) *
+                        4;
+                    std::copy(
+                        t->rgba.begin() + static_cast<std::ptrdiff_t>(from),
+                        t->rgba.begin() + static_cast<std::ptrdiff_t>(from + 4),
+                        layer.begin() + static_cast<std::ptrdiff_t>((static_cast<size_t>(y) * size + x) * 4));
+                }
+        }
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i, size, size, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        layer.data());
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glActiveTexture(GL_TEXTURE0);
+    std::copy(key, key + 12, skyKey_);
+    return true;
+}
+
+void Renderer::DrawSky(const SkyState& k) {
+    if (k.blended) {
+        glUseProgram(skyBoxProgram_);
+        glUniformMatrix4fv(skyBox_.invViewProj, 1, GL_FALSE, glm::value_ptr(k.invViewProj));
+        glUniform1i(skyBox_.faces, 1);
+        glUniform1f(skyBox_.blend, std::isfinite(k.blend) ? k.blend : 0.0f);
+        glUniform3fv(skyBox_.fogColor, 1, glm::value_ptr(k.fogColor));
+        glUniform1f(skyBox_.horizonFog, k.horizonFog);
+    } else {
+        glUseProgram(skyProgram_);
+        glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, glm::value_ptr(k.invViewProj));
+        glUniform3fv(sky_.top, 1, glm::value_ptr(k.top));
+        glUniform3fv(sky_.horizon, 1, glm::value_ptr(k.horizon));
+        // Below the horizon, past the edge of the lot: far fields fading into the haze.
+        const glm::vec3 ground = glm::mix(glm::vec3(0.46f, 0.68f, 0.38f), k.horizon, 0.3f);
+        glUniform3fv(sky_.ground, 1, glm::value_ptr(ground));
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+}
+
+std::vector<ParticleInstance> CollectParticles(engine::Scene& scene, const glm::vec3& eye,
+                                               const glm::vec3& light, size_t limit) {
+    std::vector<ParticleInstance> out;
+    std::vector<std::pair<float, const engine::ParticleSystem*>> emitters;
+    for (const engine::ParticleSystem* p : scene.FindObjectsOfType<engine::ParticleSystem>())
+        if (p->isActiveAndEnabled() && p->particleCount() > 0)
+            emitters.emplace_back(glm::distance(p->transform()->position(), eye), p);
+    // Far to near, so nearer see-through particles are laid over farther ones.
+    std::stable_sort(emitters.begin(), emitters.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [dist, p] : emitters) {
+        const bool streak = p->renderMode == engine::ParticleSystem::RenderMode::Streak;
+        const glm::vec4 tint = p->lit ? glm::vec4(light, 1.0f) : glm::vec4(1.0f);
+        for (const auto& part : p->particles()) {
+            if (out.size() >= limit) return out;
+            ParticleInstance in;
+            const float size = p->SizeNow(part);
+            in.posSize = glm::vec4(p->WorldPosition(part), size);
+            in.color = glm::clamp(p->ColorNow(part) * tint, 0.0f, 1.0f);
+            if (in.color.a <= 0.0f || size <= 0.0f) continue;
+            const glm::vec3 along = streak ? p->WorldVelocity(part) * p->streakLength : glm::vec3(0.0f);
+            in.streak = glm::vec4(along, streak && glm::dot(along, along) > 1e-8f ? 1.0f : 0.0f);
+            out.push_back(in);
+        }
+    }
+    return out;
+}
+
+void Renderer::DrawParticles(engine::Scene& scene, const engine::Camera& cam, const glm::vec3& light) {
+    const glm::vec3 eye = cam.transform()->position();
+    particleScratch_ = CollectParticles(scene, eye, light, kMaxParticles);
+    stats.particles = static_cast<int>(particleScratch_.size());
+    if (particleScratch_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const size_t n = particleScratch_.size();
+    particleCorners_.resize(n * 3);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t k = 0; k < 3; ++k) particleCorners_[i * 3 + k] = particleScratch_[i];
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    // A fresh store each frame, so the driver never waits for last frame's draw.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCorners_.size() * sizeof(ParticleInstance)),
+                 particleCorners_.data(), GL_STREAM_DRAW);
+    glUseProgram(particleProgram_);
+    const glm::mat4 vp = cam.ProjectionMatrix() * cam.ViewMatrix();
+    glUniformMatrix4fv(pu_.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(pu_.camPos, 1, glm::value_ptr(eye));
+    glUniform3fv(pu_.camRight, 1, glm::value_ptr(cam.transform()->right()));
+    glUniform3fv(pu_.camUp, 1, glm::value_ptr(cam.transform()->up()));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    // Sky objects sit beyond the far plane: clamped to it they are drawn behind everything.
+    glEnable(GL_DEPTH_CLAMP);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(n * 3));
+    ++stats.drawCalls;
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_CLAMP);
+    glDepthMask(GL_TRUE);
+}
+
+struct Renderer::FrameLight {
+    std::vector<PointLight> lights;
+    glm::mat4 vp, lightVP;
+    glm::vec3 sunDir, sunColor, ambient, fogColor, camPos;
+    bool useShadows;
+    float shadowScale, shadowBias;
+};
+
+void Renderer::SetFrameUniforms(GLuint program, const MainUniforms& mu, const FrameLight& f) {
+    glUseProgram(program);
+    glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(f.vp));
+    glUniformMatrix4fv(mu.lightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightVP));
+    glUniform3fv(mu.sunDir, 1, glm::value_ptr(f.sunDir));
+    glUniform3fv(mu.sunColor, 1, glm::value_ptr(f.sunColor));
+    glUniform3fv(mu.ambient, 1, glm::value_ptr(f.ambient));
+    glUniform3fv(mu.fogColor, 1, glm::value_ptr(f.fogColor));
+    glUniform4fv(mu.fog, 1, glm::value_ptr(engine::RenderSettings::fog ? FogTerms() : glm::vec4(0.0f)));
+    glUniform3fv(mu.camPos, 1, glm::value_ptr(f.camPos));
+    glUniform1i(mu.shadowOn, f.useShadows ? 1 : 0);
+    glUniform1f(mu.shadowScale, f.shadowScale);
+    glUniform1f(mu.shadowBias, f.shadowBias);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, f.useShadows ? shadowTex_ : 0);
+    glUniform1i(mu.shadowMap, 0);
+    if (mu.lightCount >= 0) {
+        glm::vec4 pos[16], color[16], axis[16];
+        const size_t n = std::min<size_t>(f.lights.size(), 16);
+        for (size_t i = 0; i < n; ++i) {
+            const PointLight& l = f.lights[i];
+            pos[i] = glm::vec4(l.position, l.range);
+            color[i] = glm::vec4(l.color, l.cosOuter);
+            axis[i] = glm::vec4(l.axis, l.cosInner);
+        }
+        glUniform1i(mu.lightCount, static_cast<GLint>(n));
+        if (n) {
+            glUniform4fv(mu.lightPos, static_cast<GLsizei>(n), glm::value_ptr(pos[0]));
+            glUniform4fv(mu.lightColor, static_cast<GLsizei>(n), glm::value_ptr(color[0]));
+            glUniform4fv(mu.lightAxis, static_cast<GLsizei>(n), glm::value_ptr(axis[0]));
+        }
+    }
+    if (mu.pools >= 0) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, poolTex_);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(mu.pools, 2);
+        const glm::vec4 rect(pool_.origin, 1.0f / pool_.size);
+        glUniform4fv(mu.poolRect, 1, glm::value_ptr(rect));
+    }
+}
+
+bool Renderer::UpdatePools(const std::vector<PointLight>& lights) {
+    const uint64_t key = PoolKey(lights, 0.0f);
+    if (key == poolKey_) return poolValid_;
+    poolKey_ = key;
+    poolValid_ = PaintPools(lights, 0.0f, pool_);
+    if (!poolValid_) return false;
+    if (!poolTex_) {
+        glGenTextures(1, &poolTex_);
+        glBindTexture(GL_TEXTURE_2D, poolTex_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindTexture(GL_TEXTURE_2D, poolTex_);
+    // Eight bits a channel read fastest; half the light is kept, so up to twice a lamp's full light
+    // (where pools overlap) fits, in steps too fine to see.
+    std::vector<uint8_t> texels(static_cast<size_t>(pool_.width) * static_cast<size_t>(pool_.height) * 4,
+                                255);
+    for (size_t i = 0, j = 0; i < pool_.rgb.size(); i += 3, j += 4)
+        for (size_t k = 0; k < 3; ++k)
+            texels[j + k] =
+                static_cast<uint8_t>(std::lround(std::clamp(pool_.rgb[i + k] * 0.5f, 0.0f, 1.0f) * 255.0f));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pool_.width, pool_.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
 }
 
 void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
@@ -578,7 +1007,7 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
         glPolygonOffset(2.0f, 4.0f);
         glUseProgram(shadowProgram_);
         glUniformMatrix4fv(su_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
-        DrawItems(casters, true, su_.model, -1);
+        DrawItems(casters, true, nullptr, su_.model, -1);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
@@ -589,23 +1018,30 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
     const glm::vec3 fogColor = engine::RenderSettings::fogColor;
     const glm::vec3 horizon =
         engine::RenderSettings::fog ? glm::mix(sky, fogColor, 0.7f) : glm::mix(sky, glm::vec3(1.0f), 0.35f);
-    glUseProgram(program_);
-    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
-    glUniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
-    glUniform3fv(u_.sunDir, 1, glm::value_ptr(sunDir));
-    glUniform3fv(u_.sunColor, 1, glm::value_ptr(sunColor));
     const glm::vec3 ambient = engine::RenderSettings::ambientLight * engine::RenderSettings::ambientIntensity;
-    glUniform3fv(u_.ambient, 1, glm::value_ptr(ambient));
-    glUniform3fv(u_.fogColor, 1, glm::value_ptr(fogColor));
-    glUniform2f(u_.fog, engine::RenderSettings::fogStartDistance, engine::RenderSettings::fogEndDistance);
-    glUniform1i(u_.fogOn, engine::RenderSettings::fog ? 1 : 0);
-    glUniform3fv(u_.camPos, 1, glm::value_ptr(camPos));
-    glUniform1i(u_.shadowOn, useShadows ? 1 : 0);
-    glUniform1f(u_.shadowScale, shadowScale);
-    glUniform1f(u_.shadowBias, shadowBias);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, useShadows ? shadowTex_ : 0);
-    glUniform1i(u_.shadowMap, 0);
+
+    // Street lamps and other point and spot lights: the nearest few.
+    const int budget = std::clamp(engine::QualitySettings::pixelLightCount, 0, 16);
+    FrameLight fl;
+    fl.lights = ToPointLights(engine::LightsForFrame(*scene, *cam, budget));
+    stats.lights = static_cast<int>(fl.lights.size());
+    fl.vp = vp;
+    fl.lightVP = lightVP;
+    fl.sunDir = sunDir;
+    fl.sunColor = sunColor;
+    fl.ambient = ambient;
+    fl.fogColor = fogColor;
+    fl.camPos = camPos;
+    fl.useShadows = useShadows;
+    fl.shadowScale = shadowScale;
+    fl.shadowBias = shadowBias;
+    const bool pools = !getenv("NOPOOL") && !fl.lights.empty() && UpdatePools(fl.lights);
+    if (getenv("NOVLIGHT")) fl.lights.clear();
+    // The flat ground: the lamps' pools per pixel when there are any.
+    const GLuint flatProgram = pools ? poolProgram_ : program_;
+    const MainUniforms& flatU = pools ? poolU_ : u_;
+    if (flatProgram != program_) SetFrameUniforms(flatProgram, flatU, fl);
+    SetFrameUniforms(program_, u_, fl);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -623,7 +1059,12 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
         if (fa != fb) return fb;
         return !fa && distance(a) < distance(b);
     });
-    DrawItems(opaque, false, u_.model, u_.normal);
+    const auto firstFlat = std::find_if(opaque.begin(), opaque.end(),
+                                        [](const DrawItem& d) { return IsFlat(d.renderer->mesh); });
+    const std::vector<DrawItem> standing(opaque.begin(), firstFlat), flat(firstFlat, opaque.end());
+    DrawItems(standing, false, &u_, u_.model, u_.normal);
+    if (flatProgram != program_) glUseProgram(flatProgram);
+    DrawItems(flat, false, &flatU, flatU.model, flatU.normal);
 
     // The sky goes behind everything: drawn after the opaque world, only where nothing is, and
     // not over the rows the ground fills from edge to edge.
@@ -635,6 +1076,14 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
             yHigh = b;
         }
     }
+    SkyState skyState;
+    skyState.invViewProj = glm::inverse(vp);
+    skyState.blended = engine::RenderSettings::skybox.shader == engine::sky::kBlendedShader && BindSkyFaces();
+    skyState.top = sky * 0.85f;
+    skyState.horizon = horizon;
+    skyState.blend = engine::RenderSettings::skybox.GetFloat(engine::sky::kBlend, 0.0f);
+    skyState.fogColor = fogColor;
+    skyState.horizonFog = engine::RenderSettings::fog ? 0.6f : 0.0f;
     if (yLow < yHigh) {
         // Two rows of margin at each edge of the covered band for the rasteriser's rounding.
         const int rowLow =
@@ -644,15 +1093,15 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
         glEnable(GL_SCISSOR_TEST);
         if (rowLow > 0) {
             glScissor(0, 0, width, rowLow);
-            DrawSky(*cam, sky * 0.85f, horizon);
+            DrawSky(skyState);
         }
         if (rowHigh < height) {
             glScissor(0, rowHigh, width, height - rowHigh);
-            DrawSky(*cam, sky * 0.85f, horizon);
+            DrawSky(skyState);
         }
         glDisable(GL_SCISSOR_TEST);
     } else {
-        DrawSky(*cam, sky * 0.85f, horizon);
+        DrawSky(skyState);
     }
     glUseProgram(program_);
     if (!clear.empty()) {
@@ -661,10 +1110,13 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawItems(clear, false, u_.model, u_.normal);
+        DrawItems(clear, false, &u_, u_.model, u_.normal);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    // Particles are lit by the ambient light and the sun (their faces turn to the camera, so half
+    // of the sun is a fair share).
+    DrawParticles(*scene, *cam, glm::min(ambient + sunColor * 0.5f, glm::vec3(1.0f)));
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);

@@ -1,8 +1,10 @@
 #pragma once
 // Draws the 3D world of a scene with OpenGL 3.3 core: every active object with an enabled mesh
-// renderer, lit by the scene's sun and ambient light, with fog, a sky gradient from the sky
-// material's colour and shadows from the sun.
+// renderer, lit by the scene's sun, ambient light and nearest point and spot lights, with fog,
+// shadows from the sun, the sky (a gradient from the sky material's colour, or its blended six-face
+// box) and every particle emitter's particles in one batch.
 #include "app/gl.h"
+#include "app/light_pools.h"
 #include "app/meshes.h"
 
 #include <glm/glm.hpp>
@@ -15,6 +17,7 @@ namespace engine {
 class Scene;
 class Camera;
 class MeshRenderer;
+class ParticleSystem;
 }  // namespace engine
 
 namespace app {
@@ -36,6 +39,17 @@ std::vector<DrawItem> CollectDrawItems(engine::Scene& scene);
 // row or reaches past the near or far plane. The sky is not drawn over those rows.
 bool GroundRows(const glm::mat4& viewProj, const glm::mat4& model, float& yLow, float& yHigh);
 
+// One particle as the renderer uploads it.
+struct ParticleInstance {
+    glm::vec4 posSize;  // world position, size across
+    glm::vec4 color;    // with the scene's light when the emitter is lit
+    glm::vec4 streak;   // a streak's length and way; w 1 for a streak, 0 for a soft puff
+};
+// The particles of every active, enabled emitter of the scene, the farthest emitters first, at
+// most `limit`. `light` tints lit emitters. Open to tests.
+std::vector<ParticleInstance> CollectParticles(engine::Scene& scene, const glm::vec3& eye,
+                                               const glm::vec3& light, size_t limit);
+
 class Renderer {
   public:
     bool Init(std::string& error);
@@ -50,7 +64,10 @@ class Renderer {
     struct Stats {
         int objects = 0;
         int drawCalls = 0;
+        int lights = 0;     // point and spot lights used
+        int particles = 0;  // particles drawn
     } stats;
+    static constexpr size_t kMaxParticles = 60000;
 
   private:
     struct GpuMesh {
@@ -58,26 +75,56 @@ class Renderer {
         std::vector<MeshPart> parts;
         glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
     };
+    struct MainUniforms {
+        GLint model, normal, viewProj, lightViewProj, tint, alpha, sunDir, sunColor, ambient, fogColor, fog,
+            camPos, shadowMap, shadowOn, dent, shadowScale, shadowBias, lightCount, lightPos, lightColor,
+            lightAxis, poolRect, pools;
+    };
+    // The uniforms every world program shares in a frame.
+    struct FrameLight;
+    void SetFrameUniforms(GLuint program, const MainUniforms& mu, const FrameLight& f);
+    // Paints and uploads the pool map when the lights changed; false when no light reaches the ground.
+    bool UpdatePools(const std::vector<PointLight>& lights);
+    struct SkyState;
     const GpuMesh& MeshFor(const std::string& kind, int variant);
-    void DrawItems(const std::vector<DrawItem>& items, bool shadowPass, GLint uModel, GLint uNormal);
-    void DrawSky(const engine::Camera& cam, const glm::vec3& skyColor, const glm::vec3& horizon);
+    void DrawItems(const std::vector<DrawItem>& items, bool shadowPass, const MainUniforms* mu, GLint uModel,
+                   GLint uNormal);
+    void DrawSky(const SkyState& sky);
+    void DrawParticles(engine::Scene& scene, const engine::Camera& cam, const glm::vec3& light);
+    // The blended sky's twelve faces as one texture array; false when the material has none.
+    bool BindSkyFaces();
     bool EnsureShadowMap();
 
     bool ready_ = false;
     std::unordered_map<std::string, GpuMesh> meshes_;
-    GLuint program_ = 0, shadowProgram_ = 0, skyProgram_ = 0, emptyVao_ = 0;
+    // program_: everything by day (light and fog per vertex); poolProgram_: the flat ground with the
+    // lamps' pools per pixel.
+    GLuint program_ = 0, poolProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, skyBoxProgram_ = 0,
+           particleProgram_ = 0, emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowTexSize_ = 0;
-    struct {
-        GLint model, normal, viewProj, lightViewProj, tint, alpha, sunDir, sunColor, ambient, fogColor, fog,
-            fogOn, camPos, shadowMap, shadowOn, dent, shadowScale, shadowBias;
-    } u_{};
+    MainUniforms u_{}, poolU_{};
+    GLuint poolTex_ = 0;
+    uint64_t poolKey_ = 0;
+    bool poolValid_ = false;
+    PoolMap pool_;
     struct {
         GLint model, lightViewProj;
     } su_{};
     struct {
         GLint invViewProj, top, horizon, ground;
     } sky_{};
+    struct {
+        GLint invViewProj, faces, blend, fogColor, horizonFog;
+    } skyBox_{};
+    struct {
+        GLint viewProj, camPos, camRight, camUp;
+    } pu_{};
+    GLuint skyArray_ = 0;
+    int skyArraySize_ = 0;
+    uint64_t skyKey_[12] = {};
+    GLuint particleVao_ = 0, particleVbo_ = 0;
+    std::vector<ParticleInstance> particleScratch_, particleCorners_;
     double time_ = 0.0;
 };
 

@@ -26,7 +26,8 @@ float Finite(float v, float fallback) {
 void ParticleSystem::Seed() {
     if (seeded_) return;
     seeded_ = true;
-    rng_ = randomSeed != 0 ? SplitMix(randomSeed) : SplitMix(Random::CurrentSeed() ^ SplitMix(GetInstanceID()));
+    rng_ =
+        randomSeed != 0 ? SplitMix(randomSeed) : SplitMix(Random::CurrentSeed() ^ SplitMix(GetInstanceID()));
     if (rng_ == 0) rng_ = 1;
 }
 
@@ -108,8 +109,10 @@ void ParticleSystem::BirthOne() {
     }
     p.velocity = v;
     p.age = 0.0f;
-    p.lifetime = std::max(1e-3f, Finite(startLifetime, 1.0f) * (1.0f - std::clamp(lifetimeRandomness, 0.0f, 1.0f) * Unit()));
-    p.size = std::max(0.0f, Finite(startSize, 1.0f)) * (1.0f - std::clamp(sizeRandomness, 0.0f, 1.0f) * Unit());
+    p.lifetime = std::max(
+        1e-3f, Finite(startLifetime, 1.0f) * (1.0f - std::clamp(lifetimeRandomness, 0.0f, 1.0f) * Unit()));
+    p.size =
+        std::max(0.0f, Finite(startSize, 1.0f)) * (1.0f - std::clamp(sizeRandomness, 0.0f, 1.0f) * Unit());
     particles_.push_back(p);
 }
 

@@ -59,7 +59,7 @@ class ParticleSystem : public Component {
     glm::vec3 gravity{0.0f};  // acceleration, in the space the particles live in
     float fadeIn = 0.1f;      // share of the life it takes to fade in, and to fade out
     float fadeOut = 0.3f;
-    float endSize = 1.0f;  // size at death as a multiple of its birth size
+    float endSize = 1.0f;       // size at death as a multiple of its birth size
     float killBelowY = -1e30f;  // a particle lower than this (world y) dies: rain on the ground
 
     // Space: false, the particles move with the emitter's object (a cloud drifting with its

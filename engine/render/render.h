@@ -1,11 +1,14 @@
 #pragma once
 // Render state: data only. The app reads it after each frame and draws it; headless runs never look.
 #include "engine/core/component.h"
+#include "engine/render/texture.h"
 
 #include <glm/glm.hpp>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +24,15 @@ struct Material {
         return it == floats.end() ? fallback : it->second;
     }
     void SetFloat(const std::string& k, float v) { floats[k] = v; }
+    // Pictures made by code, by slot (the sky's faces: sky.h).
+    std::map<std::string, std::shared_ptr<const Texture>> images;
+    void SetTexture(const std::string& slot, std::shared_ptr<const Texture> t) {
+        images[slot] = std::move(t);
+    }
+    std::shared_ptr<const Texture> GetTexture(const std::string& slot) const {
+        auto it = images.find(slot);
+        return it == images.end() ? nullptr : it->second;
+    }
 };
 
 // Draws a mesh made in code. `mesh` is the id of a shape the app builds and `variant` picks a look of
@@ -36,6 +48,10 @@ class MeshRenderer : public Component {
     float dentDepth = 0.0f;
 };
 
+// A light. The sun is the directional one RenderSettings::sun names. Point and spot lights (street
+// lamps, a lit window) light what is within `range` of them, fading to nothing at the range; a spot
+// lights a cone of `spotAngle` degrees across about its object's +z. The renderer uses the
+// QualitySettings::pixelLightCount of them nearest the camera each frame (LightsForFrame).
 class Light : public Component {
   public:
     enum class Type { Directional, Point, Spot };
@@ -44,12 +60,25 @@ class Light : public Component {
     float intensity = 1.0f;
     float range = 10.0f;
     float spotAngle = 30.0f;
-    bool shadows = false;
+    bool shadows = false;  // the sun only
 };
 
-// Per-scene look of the world: reset when a scene is built.
+class Camera;
+class Scene;
+// The point and spot lights that light a frame seen by `camera`: active and enabled, with a range
+// and an intensity above 0, reaching into the view, nearest to the camera first; at most `budget`.
+std::vector<const Light*> LightsForFrame(Scene& scene, const Camera& camera, int budget);
+
+enum class FogMode { Linear, Exponential, ExponentialSquared };
+
+// Per-scene look of the world: reset when a scene is built. Fog, when on, blends what is far into
+// `fogColor`: Linear from `fogStartDistance` to `fogEndDistance`; Exponential by
+// 1 − e^(−density × distance); ExponentialSquared by 1 − e^(−(density × distance)²). The ambient
+// light (colour × intensity) lights every face, the sun adds to faces turned to it, point and spot
+// lights add near them. The sky material: sky.h.
 struct RenderSettings {
     static inline bool fog = false;
+    static inline FogMode fogMode = FogMode::Linear;
     static inline glm::vec3 fogColor{0.75f, 0.8f, 0.85f};
     static inline float fogDensity = 0.002f;
     static inline float fogStartDistance = 80.0f;
@@ -64,6 +93,7 @@ struct RenderSettings {
 struct QualitySettings {
     static inline float shadowDistance = 120.0f;
     static inline int shadowCascades = 2;
+    static inline int pixelLightCount = 12;  // point and spot lights drawn a frame, at most 16
 };
 
 // Animation controller: named float/bool parameters, and hand and look targets with weights that the

@@ -1,12 +1,12 @@
 // Particle emitters as the sky and the weather use them: births at the rate asked, deaths at the
 // end of a life, emitters that end by themselves and say when the last particle is gone, and the
 // same particles on every run.
+#include "engine/render/particles.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/render/particles.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +111,8 @@ TEST_F(ParticlesTest, ParticlesMoveWithVelocitySpreadAndGravity) {
         float widest = 0.0f;
         for (const auto& part : q->particles()) {
             EXPECT_NEAR(glm::length(part.velocity), 5.0f, 1e-3f) << c.spread;
-            widest = std::max(widest, glm::degrees(std::acos(std::clamp(part.velocity.z / 5.0f, -1.0f, 1.0f))));
+            widest =
+                std::max(widest, glm::degrees(std::acos(std::clamp(part.velocity.z / 5.0f, -1.0f, 1.0f))));
         }
         EXPECT_LE(widest, c.spread + 0.01f) << c.spread;
         EXPECT_GE(widest, c.spread * 0.8f) << c.spread << ": the whole cone is used";
@@ -179,7 +180,8 @@ TEST_F(ParticlesTest, TheCapTheFloorAndTheFadesHold) {
     struct Case {
         float age, alpha, size;
     };
-    for (const Case c : {Case{0.0f, 0.0f, 2.0f}, Case{0.1f, 0.5f, 2.4f}, Case{0.5f, 1.0f, 4.0f}, Case{0.9f, 0.5f, 5.6f}}) {
+    for (const Case c :
+         {Case{0.0f, 0.0f, 2.0f}, Case{0.1f, 0.5f, 2.4f}, Case{0.5f, 1.0f, 4.0f}, Case{0.9f, 0.5f, 5.6f}}) {
         ParticleSystem::Particle part = f->particles()[0];
         part.age = c.age;
         EXPECT_NEAR(f->ColorNow(part).a, c.alpha, 1e-4f) << c.age;
@@ -211,8 +213,10 @@ TEST_F(ParticlesTest, TheSameSeedGivesTheSameParticlesAndTheGamesDrawsAreUntouch
     ASSERT_EQ(a->particleCount(), b->particleCount());
     bool same = true, differ = false;
     for (int i = 0; i < a->particleCount(); ++i) {
-        same = same && a->particles()[static_cast<size_t>(i)].position == b->particles()[static_cast<size_t>(i)].position;
-        differ = differ || a->particles()[static_cast<size_t>(i)].position != c->particles()[static_cast<size_t>(i)].position;
+        same = same && a->particles()[static_cast<size_t>(i)].position ==
+                           b->particles()[static_cast<size_t>(i)].position;
+        differ = differ || a->particles()[static_cast<size_t>(i)].position !=
+                               c->particles()[static_cast<size_t>(i)].position;
     }
     EXPECT_TRUE(same);
     EXPECT_TRUE(differ);

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/particles.h"
@@ -12,6 +13,15 @@ namespace app {
 
 bool IsBenchLook(const std::string& name) {
     return name == "day" || name == "rain" || name == "night" || name == "night-rain";
+}
+
+bool KeepBenchLook(const std::string& name) {
+    engine::Scene* scene = engine::SceneManager::ActiveScene();
+    // Every look paints a blended sky; a scene build puts the plain one back.
+    if (name.empty() || !scene || engine::RenderSettings::skybox.shader == engine::sky::kBlendedShader)
+        return false;
+    ApplyBenchLook(*scene, name);
+    return true;
 }
 
 void ApplyBenchLook(engine::Scene& scene, const std::string& name) {

@@ -17,5 +17,8 @@ namespace app {
 bool IsBenchLook(const std::string& name);
 // Puts the look on the scene (after it was built).
 void ApplyBenchLook(engine::Scene& scene, const std::string& name);
+// Puts the look on the active scene when it does not wear it yet (it was just built, the entry
+// scene handed over to the lot); true when it did. Nothing for an empty name.
+bool KeepBenchLook(const std::string& name);
 
 }  // namespace app

@@ -362,13 +362,13 @@ bool RenderPicture(const Options& o, Picture& out, std::string& error, bool also
         error = "the scene \"" + StartSceneName(o) + "\" could not be started";
         return false;
     }
-    if (!o.look.empty() && engine::SceneManager::ActiveScene())
-        ApplyBenchLook(*engine::SceneManager::ActiveScene(), o.look);
     const int64_t frames = std::max<int64_t>(1, o.frames.value_or(120));
     for (int64_t i = 0; i < frames; ++i) {
+        KeepBenchLook(o.look);
         RunFrame(kFixedStep);
         if (record) recording.Pump();
     }
+    KeepBenchLook(o.look);
     if (record) {
         if (!recording.Write(o.recordAudio, error)) return false;
         out.audioFrames = recording.wav().frames();
@@ -436,8 +436,7 @@ int RunBench(const Options& o) {
     // Let the lot fill up before measuring (--frames sets how long; a minute of game by default).
     const int64_t warm = o.frames.value_or(3600);
     for (int64_t i = 0; i < warm; ++i) RunFrame(kFixedStep);
-    if (!o.look.empty() && engine::SceneManager::ActiveScene()) {
-        ApplyBenchLook(*engine::SceneManager::ActiveScene(), o.look);
+    if (KeepBenchLook(o.look)) {
         for (int i = 0; i < 120; ++i) RunFrame(kFixedStep);  // the rain fills the air
     }
     const int64_t n = *o.benchFrames;

@@ -1,5 +1,6 @@
 #include "game/scenes/town.h"
 
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/kits/game_speed.h"
@@ -398,9 +399,9 @@ void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycl
                    ui::Style::Neutral, [confirmObj] { confirmObj->SetActive(true); });
     pause.close->onClick.AddListener([cycle] { cycle->PauseUnPause(); });
 
-    // Settings (opened from the pause menu, back to it when closed): full screen and interface size.
-    // The app keeps both in the stored settings.
-    ui::Window settings = ui::MakeWindow(c, "SettingsObject", "Settings", {640, 360});
+    // Settings (opened from the pause menu, back to it when closed): full screen, interface size and
+    // the sound's volumes. The app keeps them all in the stored settings.
+    ui::Window settings = ui::MakeWindow(c, "SettingsObject", "Settings", {640, 600});
     engine::Transform* sb = settings.body->transform();
     ui::Label(sb, "FullScreenLabel", "Full screen", ui::kTopLeft, {20, -20}, {260, 64}, 26.0f,
               ui::colour::kInk, engine::TextAnchor::MiddleLeft, true);
@@ -418,7 +419,37 @@ void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycl
         sizeButtons->push_back(ui::MakeButton(sb, fmt::format("InterfaceSize{}", i), kSizes[i].caption,
                                               ui::kTopLeft, {20.0f + 190.0f * static_cast<float>(i), -160},
                                               {180, 64}, ui::Style::Neutral));
-    auto showSettings = [full, sizeButtons] {
+    struct VolumeRow {
+        const char* name;
+        const char* caption;
+        bool master;
+        engine::AudioBus bus;
+    };
+    static constexpr VolumeRow kVolumes[] = {
+        {"MasterVolume", "Volume", true, engine::AudioBus::Effects},
+        {"EffectsVolume", "Effects", false, engine::AudioBus::Effects},
+        {"AmbienceVolume", "Ambience", false, engine::AudioBus::Ambience}};
+    auto volumeSliders = std::make_shared<std::vector<engine::Slider*>>();
+    for (int i = 0; i < 3; ++i) {
+        const VolumeRow& row = kVolumes[i];
+        const float y = -260.0f - 80.0f * static_cast<float>(i);
+        ui::Label(sb, fmt::format("{}Label", row.name), row.caption, ui::kTopLeft, {20, y}, {200, 48}, 26.0f,
+                  ui::colour::kInk, engine::TextAnchor::MiddleLeft, true);
+        engine::Slider* sl =
+            ui::MakeSlider(sb, row.name, ui::kTopLeft, {230, y - 10}, {380, 28}, 0.0f, 1.0f, 1.0f);
+        sl->onValueChanged.AddListener([row](float v) {
+            if (row.master)
+                engine::AudioMixer::SetMasterVolume(v);
+            else
+                engine::AudioMixer::SetVolume(row.bus, v);
+        });
+        volumeSliders->push_back(sl);
+    }
+    auto showSettings = [full, sizeButtons, volumeSliders] {
+        for (int k = 0; k < 3; ++k)
+            (*volumeSliders)[static_cast<size_t>(k)]->SetValueWithoutNotify(
+                kVolumes[k].master ? engine::AudioMixer::MasterVolume()
+                                   : engine::AudioMixer::Volume(kVolumes[k].bus));
         if (engine::Text* t = ui::Caption(full)) t->text = engine::Screen::fullScreen ? "On" : "Off";
         if (auto* img = full->gameObject()->GetComponent<engine::Image>())
             img->color = engine::Screen::fullScreen ? ui::colour::kSecondary : ui::colour::kNeutral;

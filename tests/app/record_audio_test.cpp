@@ -3,6 +3,7 @@
 // the stored volumes, nothing when muted, and the same bytes on every run.
 #include "app/game_app.h"
 #include "app/options.h"
+#include "app/shortcuts.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_settings.h"
 #include "engine/audio/audio_source.h"
@@ -11,6 +12,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/io/settings.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +182,55 @@ TEST(RecordAudioOptionsTest, TheOptionGoesWithAnOfflineRun) {
             EXPECT_EQ(o->recordAudio, "a.wav");
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The pause menu's Settings window has a slider for the master, effects and ambience volumes: they
+// show the mixer's volumes when it opens and set them when moved.
+TEST(VolumeSlidersTest, TheSettingsWindowsSlidersSetAndShowTheVolumes) {
+    const std::string dir =
+        (fs::temp_directory_path() / ("forecourt_volumes_" + std::to_string(::getpid()))).string();
+    fs::remove_all(dir);
+    app::Options o;
+    o.dataDir = dir;
+    std::string error;
+    ASSERT_TRUE(app::PrepareGame(o, error)) << error;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Town"));
+    for (int i = 0; i < 5; ++i) app::RunFrame(1.0f / 60.0f);
+    engine::Scene& lot = *engine::SceneManager::ActiveScene();
+    auto slider = [&](const char* name) {
+        engine::GameObject* go = lot.FindAny(name);
+        return go ? go->GetComponent<engine::Slider>() : nullptr;
+    };
+    struct Case {
+        const char* name;
+        float (*read)();
+    };
+    const Case cases[] = {
+        {"MasterVolume", [] { return engine::AudioMixer::MasterVolume(); }},
+        {"EffectsVolume", [] { return engine::AudioMixer::Volume(engine::AudioBus::Effects); }},
+        {"AmbienceVolume", [] { return engine::AudioMixer::Volume(engine::AudioBus::Ambience); }},
+    };
+    for (const Case& c : cases) {
+        engine::Slider* s = slider(c.name);
+        ASSERT_NE(s, nullptr) << c.name;
+        s->SetValue(0.3f);
+        EXPECT_FLOAT_EQ(c.read(), 0.3f) << c.name;
+    }
+    // Changed elsewhere (the stored settings, the mute key's neighbours): shown when the window opens.
+    engine::AudioMixer::SetMasterVolume(0.8f);
+    engine::GameObject* open = lot.FindAny("Settings");
+    ASSERT_NE(open, nullptr);
+    open->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_FLOAT_EQ(slider("MasterVolume")->value(), 0.8f);
+    EXPECT_FLOAT_EQ(slider("EffectsVolume")->value(), 0.3f);
+    engine::SceneManager::Shutdown(false);
+    fs::remove_all(dir);
+    engine::Settings::Reload();
+    engine::AudioSettings::Load();
 }
 
 }  // namespace

@@ -436,7 +436,7 @@ void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycl
         ui::Label(sb, fmt::format("{}Label", row.name), row.caption, ui::kTopLeft, {20, y}, {200, 48}, 26.0f,
                   ui::colour::kInk, engine::TextAnchor::MiddleLeft, true);
         engine::Slider* sl =
-            ui::MakeSlider(sb, row.name, ui::kTopLeft, {230, y - 10}, {380, 28}, 0.0f, 1.0f, 1.0f);
+            ui::MakeSlider(sb, row.name, ui::kTopLeft, {230, y - 10}, {350, 28}, 0.0f, 1.0f, 1.0f);
         sl->onValueChanged.AddListener([row](float v) {
             if (row.master)
                 engine::AudioMixer::SetMasterVolume(v);

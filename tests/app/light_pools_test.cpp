@@ -8,8 +8,10 @@ namespace {
 
 glm::vec3 At(const app::PoolMap& m, glm::vec2 xz) {
     const glm::vec2 t = (xz - m.origin) / m.size * glm::vec2(m.width, m.height);
-    const int x = std::clamp(static_cast<int>(t.x), 0, m.width - 1), z = std::clamp(static_cast<int>(t.y), 0, m.height - 1);
-    const float* p = &m.rgb[(static_cast<size_t>(z) * static_cast<size_t>(m.width) + static_cast<size_t>(x)) * 3];
+    const int x = std::clamp(static_cast<int>(t.x), 0, m.width - 1),
+              z = std::clamp(static_cast<int>(t.y), 0, m.height - 1);
+    const float* p =
+        &m.rgb[(static_cast<size_t>(z) * static_cast<size_t>(m.width) + static_cast<size_t>(x)) * 3];
     return {p[0], p[1], p[2]};
 }
 

@@ -41,7 +41,8 @@ float MeanBrightness(const SkyFaces& f) {
     double sum = 0;
     size_t n = 0;
     for (const auto& t : f.faces)
-        for (size_t i = 0; i < t->rgba.size(); i += 4, ++n) sum += t->rgba[i] + t->rgba[i + 1] + t->rgba[i + 2];
+        for (size_t i = 0; i < t->rgba.size(); i += 4, ++n)
+            sum += t->rgba[i] + t->rgba[i + 1] + t->rgba[i + 2];
     return static_cast<float>(sum / static_cast<double>(n));
 }
 

@@ -74,10 +74,11 @@ class Progress {
 
 std::string DaysCsv(const std::vector<DayFigures>& days) {
     std::string out =
-        "day,cars_sold,sales,profit,service_revenue,cash,customers_served,customers_sent_away,wages\n";
+        "day,cars_sold,sales,profit,service_revenue,cash,customers_served,customers_sent_away,wages,"
+        "repairs,washes\n";
     for (const DayFigures& d : days)
-        out += fmt::format("{},{},{},{},{},{},{},{},{}\n", d.day, d.carsSold, d.sales, d.profit,
-                           d.serviceRevenue, d.cash, d.served, d.sentAway, d.wages);
+        out += fmt::format("{},{},{},{},{},{},{},{},{},{},{}\n", d.day, d.carsSold, d.sales, d.profit,
+                           d.serviceRevenue, d.cash, d.served, d.sentAway, d.wages, d.repairs, d.washes);
     return out;
 }
 
@@ -176,9 +177,10 @@ int RunHeadlessDays(const Options& o) {
         const auto& m = p->moves();
         std::fprintf(
             stderr,
-            "forecourt: autoplay made %d designs, %d purchases, %d parkings, %d hires, %d marketing and "
-            "%d lot levels (%d moves did not work out)\n",
-            m.designs, m.purchases, m.parked, m.hires, m.marketing, m.lotLevels, m.failed);
+            "forecourt: autoplay made %d designs, %d purchases, %d parkings, %d hires, %d marketing, "
+            "%d lot levels, %d unlocks, %d repairs and %d washes (%d moves did not work out)\n",
+            m.designs, m.purchases, m.parked, m.hires, m.marketing, m.lotLevels, m.unlocks, m.repairs,
+            m.washes, m.failed);
     }
     engine::SceneManager::Shutdown(true);
     engine::Settings::Save();

@@ -1,10 +1,14 @@
 // How the autoplayer plays: a short list of rules, weighed from the top at every turn. The first rule
-// that wants a move makes it and ends the turn. Money is spent in this order of need: a model to
-// sell, a salesperson, customers for the cars on the lot, cars on the free spots, then growth (marketing,
-// staff, lot spaces, more models). Every move leaves tonight's wages in the till, and growth also
-// leaves enough to buy the cheapest car again; a new salesperson is hired for growth only with a week
-// of its wages to spare on top of its fee.
+// that wants a move makes it and ends the turn. A car waiting at the mechanic shop is served first
+// (it pays at once and leaves soon), and a dirty car is washed. Money is spent in this order of need:
+// a model to sell, a salesperson, customers for the cars on the lot, the services (the mechanic shop
+// with a mechanic, then the car wash) once they leave the reserve, cars on the free spots, then growth
+// (marketing, staff, lot spaces, more models). Every move leaves tonight's wages in the till, and the
+// services and growth also leave enough to buy the cheapest car again; a new salesperson is hired for
+// growth only with a week of its wages to spare on top of its fee.
 #include "game/autoplay/autoplayer.h"
+
+#include "engine/core/game_object.h"
 
 #include <algorithm>
 #include <climits>
@@ -97,6 +101,14 @@ void Autoplayer::Think(Finger& f) {
     // Another screen is up (the game's own, or the day summary): leave it to its owner.
     if (AnyWindowOpen()) return;
 
+    // A car waits at the mechanic shop (it leaves after 15 seconds): a mechanic takes it.
+    if (MechanicsHired() > 0)
+        if (engine::GameObject* marker = WaitingCarMarker())
+            return Count(ServeWaitingCar(f, marker), moves_.repairs);
+    // A dirty car on the lot sells for more washed.
+    if (WashUnlocked() && !WashBusy() && !DeliveryUnderWay())
+        if (engine::GameObject* car = DirtyCar()) return Count(WashCar(f, car), moves_.washes);
+
     const int cash = Cash();
     // What the needs may spend: the cash less tonight's wages.
     const int spendable = cash - WageBill();
@@ -119,6 +131,14 @@ void Autoplayer::Think(Finger& f) {
     for (int type = 0; type < 3; ++type)
         if (CarsOnLot(type) > 0 && MarketingRate(type) == 0 && MarketingPrice(type) <= spendable)
             return Count(BuyMarketing(f, type), moves_.marketing);
+
+    // The services, each bought as soon as it leaves the reserve, so the lot is still restocked: the
+    // mechanic shop and a mechanic for it, then the car wash (through a parked car's Wash control).
+    if (!ShopUnlocked() && kUnlockPrice <= cash - reserve) return Count(UnlockShop(f), moves_.unlocks);
+    if (ShopUnlocked() && MechanicsHired() == 0 && MechanicHirePrice() <= cash - reserve)
+        return Count(HireMechanic(f), moves_.hires);
+    if (ShopUnlocked() && !WashUnlocked() && kUnlockPrice <= cash - reserve)
+        if (engine::GameObject* car = FreeCar()) return Count(UnlockWash(f, car), moves_.unlocks);
 
     // Stock the lot: a free spot, no car on its way, and a car we can pay for.
     if (FreeSpots() > 0 && BuyingOpen())

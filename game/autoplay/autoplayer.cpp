@@ -3,16 +3,21 @@
 #include "game/autoplay/autoplayer.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
 #include "engine/ui/ui.h"
 #include "game/autoplay/finger.h"
 #include "game/core/festival_manager.h"
 #include "game/core/player_manager.h"
+#include "game/core/save_request.h"
 #include "game/customers/npc_manager.h"
 #include "game/growth/marketing_manager.h"
 #include "game/lot/grid_tiles.h"
 #include "game/lot/parking_lot.h"
 #include "game/lot/tile_property.h"
+#include "game/services/car_wash.h"
+#include "game/services/mechanic_shop.h"
 #include "game/staff/employee_manager.h"
 #include "game/vehicles/food_manager.h"
 #include "game/vehicles/vehicle_designer.h"
@@ -28,6 +33,10 @@ constexpr const char* kMarketing = "BusinessCanvas/Marketing Window";
 constexpr const char* kCatalogue = "ShopCanvas/foodWindow";
 constexpr const char* kStaff = "StaffCanvas/StaffWindow";
 constexpr const char* kLotWindow = "WindowCanvas/parkingWindow";
+constexpr const char* kShopUnlock = "WindowCanvas/unlockMechScreen";
+constexpr const char* kWashUnlock = "WindowCanvas/unlockCarwashScreen";
+constexpr const char* kMechWindow = "ServicesCanvas/mechWindow";
+constexpr const char* kCarPanel = "VehiclePanelCanvas/vehStatPopupObject";
 constexpr const char* kSign = "Prop_MallSign";
 // Frames a move may wait for the screen to answer (a list settling, a window opening).
 constexpr int kPatience = 120;
@@ -86,12 +95,9 @@ std::vector<Autoplayer::Firm> Autoplayer::Firms() {
 }
 
 int Autoplayer::FreeSpots() {
+    // A spot kept for a car away in the wash is not free for a new one.
     GridTiles* grid = GridTiles::grScript;
-    if (!grid) return 0;
-    int n = 0;
-    for (const TileProperty* t : grid->tilePropScripts)
-        if (grid->IsOpenFreeParkingTile(t)) ++n;
-    return n;
+    return grid ? grid->FreeSpotsForNewCars() : 0;
 }
 
 int Autoplayer::CarsOnLot(int type) {
@@ -113,10 +119,9 @@ bool Autoplayer::DeliveryUnderWay() {
 }
 
 bool Autoplayer::CarWaitsForTile() {
-    FoodManager* food = FoodManager::foodMan;
+    // The delivered car, or one back from the car wash.
     GridTiles* grid = GridTiles::grScript;
-    engine::GameObject* car = food ? food->vehicleDeliv.Get() : nullptr;
-    return car && grid && GridTiles::selectingParkingTiles && grid->vehicleObject.Get() == car;
+    return grid && GridTiles::selectingParkingTiles && grid->vehicleObject.Get();
 }
 
 bool Autoplayer::BuyingOpen() {
@@ -191,6 +196,57 @@ int Autoplayer::ServedToday() {
     return NPCManager::npcMan ? NPCManager::npcMan->customersServed - servedAtDayStart_ : 0;
 }
 
+bool Autoplayer::ShopUnlocked() {
+    return SaveRequest::saveDat.unlockedMechanic;
+}
+
+bool Autoplayer::WashUnlocked() {
+    return SaveRequest::saveDat.unlockedCarWash;
+}
+
+int Autoplayer::MechanicsHired() {
+    EmployeeManager* em = EmployeeManager::Instance;
+    return em ? em->HiredCount(EmployeeManager::kMechanic) : 0;
+}
+
+int Autoplayer::MechanicHirePrice() {
+    EmployeeManager* em = EmployeeManager::Instance;
+    return em ? em->NextHirePrice(EmployeeManager::kMechanic) : 0;
+}
+
+engine::GameObject* Autoplayer::WaitingCarMarker() {
+    engine::Scene* scene = engine::SceneManager::ActiveScene();
+    if (!scene) return nullptr;
+    for (engine::GameObject* m : scene->FindGameObjectsWithTag("NeedMechanic"))
+        if (m->activeInHierarchy()) return m;
+    return nullptr;
+}
+
+engine::GameObject* Autoplayer::DirtyCar() {
+    FestivalManager* fest = FestivalManager::mThisManager;
+    if (!fest) return nullptr;
+    // The dirtiest car nobody is looking at, once it looks dirty or has gathered some dirt.
+    VehicleStatistics* best = nullptr;
+    for (VehicleStatistics* v : fest->vehStats)
+        if (v && !v->personAtCar && (v->carDirtied || v->curDirt >= kWashFromDirt) &&
+            (!best || v->curDirt > best->curDirt))
+            best = v;
+    return best ? best->gameObject() : nullptr;
+}
+
+engine::GameObject* Autoplayer::FreeCar() {
+    FestivalManager* fest = FestivalManager::mThisManager;
+    if (!fest) return nullptr;
+    for (VehicleStatistics* v : fest->vehStats)
+        if (v && !v->personAtCar) return v->gameObject();
+    return nullptr;
+}
+
+bool Autoplayer::WashBusy() {
+    FestivalManager* fest = FestivalManager::mThisManager;
+    return fest && fest->carWash && fest->carWash->awayCar();
+}
+
 // ---- the moves ----
 
 void Autoplayer::Count(bool ok, int& kind) {
@@ -215,7 +271,10 @@ bool Autoplayer::ParkDeliveredCar(Finger& f) {
             f.TapWorld(tr->position() + tr->right() * o.x + tr->forward() * o.y);
         }
         if (!grid->parkingTileSelected) continue;
-        return f.Tap("PlacementCanvas/tileSelectedPrompt/Confirm") && !CarWaitsForTile();
+        // Parked once the choice no longer waits for this car (another may start its own at once).
+        engine::GameObject* car = grid->vehicleObject.Get();
+        return f.Tap("PlacementCanvas/tileSelectedPrompt/Confirm") &&
+               (!CarWaitsForTile() || grid->vehicleObject.Get() != car);
     }
     return false;
 }
@@ -287,7 +346,7 @@ bool Autoplayer::BuyMarketing(Finger& f, int type) {
 
 bool Autoplayer::CloseLeftovers(Finger& f) {
     bool closed = false;
-    for (const char* panel : {"VehiclePanelCanvas/vehStatPopupObject", "PersonInfoCanvas/PersonInfo",
+    for (const char* panel : {kShopUnlock, kWashUnlock, kMechWindow, kCarPanel, "PersonInfoCanvas/PersonInfo",
                               kLotWindow, kCatalogue, kStaff, kMarketing, kDesigner})
         if (f.Shown(panel)) closed = f.Tap(Path(panel, "Close")) || closed;
     return closed;
@@ -304,6 +363,67 @@ bool Autoplayer::UpgradeLot(Finger& f) {
     f.Tap(Path(kLotWindow, "UpgradeLot"));
     CloseIfShown(f, kLotWindow);
     return LotLevel() == before + 1;
+}
+
+bool Autoplayer::UnlockShop(Finger& f) {
+    lastMove_ = "unlock the mechanic shop";
+    // The Mechanic tab offers the unlock while the shop is locked.
+    if (!f.Tap("HUD/Tab Mechanic")) return false;
+    f.Tap(Path(kShopUnlock, "Unlock"));
+    CloseIfShown(f, kShopUnlock);
+    return ShopUnlocked();
+}
+
+bool Autoplayer::HireMechanic(Finger& f) {
+    const int before = MechanicsHired();
+    lastMove_ = "hire a mechanic";
+    if (!f.Tap("HUD/Tab Mechanic")) return false;
+    if (!f.CanTap(Path(kStaff, "MechanicPage/hireMechanicButton")))
+        f.Tap(Path(kStaff, "MechanicPage/OpenRow"));
+    f.Tap(Path(kStaff, "MechanicPage/hireMechanicButton"));
+    CloseIfShown(f, kStaff);
+    return MechanicsHired() == before + 1;
+}
+
+bool Autoplayer::ServeWaitingCar(Finger& f, engine::GameObject* marker) {
+    MechanicShop* shop = MechanicShop::mechShop;
+    if (!shop || !marker) return false;
+    const int before = shop->carsRepaired;
+    lastMove_ = "serve a car at the mechanic shop";
+    if (!f.TapWorld(marker->transform()->position())) return false;
+    if (!WaitFor(f, [&] { return f.Shown(kMechWindow); })) return false;
+    // The first mechanic offered does the job: which one makes no difference.
+    for (size_t i = 0; i < shop->mechButtons.size(); ++i)
+        if (f.Tap(Path(kMechWindow, fmt::format("Mechanic {}", i)))) break;
+    CloseIfShown(f, kMechWindow);
+    return shop->carsRepaired == before + 1;
+}
+
+bool Autoplayer::OpenCarPanel(Finger& f, engine::GameObject* car) {
+    if (!car) return false;
+    if (!f.TapWorld(car->transform()->position() + glm::vec3(0.0f, 1.0f, 0.0f))) return false;
+    return WaitFor(f, [&] { return f.Shown(kCarPanel); });
+}
+
+bool Autoplayer::UnlockWash(Finger& f, engine::GameObject* car) {
+    lastMove_ = "unlock the car wash";
+    // A car's Wash control offers the unlock while the wash is locked.
+    if (!OpenCarPanel(f, car)) return false;
+    f.Tap(Path(kCarPanel, "Wash"));
+    f.Tap(Path(kWashUnlock, "Unlock"));
+    CloseIfShown(f, kWashUnlock);
+    CloseIfShown(f, kCarPanel);
+    return WashUnlocked();
+}
+
+bool Autoplayer::WashCar(Finger& f, engine::GameObject* car) {
+    const int before = WashBusy() ? -1 : 0;
+    lastMove_ = "wash a dirty car";
+    if (before < 0 || !OpenCarPanel(f, car)) return false;
+    f.Tap(Path(kCarPanel, "Wash"));
+    if (WashBusy()) return true;
+    CloseIfShown(f, kCarPanel);
+    return false;
 }
 
 }  // namespace game::autoplay

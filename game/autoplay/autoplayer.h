@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class GameObject;
+}
+
 namespace game::autoplay {
 
 class Finger;
@@ -31,6 +35,7 @@ class Autoplayer {
     // Moves made, by kind (for the report and the tests).
     struct Moves {
         int designs = 0, purchases = 0, parked = 0, hires = 0, marketing = 0, lotLevels = 0;
+        int unlocks = 0, repairs = 0, washes = 0;
         int failed = 0;  // a move whose taps did not do what they should
     };
 
@@ -71,8 +76,23 @@ class Autoplayer {
     static int LotUpgradePrice();
     static bool DesignUnderWay();
     static bool AnyWindowOpen();
-    static int SentAwayToday();  // customers who left without a salesperson today
-    static int ServedToday();    // customers a salesperson was sent to today
+    static int SentAwayToday();                  // customers who left without a salesperson today
+    static int ServedToday();                    // customers a salesperson was sent to today
+    static constexpr int kUnlockPrice = 100000;  // what the shop and the wash cost
+    static bool ShopUnlocked();
+    static bool WashUnlocked();
+    static int MechanicsHired();
+    static int MechanicHirePrice();
+    // The marker over a car waiting at the shop, where a player sees it; null when none waits.
+    static engine::GameObject* WaitingCarMarker();
+    // The dirtiest car standing free on the lot (nobody looking at it) that looks dirty or has stood
+    // long enough to gather a quarter of the dirt a car can (cars in a busy autoplayed lot sell before
+    // they look dirty), or null: a washed car sells for 15 % more.
+    static constexpr float kWashFromDirt = 0.25f;  // a quarter of the most dirt a car gathers (1)
+    static engine::GameObject* DirtyCar();
+    // A car standing free on the lot, or null.
+    static engine::GameObject* FreeCar();
+    static bool WashBusy();  // a car is away on its trip through the wash
 
   private:
     // ---- the moves (autoplayer.cpp): true when the taps did what they should ----
@@ -83,6 +103,13 @@ class Autoplayer {
     bool Hire(Finger& f);
     bool BuyMarketing(Finger& f, int type);
     bool UpgradeLot(Finger& f);
+    bool UnlockShop(Finger& f);
+    bool HireMechanic(Finger& f);
+    bool ServeWaitingCar(Finger& f, engine::GameObject* marker);
+    bool UnlockWash(Finger& f, engine::GameObject* car);
+    bool WashCar(Finger& f, engine::GameObject* car);
+    // Taps a parked car so that its panel opens.
+    bool OpenCarPanel(Finger& f, engine::GameObject* car);
     // Closes a window or panel left open: a move cut short by the day's end, or a tap on the lot that
     // met a car or a customer on its way. True when it closed something.
     bool CloseLeftovers(Finger& f);

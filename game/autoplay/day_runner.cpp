@@ -2,9 +2,12 @@
 
 #include "engine/core/scene_manager.h"
 #include "game/autoplay/autoplayer.h"
+#include "game/core/festival_manager.h"
 #include "game/core/player_manager.h"
 #include "game/customers/npc_manager.h"
 #include "game/sales/reports_manager.h"
+#include "game/services/car_wash.h"
+#include "game/services/mechanic_shop.h"
 #include "game/ui/format.h"
 
 #include <fmt/format.h>
@@ -18,6 +21,15 @@ constexpr const char* kSummary = "SummaryCanvas/mLog";
 constexpr const char* kSaveNotice = "HUD/SaveNotice";
 // The autoplayer looks at the lot about once a second of real time.
 constexpr double kThinkSeconds = 1.0;
+
+// Cars the services have done since the lot scene was built.
+int Repairs() {
+    return MechanicShop::mechShop ? MechanicShop::mechShop->carsRepaired : 0;
+}
+int Washes() {
+    FestivalManager* fest = FestivalManager::mThisManager;
+    return fest && fest->carWash ? fest->carWash->carsWashed : 0;
+}
 
 }  // namespace
 
@@ -67,6 +79,8 @@ void DayRunner::MarkDayStart() {
     wagesAtStart_ = rm ? rm->wagesPaid : 0;
     servedAtStart_ = nm ? nm->customersServed : 0;
     sentAwayAtStart_ = nm ? nm->customersSentAway : 0;
+    repairsAtStart_ = Repairs();
+    washesAtStart_ = Washes();
     framesAtStart_ = frames_;
     Autoplayer::sentAwayAtDayStart_ = sentAwayAtStart_;
     Autoplayer::servedAtDayStart_ = servedAtStart_;
@@ -127,6 +141,8 @@ bool DayRunner::RunDay(DayFigures& out, std::string& error) {
     out.cash = PlayerManager::mCurrentCash;
     out.served = (nm ? nm->customersServed : 0) - servedAtStart_;
     out.sentAway = (nm ? nm->customersSentAway : 0) - sentAwayAtStart_;
+    out.repairs = Repairs() - repairsAtStart_;
+    out.washes = Washes() - washesAtStart_;
 
     // Close the summary as a player would; the next day starts with the first frame after it.
     if (!AnswerWindows()) {

@@ -28,6 +28,8 @@ struct DayFigures {
     int64_t cash = 0;            // at the day's end (after the wages)
     int served = 0;              // customers a salesperson was sent to
     int sentAway = 0;            // customers who left without one
+    int repairs = 0;             // cars the mechanic shop repaired
+    int washes = 0;              // cars that came out of the car wash
     int64_t frames = 0;          // frames the day took (its summary included)
     double simSeconds = 0.0;     // real seconds a player would have waited for it
 
@@ -89,6 +91,7 @@ class DayRunner {
     int soldAtStart_ = 0;
     int64_t salesAtStart_ = 0, profitAtStart_ = 0, serviceAtStart_ = 0, wagesAtStart_ = 0;
     int servedAtStart_ = 0, sentAwayAtStart_ = 0;
+    int repairsAtStart_ = 0, washesAtStart_ = 0;
     int64_t framesAtStart_ = 0;
     void MarkDayStart();
 };

@@ -56,11 +56,6 @@ void FestivalManager::CloseNPCThing() {
     objectSelected = false;
 }
 
-void FestivalManager::CloseCarStatPopup() {
-    // PENDING(car wash): forget CarWash::vehWashScript.
-    objectSelected = false;
-}
-
 void FestivalManager::SetCameraMove(bool property) {
     engine::StrategyCamera::canMove = property;
 }

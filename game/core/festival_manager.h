@@ -28,8 +28,10 @@ class Transform;
 
 namespace game {
 
+class CarWash;
 class DayNightCycle;
 class GridTiles;
+class MechanicShop;
 class NPCWander;
 class ParkingLot;
 class PersonInfo;
@@ -86,6 +88,8 @@ class FestivalManager : public engine::Component {
     GridTiles* gridTiles = nullptr;
     DayNightCycle* dayCycle = nullptr;
     UIManager* uiMan = nullptr;
+    MechanicShop* mechShop = nullptr;
+    CarWash* carWash = nullptr;
 
     // What the last day end ran, in order (for the inspector and the tests).
     std::vector<std::string> lastDayEndSteps;

@@ -24,8 +24,9 @@ class SaveRequest {
     // What the save manager does for these requests.
     virtual bool Save() = 0;
     virtual void Load() = 0;
-    // Shows the screen that offers the mechanic shop's unlock.
+    // Shows the screen that offers the mechanic shop's unlock, and the car wash's.
     virtual void ShowMechanicUnlock() = 0;
+    virtual void ShowCarwashUnlock() = 0;
     // Deletes the three save files: the next start is a new game.
     virtual void Discard() = 0;
 };

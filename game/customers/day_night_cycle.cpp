@@ -11,6 +11,7 @@
 #include "game/core/play_state.h"
 #include "game/core/save_request.h"
 #include "game/core/scene_flow.h"
+#include "game/customers/mechanic_traffic.h"
 #include "game/customers/npc_manager.h"
 #include "game/growth/marketing_manager.h"
 #include "game/time/time_scale.h"
@@ -30,7 +31,6 @@ engine::StaticReset gReset([] {
 });
 constexpr float kFirstTimerDelay = 0.5f;
 constexpr float kEmptyLotPoll = 5.0f;
-constexpr float kMechanicInterval = 30.0f;
 }  // namespace
 
 void DayNightCycle::CheckWiring() const {
@@ -153,9 +153,11 @@ void DayNightCycle::SpawnTruckNPCs() {
 void DayNightCycle::SpawnMechanicVehicles() {
     mechanicTimerRuns += 1;
     if (!SaveRequest::saveDat.unlockedMechanic) return;  // not again before the next morning
-    // PENDING(mechanic shop): from here the timer sends MechanicShop::CarMechanic every 30 seconds,
-    // at most 15 cars a day; it is built with the shop that receives the cars.
-    (void)kMechanicInterval;
+    maxCarsToCome = kMaxMechanicCars;
+    if (carsThatCame >= maxCarsToCome) return;
+    if (mechShopScript) mechShopScript->CarMechanic();
+    if (!finishedDaySpawning) Invoke(&DayNightCycle::SpawnMechanicVehicles, kMechanicInterval);
+    carsThatCame += 1.0f;
 }
 
 void DayNightCycle::SetUpNextDay() {

@@ -19,6 +19,7 @@ class Text;
 namespace game {
 
 class FestivalManager;
+class MechanicTraffic;
 
 class DayNightCycle : public engine::Component {
   public:
@@ -29,6 +30,8 @@ class DayNightCycle : public engine::Component {
     static constexpr int kTrafficStartHour = 8;
     static constexpr int kTrafficStopHour = 19;
     static constexpr int kNextDayRate = 1500;
+    static constexpr float kMechanicInterval = 30.0f;  // seconds between mechanic customer cars
+    static constexpr float kMaxMechanicCars = 15.0f;   // mechanic customer cars a day
     static constexpr TimeStamp kNextDayStart{7, 30, 0};
 
     int secondsInADay = 1500;
@@ -50,9 +53,10 @@ class DayNightCycle : public engine::Component {
     std::vector<engine::GameObject*> lightBeams;
     bool lightsOn = false;
     FestivalManager* festManager = nullptr;
-    // The marketing and customer managers are reached through their published instances
-    // (MarketingManager::marketMan, NPCManager's static calls). PENDING(mechanic shop):
-    // mechShopScript (MechanicShop) joins when the shop is built.
+    // The mechanic shop, which receives the mechanic timer's cars (set by the scene builder). The
+    // marketing and customer managers are reached through their published instances
+    // (MarketingManager::marketMan, NPCManager's static calls).
+    MechanicTraffic* mechShopScript = nullptr;
 
     // Runs of each timer so far (for the inspector and the tests).
     int customerTimerRuns[3] = {0, 0, 0};

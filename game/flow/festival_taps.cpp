@@ -27,6 +27,8 @@
 #include "game/lot/tiles_manager.h"
 #include "game/sales/negotiation_talk.h"
 #include "game/sales/random_events.h"
+#include "game/services/car_wash.h"
+#include "game/services/mechanic_shop.h"
 #include "game/staff/employee_manager.h"
 #include "game/ui/format.h"
 #include "game/ui/ui_builder.h"
@@ -102,17 +104,22 @@ void FestivalManager::RouteTap(glm::vec2 screenPoint) {
             acted = true;
             lastTapAction = "Negotiation";
         }
-        // The marker over a car waiting for a mechanic.
+        // The marker over a car waiting for a mechanic: the mechanic window for that very car.
         if (go->CompareTag("NeedMechanic")) {
             EmployeeManager* em = EmployeeManager::Instance;
+            MechanicShop* shop = mechShop ? mechShop : MechanicShop::mechShop;
+            auto* car = go->GetComponentInParent<VehicleDriveToMechanic>();
             if (!em || !em->AnyMechanicHired()) {
                 RandomEvents::ShowAlert(RandomEvents::kNeedMechanic);
                 acted = true;
                 lastTapAction = "NeedMechanicAlert";
+            } else if (shop && shop->MechanicWindowPopup(car)) {
+                go->SetActive(false);
+                SetWindowOpenClose(true);
+                objectSelected = true;
+                acted = true;
+                lastTapAction = "MechanicWindow";
             }
-            // PENDING(mechanic shop): with a mechanic hired the marker hides, the mechanic window
-            // opens (MechanicWindowPopup), SetWindowOpenClose(true) and objectSelected. Until that
-            // window exists nothing is opened, so the lot is never left locked behind a missing window.
         }
         // The lot's sign: the parking lot window.
         if (go->name == "Prop_MallSign") {
@@ -177,10 +184,16 @@ void FestivalManager::RouteTap(glm::vec2 screenPoint) {
     // white caption).
     moveBtnImg->color = movable ? ui::colour::kAccent : kGrey;
     moveBtn->interactable = movable;
-    // PENDING(test track): DriveVehicle's vehTypeSelected / vehSelected; PENDING(car wash):
-    // CarWash::vehWashScript.
+    // PENDING(test track): DriveVehicle's vehTypeSelected / vehSelected.
+    if (CarWash* wash = carWash)
+        wash->vehWashScript.Reset(hit.gameObject->GetComponent<VehicleDriveToWash>());
     objectSelected = true;
     lastTapAction = "VehiclePanel";
+}
+
+void FestivalManager::CloseCarStatPopup() {
+    if (carWash) carWash->vehWashScript.Reset();
+    objectSelected = false;
 }
 
 void FestivalManager::StopEditing() {

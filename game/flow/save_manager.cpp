@@ -22,6 +22,8 @@
 #include "game/lot/tile_property.h"
 #include "game/lot/tiles_manager.h"
 #include "game/sales/reports_manager.h"
+#include "game/services/car_wash.h"
+#include "game/services/mechanic_shop.h"
 #include "game/staff/employee_manager.h"
 #include "game/time/world_clock.h"
 #include "game/vehicles/vehicle_database.h"
@@ -49,6 +51,21 @@ const char* PartName(const char* file) {
     if (f == SaveManager::kTileFile) return "lot";
     if (f == SaveManager::kEmployeeFile) return "staff";
     return "game";
+}
+
+// A level that starts at 1 and only grows, whose upgrade costs level x 100: a saved level below 1
+// (every save before the level was kept, or a file without the member) would sell upgrades for
+// nothing and read "Upgrade $0", so the scene's starting level stands in for it; one past `top`, the
+// last level the largest cash can pay for, is capped there.
+void KeepSavedLevel(const char* what, int32_t& saved, int start, int32_t top) {
+    if (saved > top) {
+        engine::Log::Print("Saved {} level {} is above the highest level the game reaches; using {}", what,
+                           saved, top);
+        saved = top;
+    }
+    if (saved >= 1) return;
+    engine::Log::Print("Saved {} level {} is below 1; using {}", what, saved, start);
+    saved = start;
 }
 
 bool ValidClockTime(const TimeStamp& t) {
@@ -124,14 +141,17 @@ void SaveManager::Load() {
     Step("LoadEmployeeData");
     LoadEmployeeData();
 
-    // The managers start in this order. PENDING(mechanic shop): LoadMechanicShop runs after
-    // LoadEmployeeManager; PENDING(car wash): UpdateCarWashScreen runs after LoadEmployees.
+    // The managers start in this order.
     Step("StartParkingLot");
     parkingLot->StartParkingLot();
     EmployeeManager* staff = EmployeeManager::Instance;
     if (staff) {
         Step("LoadEmployeeManager");
         staff->LoadEmployeeManager();
+    }
+    if (mechShop) {
+        Step("LoadMechanicShop");
+        mechShop->LoadMechanicShop();
     }
     if (MarketingManager* mm = MarketingManager::marketMan) {
         Step("LoadMarketing");
@@ -140,6 +160,10 @@ void SaveManager::Load() {
     if (staff) {
         Step("LoadEmployees");
         staff->LoadEmployees();
+    }
+    if (carWash) {
+        Step("UpdateCarWashScreen");
+        carWash->UpdateCarWashScreen();
     }
     if (VehicleDesigner* vd = VehicleDesigner::vehDesigner) {
         Step("GetVehiclesForLevels");
@@ -218,7 +242,12 @@ void SaveManager::ApplyGameRecord() {
         rm->RestoreFrom(saveDat);
         rm->LoadForeverReportStart();
     }
-    // PENDING(mechanic shop): "shopLvl" and "trainingLvl" go to MechanicShop here once it exists.
+    if (mechShop) {
+        KeepSavedLevel("shop", saveDat.shopLvl, mechShop->curShopLevel, MechanicShop::kTopLevel);
+        KeepSavedLevel("training", saveDat.trainingLvl, mechShop->curTrainingLevel, MechanicShop::kTopLevel);
+        mechShop->curShopLevel = saveDat.shopLvl;
+        mechShop->curTrainingLevel = saveDat.trainingLvl;
+    }
 }
 
 void SaveManager::NewGameRecord() {
@@ -364,22 +393,10 @@ void SaveManager::LoadEmployeeData() {
     // flags and, for a saved game, the showroom and performance levels of the game record.
     if (EmployeeManager* staff = EmployeeManager::Instance) {
         if (savedGame_) {
-            // Both levels start at 1 and only grow, and their upgrade prices are level x 100: a saved
-            // level below 1 (a file without the member) would sell upgrades for nothing. The scene's
-            // starting level stands in for it.
-            auto keepLevel = [](const char* what, int32_t& saved, int start) {
-                if (saved > EmployeeManager::kTopUpgradeLevel) {
-                    engine::Log::Print(
-                        "Saved {} level {} is above the highest level the game reaches; using {}", what,
-                        saved, EmployeeManager::kTopUpgradeLevel);
-                    saved = EmployeeManager::kTopUpgradeLevel;
-                }
-                if (saved >= 1) return;
-                engine::Log::Print("Saved {} level {} is below 1; using {}", what, saved, start);
-                saved = start;
-            };
-            keepLevel("showroom", saveDat.showroomLvl, staff->curShowroomLevel);
-            keepLevel("performance", saveDat.performanceLvl, staff->curPerformanceLevel);
+            KeepSavedLevel("showroom", saveDat.showroomLvl, staff->curShowroomLevel,
+                           EmployeeManager::kTopUpgradeLevel);
+            KeepSavedLevel("performance", saveDat.performanceLvl, staff->curPerformanceLevel,
+                           EmployeeManager::kTopUpgradeLevel);
         }
         staff->TakeSaved(saveDat, empsStats_Sales, empsStats_Mechanics, savedGame_);
         empsStats_Sales = staff->empsStats_Sales;
@@ -447,8 +464,10 @@ void SaveManager::CopyLiveIntoRecords() {
     // The sold list and the three report totals.
     if (ReportsManager* rm = ReportsManager::reportMan) rm->StoreInto(saveDat);
     if (MarketingManager* mm = MarketingManager::marketMan) mm->StoreInto(saveDat);
-    // PENDING(mechanic shop): "shopLvl" and "trainingLvl" come from MechanicShop; until it exists
-    // they stay as loaded and are written back unchanged.
+    if (mechShop) {
+        saveDat.shopLvl = mechShop->curShopLevel;
+        saveDat.trainingLvl = mechShop->curTrainingLevel;
+    }
     saveDat.parkingLotLvl = parkingLot->curLotLevel;
     saveDat.parkingCost = parkingLot->curCost;
 }
@@ -516,7 +535,7 @@ void SaveManager::UnlockCarWash() {
     saveDat.unlockedCarWash = true;
     unlockCarwashScreen->SetActive(false);
     if (carWashButton) carWashButton->interactable = true;
-    // PENDING(car wash): hide CarWash's washLock.
+    if (carWash && carWash->washLock) carWash->washLock->SetActive(false);
 }
 
 void SaveManager::CheckWiring() const {
@@ -551,7 +570,7 @@ void SaveManager::Discard() {
 
 void SaveManager::OnApplicationQuit() {
     // What a save does not hold is settled first: a purchase not yet placed is refunded, a car away
-    // is put back.
+    // in the car wash is put back on a tile's record.
     InFlight::SettleAll();
     if (!TutorialRunning())
         Save();

@@ -18,9 +18,11 @@ class Text;
 
 namespace game {
 
+class CarWash;
 class DayNightCycle;
 class FestivalManager;
 class GridTiles;
+class MechanicShop;
 class ParkingLot;
 class PlayerExperience;
 class PlayerManager;
@@ -51,10 +53,11 @@ class SaveManager : public engine::Component, public SaveRequest {
     PlayerExperience* playerExp = nullptr;
     DayNightCycle* dayCycle = nullptr;
     ParkingLot* parkingLot = nullptr;
+    MechanicShop* mechShop = nullptr;
+    CarWash* carWash = nullptr;
     // The staff, marketing, reports and designer managers are reached through their published
-    // instances (EmployeeManager::Instance, MarketingManager::marketMan, ...). PENDING: TutorialManager,
-    // MechanicShop and CarWash join when they are built; until then their saved values pass through
-    // the game record unchanged.
+    // instances (EmployeeManager::Instance, MarketingManager::marketMan, ...). PENDING: TutorialManager
+    // joins when it is built.
 
     std::vector<TileProperty*> tilePropScripts;
     TileData tileDat{};
@@ -102,7 +105,7 @@ class SaveManager : public engine::Component, public SaveRequest {
     void SetMascot();
     void ShowMechanicUnlock() override;
     void Discard() override;
-    void ShowCarwashUnlock();
+    void ShowCarwashUnlock() override;
     void UnlockMechanic();
     void UnlockCarWash();
     static void ResetTheJson();

@@ -24,6 +24,7 @@ namespace {
 engine::StaticReset gReset([] {
     GridTiles::grScript = nullptr;
     GridTiles::selectingParkingTiles = false;
+    GridTiles::spotsHeld = 0;
 });
 }
 
@@ -74,12 +75,17 @@ void GridTiles::SetCarDays() {
 }
 
 bool GridTiles::CheckSpotAvailability() const {
+    return FreeSpotsForNewCars() > 0;
+}
+
+int GridTiles::FreeSpotsForNewCars() const {
     const int level = LotLevel();
+    int free = 0;
     for (int i = 0; i < level; ++i) {
         const TileProperty* t = tilePropScripts[static_cast<size_t>(i)];
-        if (t && t->isParkingSpot && !t->tileUsed) return true;
+        if (t && t->isParkingSpot && !t->tileUsed) ++free;
     }
-    return false;
+    return std::max(0, free - spotsHeld);
 }
 
 bool GridTiles::IsOpenFreeParkingTile(const TileProperty* t) const {

@@ -26,6 +26,9 @@ class GridTiles : public engine::Component {
   public:
     static inline GridTiles* grScript = nullptr;
     static inline bool selectingParkingTiles = false;
+    // Free parking tiles held for cars that will come back to the lot (a car away in the car wash):
+    // buying a car needs a free tile beyond these.
+    static inline int spotsHeld = 0;
 
     ParkingLot* parkMan = nullptr;
     engine::Camera* mCamera = nullptr;
@@ -51,6 +54,8 @@ class GridTiles : public engine::Component {
     // One more day on the lot for every parked car, in the tile and its saved record.
     void SetCarDays();
     bool CheckSpotAvailability() const;
+    // Free parking tiles the lot level opens, less those held.
+    int FreeSpotsForNewCars() const;
     void ShowTiles(engine::GameObject* carMdl);
     void SelectTile();
     void DeselectTile();

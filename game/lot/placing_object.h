@@ -52,7 +52,7 @@ class PlacingObject : public engine::Component {
     int sellValue = 1050;
     TileProperty* tileScript = nullptr;
     FestivalManager* festMan = nullptr;
-    // PENDING(car wash): vehCarWash hears the tile manager.
+    // The vehicle's car-wash component (game/services) takes the tile manager itself when it starts.
 
     void Start() override;
     void Update() override;
@@ -69,6 +69,9 @@ class PlacingObject : public engine::Component {
 
     // One second after placement: resets the bottom bar and switches this component off.
     engine::Routine FinishAfterDelay();
+
+    // The days on the lot a lifted car takes to the tile it is placed on next.
+    int32_t daysCarried() const { return daysCarried_; }
 
   private:
     void FindManagers();

@@ -14,13 +14,17 @@ void TileProperty::Awake() {
 }
 
 void TileProperty::SetValues() {
+    StoreValues();
+    SaveRequest::SaveDataToDisk();
+}
+
+void TileProperty::StoreValues() {
     if (!properties) properties = std::make_shared<myProp>();
     properties->tileObjectUsed = tileUsed;
     properties->currentObjectOn = objectOn;
     properties->currentObjectOrientation = objectRotation;
     properties->currentObjectPosition = objectPosition;
     properties->daysOnLot = daysOnLot;
-    SaveRequest::SaveDataToDisk();
 }
 
 void TileProperty::ReloadValues() {

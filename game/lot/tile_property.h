@@ -47,6 +47,8 @@ class TileProperty : public engine::Component {
     void Awake() override;
 
     void SetValues();
+    // Copies the live values into the saved record without asking for a save.
+    void StoreValues();
     void ReloadValues();
     void TileNormal();
     void TileGreen();

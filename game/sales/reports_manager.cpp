@@ -118,10 +118,12 @@ void ReportsManager::UpdateForeverReport() {
     if (report_wagesToday)
         report_wagesToday->text =
             FormatMoney(EmployeeManager::Instance ? EmployeeManager::Instance->WageBill() : 0);
+    if (report_serviceToday) report_serviceToday->text = FormatMoney(serviceRevenueToday);
 }
 
 void ReportsManager::AddToServiceRevenue(int val) {
     serviceRevenue = AddSaturated(serviceRevenue, val);
+    serviceRevenueToday = AddSaturated(serviceRevenueToday, val);
     UpdateForeverReport();
 }
 
@@ -163,6 +165,7 @@ void ReportsManager::InstantiateReports() {
     if (dayHistory.size() > kChartDays) dayHistory.erase(dayHistory.begin());
     vehicleCostsToday = 0;
     advertCostsToday = 0;
+    serviceRevenueToday = 0;
     UpdateForeverReport();
     RefreshChart();
 }

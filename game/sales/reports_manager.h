@@ -57,6 +57,8 @@ class ReportsManager : public engine::Component, public Books {
     int32_t salesProfits = 0;
     int32_t serviceRevenue = 0;
     int32_t wagesPaid = 0;  // every wage paid at a day's end; saved
+    // Service revenue taken today (not saved; shown on the daily page, cleared at the day's end).
+    int32_t serviceRevenueToday = 0;
     // Spent today on vehicles and on marketing (not saved; shown on the daily page).
     int32_t vehicleCostsToday = 0;
     int32_t advertCostsToday = 0;
@@ -73,8 +75,9 @@ class ReportsManager : public engine::Component, public Books {
     engine::Text* report_ServiceRevenue = nullptr;
     engine::Text* report_advertCosts = nullptr;
     engine::Text* report_vehicleCosts = nullptr;
-    engine::Text* report_Wages = nullptr;       // all-time: every wage paid
-    engine::Text* report_wagesToday = nullptr;  // daily page: what the staff hired now cost tonight
+    engine::Text* report_Wages = nullptr;         // all-time: every wage paid
+    engine::Text* report_wagesToday = nullptr;    // daily page: what the staff hired now cost tonight
+    engine::Text* report_serviceToday = nullptr;  // daily page: the service revenue taken today
     PlayerManager* playerMan = nullptr;
 
     // The chart: one point per finished day, newest last, at most kChartDays.

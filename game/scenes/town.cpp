@@ -28,6 +28,7 @@
 #include "game/scenes/town_business.h"
 #include "game/scenes/town_people.h"
 #include "game/scenes/town_sales.h"
+#include "game/scenes/town_services.h"
 #include "game/scenes/town_shell.h"
 #include "game/scenes/town_shop.h"
 #include "game/staff/employee_manager.h"
@@ -299,7 +300,8 @@ void BuildVehiclePanel(Scene& s, FestivalManager* fest, UIManager* uiMan) {
     fest->moveBtn = ui::MakeButton(p, "Move", "Move", ui::kTop, {-88, -214}, {164, 64}, ui::Style::Primary,
                                    [popup] { popup->MoveVehicle(); });
     fest->moveBtnImg = fest->moveBtn->gameObject()->GetComponent<engine::Image>();
-    // PENDING: the wash, test-drive and test-sequence screens come with the car wash and test track.
+    // The services builder wires the Wash control. PENDING: the test-drive and test-sequence screens
+    // come with the test track.
     ui::MakeButton(p, "Wash", "Wash", ui::kTop, {88, -214}, {164, 64}, ui::Style::Secondary)->interactable =
         false;
     ui::MakeButton(p, "TestDrive", "Test drive", ui::kTop, {-88, -290}, {164, 64}, ui::Style::Secondary)
@@ -783,6 +785,7 @@ void BuildTown(Scene& s, const TownData& d) {
     BuildTownBusiness(s, d, manager);
     BuildTownSales(s, d, manager);
     BuildTownShop(s, d, manager);  // after the business screens: the catalogue lists the designer's models
+    BuildTownServices(s, d, manager);  // after the staff screen, the reports and the lot vehicle templates
 
     // Every manager checks once that the builders wired what it uses without asking.
     fest->CheckWiring();

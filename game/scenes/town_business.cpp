@@ -68,6 +68,7 @@ BusinessData ParseBusinessData(const std::string& text, const std::string& fileN
     d.emptyAllTime = c.Str(rp, "reports", "emptyAllTime");
     d.emptyDaily = c.Str(rp, "reports", "emptyDaily");
     d.spentToday = c.Fixed<3>(rp, "reports", "spentToday");
+    d.serviceToday = c.Str(rp, "reports", "serviceToday");
     d.chartLegend = c.Fixed<2>(rp, "reports", "chartLegend");
 
     const json& ds = c.Get(root, "", "designer");
@@ -183,8 +184,8 @@ void BuildReports(BusinessScreens& out, ReportsManager* rm, Transform* canvas, S
     rm->prefabParentForever = l0.content->transform();
     rm->foreverList = l0.list;
 
-    // Daily page: today's costs in three columns (vehicles, marketing, tonight's wages), then the
-    // rows of past days.
+    // Daily page: today's costs in three columns (vehicles, marketing, tonight's wages), today's
+    // service revenue under them, then the rows of past days.
     RectTransform* p1 = ui::Node(body, "Daily Page", ui::kTop, {0, pageTop}, {bw, pageH});
     const float costW = bw / 3;
     const char* costNames[3] = {"Vehicle Costs", "Advert Costs", "Wages Today"};
@@ -197,8 +198,14 @@ void BuildReports(BusinessScreens& out, ReportsManager* rm, Transform* canvas, S
         *costs[i] = ui::Label(p1->transform(), costNames[i], "$0", ui::kTopLeft, {x + costW - 140, 0},
                               {120, 36}, 22.0f, kInk, TextAnchor::MiddleRight, true);
     }
-    ui::Label(p1->transform(), "Empty", biz.emptyDaily, ui::kTop, {0, -60}, {bw, 40}, 22.0f, kInkSoft);
-    ui::List l1 = ui::MakeList(p1->transform(), "Daily List", ui::kTop, {0, -44}, {bw, pageH - 44}, false,
+    // Under them what came in today from the services (the mechanic shop's repairs).
+    ui::Label(p1->transform(), "Service Today Caption", biz.serviceToday, ui::kTopLeft, {0, -40},
+              {costW - 130, 36}, 20.0f, kInkSoft, TextAnchor::MiddleLeft);
+    rm->report_serviceToday =
+        ui::Label(p1->transform(), "Service Today", "$0", ui::kTopLeft, {costW - 140, -40}, {120, 36}, 22.0f,
+                  ui::colour::kMoneyUp, TextAnchor::MiddleRight, true);
+    ui::Label(p1->transform(), "Empty", biz.emptyDaily, ui::kTop, {0, -100}, {bw, 40}, 22.0f, kInkSoft);
+    ui::List l1 = ui::MakeList(p1->transform(), "Daily List", ui::kTop, {0, -84}, {bw, pageH - 84}, false,
                                rm->rowHeight);
     rm->prefabParent = l1.content->transform();
     rm->dailyList = l1.list;

@@ -38,6 +38,7 @@ struct BusinessData {
     std::array<std::string, 3> pages;   // all time, daily, chart
     std::string emptyAllTime, emptyDaily;
     std::array<std::string, 3> spentToday;   // vehicles, marketing, tonight's wages
+    std::string serviceToday;                // service revenue taken today
     std::array<std::string, 2> chartLegend;  // cash, profit
 
     std::string designerTitle;

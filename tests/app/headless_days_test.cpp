@@ -62,10 +62,13 @@ TEST(HeadlessDaysReport, OneCsvLinePerDayUnderAHeader) {
     b.day = 2;
     b.serviceRevenue = 350;
     b.wages = 1178;
+    b.repairs = 2;
+    b.washes = 1;
     EXPECT_EQ(app::DaysCsv({a, b}),
-              "day,cars_sold,sales,profit,service_revenue,cash,customers_served,customers_sent_away,wages\n"
-              "1,4,98400,21300,0,-1200,9,5,0\n"
-              "2,4,98400,21300,350,-1200,9,5,1178\n");
+              "day,cars_sold,sales,profit,service_revenue,cash,customers_served,customers_sent_away,wages,"
+              "repairs,washes\n"
+              "1,4,98400,21300,0,-1200,9,5,0,0,0\n"
+              "2,4,98400,21300,350,-1200,9,5,1178,2,1\n");
     EXPECT_EQ(
         a.Line(),
         "day 1: 4 cars sold, sales $98,400, profit $21,300, service $0, wages $0, cash $-1,200, served 9, "

@@ -3,9 +3,8 @@
 // that starts before its saved values are in place, or a summary that reads today's sales after they
 // were moved into the daily report, shows the wrong thing.
 //
-// The mechanic shop's LoadMechanicShop (after LoadEmployeeManager), the car wash's
-// UpdateCarWashScreen (after LoadEmployees) and the tutorial's switch-on (after SetMascot) join the
-// load when those are built, and the vendor tallies' reset (before the save) joins the day end.
+// The tutorial's switch-on (after SetMascot) joins the load when it is built, and the vendor tallies'
+// reset (before the save) joins the day end.
 #include "tests/support/town_fixture.h"
 
 #include "engine/kits/strategy_camera.h"
@@ -13,6 +12,8 @@
 #include "game/customers/npc_motor.h"
 #include "game/growth/marketing_manager.h"
 #include "game/sales/reports_manager.h"
+#include "game/services/car_wash.h"
+#include "game/services/mechanic_shop.h"
 #include "game/staff/employee_manager.h"
 #include "game/vehicles/vehicle_designer.h"
 
@@ -21,10 +22,10 @@ namespace {
 using json = nlohmann::json;
 
 const std::vector<std::string> kLoadOrder = {
-    "LoadJSONData",        "ApplyGameRecord", "LoadEmployeeData", "StartParkingLot",
-    "LoadEmployeeManager", "LoadMarketing",   "LoadEmployees",    "GetVehiclesForLevels",
-    "RestoreExperience",   "UpdateMoneyText", "StartTime",        "UpdateForeverReport",
-    "SetMascot",           "RefreshDisplays"};
+    "LoadJSONData",        "ApplyGameRecord",      "LoadEmployeeData",  "StartParkingLot",
+    "LoadEmployeeManager", "LoadMechanicShop",     "LoadMarketing",     "LoadEmployees",
+    "UpdateCarWashScreen", "GetVehiclesForLevels", "RestoreExperience", "UpdateMoneyText",
+    "StartTime",           "UpdateForeverReport",  "SetMascot",         "RefreshDisplays"};
 
 const std::vector<std::string> kDayEndOrder = {"SetUpNextDay",       "SetCameraMove",   "LoadLog",
                                                "InstantiateReports", "ClearSpawnFlags", "ClearWalkers",
@@ -63,7 +64,10 @@ void WriteSavedGame() {
         {"trucksCost", 100},
         {"showroomLvl", 3},
         {"performanceLvl", 2},
+        {"shopLvl", 3},
+        {"trainingLvl", 2},
         {"parkingLotLvl", 4},
+        {"unlockedCarWash", true},
         {"parkingCost", 1600},
         {"vehSales", 15900},
         {"vehProfit", 3400}};
@@ -103,6 +107,15 @@ TEST_F(TownTest, TheLoadHandsEveryManagerItsValuesBeforeItStarts) {
     EXPECT_NE(NPCManager::npcMan->SalesAt(0), nullptr);
     EXPECT_EQ(NPCManager::npcMan->SalesAt(1), nullptr);
     EXPECT_NE(NPCManager::npcMan->SalesAt(2), nullptr);
+
+    // LoadMechanicShop after the game record: the shop's captions show the saved levels.
+    ASSERT_NE(MechanicShop::mechShop, nullptr);
+    EXPECT_EQ(MechanicShop::mechShop->upgradeShopBtnText->text, "Upgrade $300");
+    EXPECT_EQ(MechanicShop::mechShop->carsMinTxt->text, "Cars/Min: 8");
+    EXPECT_EQ(MechanicShop::mechShop->trainingBtnText->text, "Upgrade $200");
+    // UpdateCarWashScreen after the unlock flags are in place: the bought wash shows no lock.
+    ASSERT_NE(Fest()->carWash, nullptr);
+    EXPECT_FALSE(Fest()->carWash->washLock->activeSelf());
 
     // Marketing before StartTime: the traffic timers will read the saved rate.
     ASSERT_NE(MarketingManager::marketMan, nullptr);

@@ -2,7 +2,8 @@
 //  - the three parallel lists of the lot registry stay parallel, and each car stands in them once;
 //  - no car is claimed by two customers, and every claimed car on the lot has a live claimant;
 //  - the cash equals the opening cash plus every credit less every payment, as a ledger kept here
-//    hears them from the cash keeper;
+//    hears them from the cash keeper, and every credit is a sale or a service the reports booked in
+//    the same frame (the sales total and the service revenue rise by exactly what came in);
 //  - the tile records agree with the cars standing on them.
 // At random day ends the game is quit (as a player closing the app) and loaded again from its save,
 // and the reloaded lot must match what was saved. A violation fails with the frame, the seed and what
@@ -23,6 +24,7 @@
 #include "game/autoplay/day_runner.h"
 #include "game/core/festival_manager.h"
 #include "game/core/player_manager.h"
+#include "game/core/save_request.h"
 #include "game/customers/npc_manager.h"
 #include "game/customers/npc_wander.h"
 #include "game/flow/save_manager.h"
@@ -34,6 +36,8 @@
 #include "game/lot/tiles_manager.h"
 #include "game/sales/reports_manager.h"
 #include "game/scenes/scenes.h"
+#include "game/services/car_wash.h"
+#include "game/services/mechanic_shop.h"
 #include "game/staff/employee_manager.h"
 #include "game/vehicles/food_manager.h"
 #include "game/vehicles/vehicle_designer.h"
@@ -69,12 +73,18 @@ constexpr uint64_t kSeed = 20261222;
 // enough that 30 days under the sanitizers take minutes.
 constexpr autoplay::Autoplayer::Limits kLimits{4, 1};
 
-// The cash keeper's changes, summed.
+// The cash keeper's changes, summed, and the reports' totals they must match.
 struct Ledger {
     static inline long long opening = 0, credits = 0, payments = 0;
+    // What the reports had booked when the ledger was opened, and the credits heard up to then.
+    static inline long long salesBooked = 0, servicesBooked = 0, creditsBooked = 0;
     static void Open(int cash) {
         opening = cash;
         credits = payments = 0;
+        const ReportsManager* rm = ReportsManager::reportMan;
+        salesBooked = rm ? rm->vehSalesTotal : 0;
+        servicesBooked = rm ? rm->serviceRevenue : 0;
+        creditsBooked = 0;
     }
     static void Hear(long long amount, int) {
         if (amount >= 0)
@@ -90,6 +100,9 @@ struct LotRecord {
     int64_t cash = 0;
     size_t soldForever = 0;
     int64_t soldTotal = 0;
+    int64_t serviceRevenue = 0;
+    bool shop = false, wash = false;
+    int shopLevel = 0;
     std::vector<std::tuple<int, int, int, int, int>> cars;  // tile, type, model, cost, asking price
     int salespeople = 0;
     int marketing[3] = {0, 0, 0};
@@ -103,7 +116,11 @@ struct LotRecord {
         if (const auto* rm = ReportsManager::reportMan; rm && rm->carsSoldForever) {
             r.soldForever = rm->carsSoldForever->size();
             for (const auto& c : *rm->carsSoldForever) r.soldTotal += c.salePrice;
+            r.serviceRevenue = rm->serviceRevenue;
         }
+        r.shop = SaveRequest::saveDat.unlockedMechanic;
+        r.wash = SaveRequest::saveDat.unlockedCarWash;
+        r.shopLevel = MechanicShop::mechShop ? MechanicShop::mechShop->curShopLevel : 0;
         for (const VehicleStatistics* v : FestivalManager::mThisManager->vehStats) {
             const auto* pl = v->gameObject()->GetComponent<PlacingObject>();
             r.cars.emplace_back(pl && pl->tileScript ? pl->tileScript->index : -1, v->drivingVehicleType,
@@ -125,6 +142,10 @@ struct LotRecord {
         diff("cash", cash, o.cash);
         diff("cars sold", soldForever, o.soldForever);
         diff("takings", soldTotal, o.soldTotal);
+        diff("service revenue", serviceRevenue, o.serviceRevenue);
+        diff("mechanic shop", shop, o.shop);
+        diff("car wash", wash, o.wash);
+        diff("shop level", shopLevel, o.shopLevel);
         diff("cars on the lot", cars.size(), o.cars.size());
         if (cars.size() == o.cars.size() && cars != o.cars) d += " the parked cars differ;";
         diff("salespeople", salespeople, o.salespeople);
@@ -149,6 +170,7 @@ class LotBooks {
         Registry(frame, *fest);
         Claims(frame, *fest);
         Cash(frame);
+        Takings(frame);
         Tiles(frame, *fest);
     }
 
@@ -202,6 +224,22 @@ class LotBooks {
                       fmt::format("cash {} but the ledger says {} (opening {}, credits {}, payments {})",
                                   PlayerManager::mCurrentCash, Ledger::Expected(), Ledger::opening,
                                   Ledger::credits, Ledger::payments));
+    }
+
+    // Every credit of the frame was booked as a sale or as service revenue in the same frame.
+    void Takings(int64_t frame) {
+        const ReportsManager* rm = ReportsManager::reportMan;
+        if (!rm) return;
+        const long long sales = rm->vehSalesTotal - Ledger::salesBooked;
+        const long long services = rm->serviceRevenue - Ledger::servicesBooked;
+        const long long credited = Ledger::credits - Ledger::creditsBooked;
+        if (credited != sales + services)
+            Violation(frame,
+                      fmt::format("credits of {} but the reports booked {} of sales and {} of services",
+                                  credited, sales, services));
+        Ledger::salesBooked = rm->vehSalesTotal;
+        Ledger::servicesBooked = rm->serviceRevenue;
+        Ledger::creditsBooked = Ledger::credits;
     }
 
     void Tiles(int64_t frame, const FestivalManager& fest) {
@@ -275,17 +313,27 @@ TEST_F(Soak, AutoplayedDaysKeepTheLotsBooksAndSurviveReloads) {
     runner.afterFrame = [&] { books.Check(runner.frames()); };
 
     std::mt19937 reloadDice(static_cast<uint32_t>(kSeed));  // apart from the game's own draws
-    int reloads = 0, sold = 0;
+    int reloads = 0, sold = 0, repairs = 0, washes = 0;
+    int64_t services = 0;
     for (int day = 1; day <= kDays; ++day) {
         autoplay::DayFigures d;
         ASSERT_TRUE(runner.RunDay(d, error)) << "seed " << kSeed << ": " << error;
         ASSERT_TRUE(books.violations.empty()) << "day " << day << ":\n"
                                               << fmt::format("{}", fmt::join(books.violations, "\n"));
         sold += d.carsSold;
+        services += d.serviceRevenue;
+        repairs += d.repairs;
+        washes += d.washes;
         if (day == kDays || reloadDice() % 4 != 0) continue;
 
         // Quit as a player closing the app at the day's start, then load the save again. A car
-        // bought and not yet parked is refunded at the quit.
+        // bought and not yet parked is refunded at the quit. A car away in the car wash is let
+        // finish its trip first (a wash raises its price, which the tile save does not keep).
+        for (int i = 0; i < 20000 && FestivalManager::mThisManager->carWash->awayCar(); ++i) {
+            if (i % 10 == 0) runner.autoplayer()->Think(runner.finger());
+            runner.Step();
+        }
+        ASSERT_EQ(FestivalManager::mThisManager->carWash->awayCar(), nullptr) << "the washed car came back";
         FoodManager* food = FoodManager::foodMan;
         const int refund = food && food->DeliveryOnItsWay() ? food->pricePaid : 0;
         LotRecord before = LotRecord::Take();
@@ -301,9 +349,14 @@ TEST_F(Soak, AutoplayedDaysKeepTheLotsBooksAndSurviveReloads) {
         runner.afterFrame = [&] { books.Check(runner.frames()); };
         ++reloads;
     }
-    std::printf("soak: %d days, %d cars sold, %d reloads, %ld checks, cash %d\n", kDays, sold, reloads,
-                books.checks, PlayerManager::mCurrentCash);
+    std::printf(
+        "soak: %d days, %d cars sold, %d repairs, %d washes, service $%lld, %d reloads, %ld checks, "
+        "cash %d\n",
+        kDays, sold, repairs, washes, static_cast<long long>(services), reloads, books.checks,
+        PlayerManager::mCurrentCash);
     EXPECT_GT(sold, kDays * 5) << "the dealership kept selling";
+    EXPECT_GT(repairs, 0) << "the mechanic shop earned";
+    EXPECT_GT(services, 0);
     EXPECT_LE(autoplay::Autoplayer::LotLevel(), kLimits.lotLevel);
     EXPECT_GT(reloads, 0);
 }
@@ -339,6 +392,8 @@ TEST_F(Soak, TheBooksCatchEachKindOfFault) {
     const Fault faults[] = {
         {"cash set behind the keeper's back", [] { PlayerManager::mCurrentCash += 500; },
          [] { PlayerManager::mCurrentCash -= 500; }, "the ledger says"},
+        {"a credit the reports never booked", [] { PlayerManager::UpdateMoneyAmount(700); },
+         [] { PlayerManager::UpdateMoneyAmount(-700); }, "but the reports booked"},
         {"a car twice in the registry", [&] { fest->vehOnLot.push_back(car->gameObject()); },
          [&] { fest->vehOnLot.pop_back(); }, "registry lists"},
         {"a claimed car without a claimant", [&] { car->personAtCar = true; },

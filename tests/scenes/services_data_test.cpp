@@ -51,8 +51,14 @@ TEST(ServicesData, AWrongOrMissingValueNamesTheField) {
         {[](json& j) { j["shop"]["problems"][0]["costs"][0] = -1; }, "shop.problems[0].costs[0]"},
         {[](json& j) { j["shop"]["problems"][0]["problems"] = json::array(); }, "shop.problems[0].problems"},
         {[](json& j) { j["shop"]["problems"] = json::array(); }, "shop.problems"},
-        {[](json& j) { j["shop"]["driveOut"] = json::array({json::array({0, 0, 0})}); }, "shop.driveOut"},
-        {[](json& j) { j["shop"]["driveIn"] = json::array({json::array({0, 0, 0})}); }, "shop.driveIn"},
+        {[](json& j) {
+             j["shop"]["driveOut"] = json::array({json::array({0, 0, 0})});
+         },
+         "shop.driveOut"},
+        {[](json& j) {
+             j["shop"]["driveIn"] = json::array({json::array({0, 0, 0})});
+         },
+         "shop.driveIn"},
         {[](json& j) { j["shop"]["building"]["size"][1] = 0; }, "shop.building.size"},
         {[](json& j) { j["wash"]["toPoints"] = json::array(); }, "wash.toPoints"},
         {[](json& j) { j["texts"]["windowTitle"] = ""; }, "texts.windowTitle"},

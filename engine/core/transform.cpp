@@ -197,6 +197,14 @@ void Transform::SetAsLastSibling() {
     if (owner_) owner_->scene()->NotifyHierarchyChanged(owner_);
 }
 
+void Transform::SetAsFirstSibling() {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    s.insert(s.begin(), this);
+    if (owner_) owner_->scene()->NotifyHierarchyChanged(owner_);
+}
+
 Transform* Transform::Find(const char* childName) const {
     for (Transform* c : children_)
         if (c->owner_ && std::strcmp(c->owner_->name.c_str(), childName) == 0) return c;

@@ -61,6 +61,7 @@ class Transform {
     Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
     int GetSiblingIndex() const;
     void SetAsLastSibling();
+    void SetAsFirstSibling();                      // drawn first under its parent (behind its later siblings)
     Transform* Find(const char* childName) const;  // direct children only, by name
     bool IsChildOf(const Transform* t) const;
 

@@ -88,6 +88,12 @@ int SalespeopleWanted() {
 }  // namespace
 
 void Autoplayer::Think(Finger& f) {
+    // A new game's tutorial: follow it to its end.
+    if (TutorialRunning()) {
+        PlayTutorial(f);
+        return;
+    }
+
     // A design in the works: wait for it. A delivered design: close the designer.
     if (DesignUnderWay()) return;
     if (FinishDesign(f)) return;

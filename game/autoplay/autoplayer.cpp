@@ -13,6 +13,7 @@
 #include "game/core/save_request.h"
 #include "game/customers/npc_manager.h"
 #include "game/growth/marketing_manager.h"
+#include "game/guidance/tutorial_manager.h"
 #include "game/lot/grid_tiles.h"
 #include "game/lot/parking_lot.h"
 #include "game/lot/tile_property.h"
@@ -38,6 +39,8 @@ constexpr const char* kWashUnlock = "WindowCanvas/unlockCarwashScreen";
 constexpr const char* kMechWindow = "ServicesCanvas/mechWindow";
 constexpr const char* kCarPanel = "VehiclePanelCanvas/vehStatPopupObject";
 constexpr const char* kSign = "Prop_MallSign";
+// What the autoplayer calls its mascot.
+constexpr const char* kMascotName = "Otto";
 // Frames a move may wait for the screen to answer (a list settling, a window opening).
 constexpr int kPatience = 120;
 
@@ -188,6 +191,10 @@ bool Autoplayer::AnyWindowOpen() {
     return FestivalManager::windowOpen || FestivalManager::objectSelected || GridTiles::selectingParkingTiles;
 }
 
+bool Autoplayer::TutorialRunning() {
+    return game::TutorialRunning();
+}
+
 int Autoplayer::SentAwayToday() {
     return NPCManager::npcMan ? NPCManager::npcMan->customersSentAway - sentAwayAtDayStart_ : 0;
 }
@@ -254,6 +261,53 @@ void Autoplayer::Count(bool ok, int& kind) {
         ++kind;
     else
         ++moves_.failed;
+}
+
+bool Autoplayer::PlayTutorial(Finger& f) {
+    TutorialManager* tut = TutorialManager::tutMan;
+    if (!tut) return false;
+    // What the tutorial had it do counts among its moves like any other.
+    const bool designing = DesignUnderWay();
+    const bool delivering = DeliveryUnderWay();
+    const int parked = CarsOnLot(), hired = SalespeopleHired();
+    const int marketing = MarketingRate(0) + MarketingRate(1) + MarketingRate(2);
+    auto tapped = [&](bool ok) {
+        if (!ok) return false;
+        ++moves_.tutorialTaps;
+        if (DesignUnderWay() && !designing) ++moves_.designs;
+        if (DeliveryUnderWay() && !delivering) ++moves_.purchases;
+        if (CarsOnLot() > parked) ++moves_.parked;
+        if (SalespeopleHired() > hired) ++moves_.hires;
+        if (MarketingRate(0) + MarketingRate(1) + MarketingRate(2) > marketing) ++moves_.marketing;
+        return true;
+    };
+    // The intro: a name for the mascot, then its look.
+    if (tut->isInIntro && tut->inputField) {
+        lastMove_ = "name the mascot";
+        if (tut->TypedName().empty()) return tapped(f.Type(tut->inputField, kMascotName));
+        return tapped(f.Tap(tut->nxtBtn));
+    }
+    if (tut->intro2) {
+        lastMove_ = "pick the mascot's look";
+        if (tut->charSelected == TutorialManager::kUnchosenMascot && !tut->boxImgs.empty())
+            return tapped(f.Tap(std::string("TutorialCanvas/IntroBox/Look 0")));
+        return tapped(f.Tap(tut->nxtBtn2));
+    }
+    // A step: what its arrow points at.
+    TutorialTarget t;
+    if (tut->CurrentTarget(t) && t.tap) {
+        lastMove_ = t.say;
+        if (t.onLot) return tapped(f.TapWorld(t.lotPoint));
+        return tapped(f.Tap(t.control));
+    }
+    // Only something to look at: the step's next control, when it has one.
+    const int step = tut->currentStep;
+    if (!tut->StepsStarted() || step < 0 || static_cast<size_t>(step) >= tut->stageInTutorial.size())
+        return false;
+    engine::Button* next = tut->stageInTutorial[static_cast<size_t>(step)].nextStageBtn;
+    if (!next || !next->gameObject()->activeInHierarchy()) return false;
+    lastMove_ = "next";
+    return tapped(f.Tap(next));
 }
 
 bool Autoplayer::ParkDeliveredCar(Finger& f) {

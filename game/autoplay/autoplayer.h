@@ -37,6 +37,7 @@ class Autoplayer {
         int designs = 0, purchases = 0, parked = 0, hires = 0, marketing = 0, lotLevels = 0;
         int unlocks = 0, repairs = 0, washes = 0;
         int failed = 0;  // a move whose taps did not do what they should
+        int tutorialTaps = 0;
     };
 
     // How far growth may go (0: no limit). A long check run keeps the lot small this way.
@@ -76,6 +77,7 @@ class Autoplayer {
     static int LotUpgradePrice();
     static bool DesignUnderWay();
     static bool AnyWindowOpen();
+    static bool TutorialRunning();
     static int SentAwayToday();                  // customers who left without a salesperson today
     static int ServedToday();                    // customers a salesperson was sent to today
     static constexpr int kUnlockPrice = 100000;  // what the shop and the wash cost
@@ -96,6 +98,10 @@ class Autoplayer {
 
   private:
     // ---- the moves (autoplayer.cpp): true when the taps did what they should ----
+    // While a new game's tutorial runs: names and picks the mascot, then does what the tutorial's
+    // arrow points at, or taps the step's next control when the arrow only shows something. True
+    // when it tapped something.
+    bool PlayTutorial(Finger& f);
     bool ParkDeliveredCar(Finger& f);
     bool Design(Finger& f, const Firm& firm);
     bool FinishDesign(Finger& f);

@@ -18,7 +18,7 @@ namespace game::autoplay {
 namespace {
 
 constexpr const char* kSummary = "SummaryCanvas/mLog";
-constexpr const char* kSaveNotice = "HUD/SaveNotice";
+constexpr const char* kSaveNotice = "NoticeCanvas/SaveNotice";
 // The autoplayer looks at the lot about once a second of real time.
 constexpr double kThinkSeconds = 1.0;
 

@@ -12,36 +12,13 @@
 
 namespace game::autoplay {
 
-engine::GameObject* Finger::Below(engine::Transform* t, const std::string& rest) {
-    const auto slash = rest.find('/');
-    const std::string name = rest.substr(0, slash);
-    for (engine::Transform* ch : t->children()) {
-        if (ch->gameObject()->name != name) continue;
-        if (slash == std::string::npos) return ch->gameObject();
-        if (auto* f = Below(ch, rest.substr(slash + 1))) return f;
-    }
-    for (engine::Transform* ch : t->children())
-        if (auto* f = Below(ch, rest)) return f;
-    return nullptr;
-}
-
 engine::GameObject* Finger::Find(const std::string& path) {
     if (auto it = cache_.find(path); it != cache_.end())
         if (engine::GameObject* go = it->second.Get(); go && !go->destroyed()) return go;
     engine::Scene* scene = engine::SceneManager::ActiveScene();
-    if (!scene) return nullptr;
-    const auto slash = path.find('/');
-    const std::string first = path.substr(0, slash);
-    for (auto& go : scene->objects()) {
-        if (go->name != first || go->destroyed() || go->transform()->parent()) continue;
-        engine::GameObject* found =
-            slash == std::string::npos ? go.get() : Below(go->transform(), path.substr(slash + 1));
-        if (found) {
-            cache_[path] = engine::Weak<engine::GameObject>(found);
-            return found;
-        }
-    }
-    return nullptr;
+    engine::GameObject* found = scene ? ui::FindByPath(*scene, path) : nullptr;
+    if (found) cache_[path] = engine::Weak<engine::GameObject>(found);
+    return found;
 }
 
 bool Finger::Shown(const std::string& path) {
@@ -49,7 +26,7 @@ bool Finger::Shown(const std::string& path) {
     return go && go->activeInHierarchy();
 }
 
-bool Finger::TappableButton(engine::Button* b) const {
+bool Finger::Tappable(engine::Selectable* b) const {
     if (!b || !b->gameObject()->activeInHierarchy() || !b->IsInteractable()) return false;
     engine::Scene* scene = engine::SceneManager::ActiveScene();
     auto* uiSystem = scene ? engine::UISystem::Of(scene) : nullptr;
@@ -63,7 +40,7 @@ bool Finger::TappableButton(engine::Button* b) const {
 
 bool Finger::CanTap(const std::string& path) {
     engine::GameObject* go = Find(path);
-    return go && TappableButton(go->GetComponent<engine::Button>());
+    return go && Tappable(go->GetComponent<engine::Button>());
 }
 
 void Finger::TapAt(glm::vec2 p) {
@@ -81,11 +58,11 @@ bool Finger::Settling(const engine::Component* c) {
     return false;
 }
 
-bool Finger::Tap(engine::Button* b) {
-    engine::Weak<engine::Button> held(b);
+bool Finger::Tap(engine::Selectable* b) {
+    engine::Weak<engine::Selectable> held(b);
     for (int i = 0; i < kSettleFrames && held.Get() && Settling(held.Get()); ++i) frame_();
     b = held.Get();
-    if (!TappableButton(b)) {
+    if (!Tappable(b)) {
         ++refused_;
         return false;
     }
@@ -95,7 +72,16 @@ bool Finger::Tap(engine::Button* b) {
 
 bool Finger::Tap(const std::string& path) {
     engine::GameObject* go = Find(path);
-    return Tap(go ? go->GetComponent<engine::Button>() : nullptr);
+    return Tap(go ? static_cast<engine::Selectable*>(go->GetComponent<engine::Button>()) : nullptr);
+}
+
+bool Finger::Type(engine::InputField* field, const std::string& text) {
+    if (!Tap(field)) return false;
+    for (char ch : text) {
+        engine::Input::AddText(std::string(1, ch));
+        frame_();
+    }
+    return !field->text().empty();
 }
 
 bool Finger::TapWorld(glm::vec3 world) {

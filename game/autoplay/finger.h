@@ -16,7 +16,9 @@ namespace engine {
 class Button;
 class Component;
 class GameObject;
+class InputField;
 class Scene;
+class Selectable;
 class Transform;
 }  // namespace engine
 
@@ -37,7 +39,9 @@ class Finger {
     bool CanTap(const std::string& path);
     // Taps the button if it can be tapped; false (and no frame run) when it cannot.
     bool Tap(const std::string& path);
-    bool Tap(engine::Button* b);
+    bool Tap(engine::Selectable* c);
+    // Taps an input field (which takes the typing) and types `text` into it, a key at a time.
+    bool Type(engine::InputField* field, const std::string& text);
     // Taps the lot where the camera shows `world`; false when that point is off screen or a control
     // covers it.
     bool TapWorld(glm::vec3 world);
@@ -55,9 +59,8 @@ class Finger {
     void Forget() { cache_.clear(); }
 
   private:
-    bool TappableButton(engine::Button* b) const;
+    bool Tappable(engine::Selectable* c) const;
     void TapAt(glm::vec2 p);
-    static engine::GameObject* Below(engine::Transform* t, const std::string& rest);
 
     static constexpr int kSettleFrames = 60;  // at most a second of waiting for a panel to settle
 

@@ -22,6 +22,7 @@ engine::StaticReset gReset([] {
     FestivalManager::currentFestivalDay = 1;
     FestivalManager::totalCrowd = 0;
     TutorialFlag::inTutorial = false;
+    TutorialFlag::proceedToNextStep = TutorialFlag::enableButtons = TutorialFlag::endTutorial = nullptr;
 });
 
 const glm::vec4 kWhite{1.0f};
@@ -92,9 +93,11 @@ void FestivalManager::EnableDisableBottom(bool disableBool) {
 }
 
 void FestivalManager::TurnOnOffButtons(bool onOff) {
-    const glm::vec4 c = onOff ? kWhite : kGrey;
-    for (auto* b : bottomBtns) b->color = c;
-    for (auto* t : btmTabTexts) t->color = c;
+    // The buttons in their own colour, or dimmed; the captions white, or grey.
+    const glm::vec4 image = onOff ? tabCol : glm::vec4(glm::vec3(tabCol) * kGrey.r, tabCol.a);
+    const glm::vec4 caption = onOff ? kWhite : kGrey;
+    for (auto* b : bottomBtns) b->color = image;
+    for (auto* t : btmTabTexts) t->color = caption;
 }
 
 void FestivalManager::TurnOffSpotPopup() {

@@ -77,8 +77,15 @@ class FestivalManager : public engine::Component {
     std::vector<engine::Text*> btmTabTexts;
     std::string selSprite, regSprite;
     glm::vec4 tabOnCol{1.0f}, tabOffCol{0.7f, 0.7f, 0.7f, 1.0f};
+    // The bottom buttons' own colour, which TurnOnOffButtons gives back (white where the buttons'
+    // pictures carry their colour themselves).
+    glm::vec4 tabCol{1.0f};
     std::vector<engine::Button*> finishPlacBtn;
     engine::GameObject* leaveTransformDummy = nullptr;
+    // The tutorial's congratulation on a first sale and its negotiate control (read by each
+    // customer's sales talk).
+    engine::GameObject* tutObjCongrats = nullptr;
+    engine::Button* DoNegotBtn = nullptr;
 
     // The other managers on the manager object.
     SaveManager* saveMan = nullptr;

@@ -8,6 +8,20 @@ namespace game {
 // sees a frame of the lot with the tutorial on but the flag down. Back to false at every scene build.
 struct TutorialFlag {
     static inline bool inTutorial = false;
+    // The tutorial's own calls, for the subsystems below it (set when the tutorial wakes; null in a
+    // lot without one).
+    static inline void (*proceedToNextStep)() = nullptr;
+    static inline void (*enableButtons)() = nullptr;
+    static inline void (*endTutorial)() = nullptr;
+    static void ProceedToNextStep() {
+        if (proceedToNextStep) proceedToNextStep();
+    }
+    static void EnableButtons() {
+        if (enableButtons) enableButtons();
+    }
+    static void EndTutorial() {
+        if (endTutorial) endTutorial();
+    }
 };
 
 // Whether the tutorial is running.

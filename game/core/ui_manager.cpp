@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #include "game/core/play_state.h"
+#include "game/ui/world_anchor.h"
 
 #include <algorithm>
 
@@ -184,14 +185,7 @@ void PlayCoinSprite::Start() {
 
 void PlayCoinSprite::FaceCamera() {
     if (!cam) cam = engine::Camera::main();
-    auto* rect = gameObject()->GetComponent<engine::RectTransform>();
-    engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
-    if (!cam || !rect || !canvas) return;
-    const glm::vec3 p = cam->WorldToScreenPoint(worldPoint);
-    if (spriteRender) spriteRender->SetEnabled(p.z > 0.0f);  // behind the camera: not drawn
-    const float k = canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
-    rect->anchorMin = rect->anchorMax = {0.0f, 0.0f};
-    rect->anchoredPosition = {p.x / k, p.y / k};
+    ui::PlaceOverWorldPoint(gameObject()->GetComponent<engine::RectTransform>(), worldPoint, cam);
 }
 
 void PlayCoinSprite::LateUpdate() {

@@ -6,8 +6,11 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/kits/crowd_spawner.h"
+#include "game/core/festival_manager.h"
+#include "game/core/play_state.h"
 #include "game/customers/character_emotion.h"
 #include "game/customers/npc_wander.h"
+#include "game/vehicles/vehicle_statistics.h"
 
 #include <algorithm>
 
@@ -73,7 +76,18 @@ void NPCManager::RemoveAllNPC() {
 }
 
 void NPCManager::SpawnTutorialNPC() {
-    if (popGenCustomers_Coupe) popGenCustomers_Coupe->SpawnPeople(0);
+    if (popGenCustomers_Coupe) popGenCustomers_Coupe->SpawnPeople(TutorialCustomerType());
+}
+
+int NPCManager::TutorialCustomerType() {
+    // A coupe buyer, unless the lot holds no coupe but another kind of car: then a buyer for the
+    // first car on the lot, so the tutorial's customer always finds the car the player parked.
+    FestivalManager* fest = FestivalManager::mThisManager;
+    if (!fest || fest->vehStats.empty()) return 0;
+    for (const VehicleStatistics* v : fest->vehStats)
+        if (v && v->drivingVehicleType == 0) return 0;
+    const VehicleStatistics* first = fest->vehStats.front();
+    return first ? first->drivingVehicleType : 0;
 }
 
 void NPCManager::DoTutorialTalk() {
@@ -85,7 +99,7 @@ void NPCManager::DoTutorialTalk() {
 
 engine::Routine NPCManager::TutorialTalk() {
     co_await engine::WaitForSeconds(kTutorialTalkSeconds);
-    if (tutorialNextStep) tutorialNextStep();
+    TutorialFlag::ProceedToNextStep();
 }
 
 void NPCManager::SpawnSales(int amt, int slot) {

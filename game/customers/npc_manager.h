@@ -43,8 +43,6 @@ class NPCManager : public engine::Component {
     int customersServed = 0;
     int customersSentAway = 0;
     engine::Transform* mEntryLocation = nullptr;
-    // Called when the tutorial customer's talk is due (the tutorial's next step).
-    void (*tutorialNextStep)() = nullptr;
 
     void Awake() override;
     void Start() override;
@@ -54,7 +52,10 @@ class NPCManager : public engine::Component {
     void SpawnAnNPC(int type);
     static void CancelSpawnings();
     static void RemoveAllNPC();
+    // The tutorial's customer, at once.
     void SpawnTutorialNPC();
+    // The car the tutorial's customer wants.
+    static int TutorialCustomerType();
     static void DoTutorialTalk();
     // amt 1: puts a figure on the lot for salesperson slot `slot` (none if it has one);
     // amt -1: retires the slot's figure (it finishes a talk under way, then walks off).

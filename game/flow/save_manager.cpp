@@ -187,7 +187,22 @@ void SaveManager::Load() {
 
     Step("SetMascot");
     SetMascot();
-    // PENDING(tutorial): a game whose tutorial is not done switches the tutorial on here.
+    // A played game never runs the tutorial, and is saved as done with it; only a game with no
+    // progress at all (a new game, or one quit before it got anywhere) does. The flag goes up the
+    // moment the tutorial is switched on, so nothing of this frame starts the day's traffic.
+    if (!didTut && ShowsProgress()) {
+        Step("TutorialCountedDone");
+        engine::Log::Print("The saved game has progress but no finished tutorial; it counts as done");
+        didTut = true;
+        Save();
+    }
+    if (!didTut && tutorialMan) {
+        Step("StartTutorial");
+        TutorialFlag::inTutorial = true;
+        tutorialMan->SetEnabled(true);
+    } else if (tutorialMan) {
+        tutorialMan->ListHints();
+    }
 
     // Every display shows the loaded values, whatever order the objects woke in.
     if (!loadNotices.empty()) {
@@ -504,11 +519,42 @@ void SaveManager::SetMascot() {
     for (auto* m : mascots) m->SetActive(false);
     for (auto* t : txp)
         if (t) t->text = masName;
+    // Each mascot figure is a body of its own, so showing the chosen one hands it its rig too.
     if (masNum >= 0 && masNum < static_cast<int>(mascots.size()))
         mascots[static_cast<size_t>(masNum)]->SetActive(true);
     else if (!mascots.empty())
         engine::Log::Print("No mascot figure {}", masNum);
-    // PENDING(tutorial): the mascot's animation rig (avatarsForMascots, mascotAnim).
+}
+
+void SaveManager::SetMascotChoice(int num, const std::string& name) {
+    masNum = num;
+    masName = name;
+}
+
+void SaveManager::SetTutorialDone() {
+    didTut = true;
+}
+
+bool SaveManager::ShowsProgress() const {
+    if (FestivalManager::currentFestivalDay > 1 || PlayerManager::mCurrentCash != kNewCash) return true;
+    for (const TileProperty* t : tilePropScripts)
+        if (t && t->tileUsed) return true;
+    for (const auto& rec : tileDat.tileProps)
+        if (rec && rec->tileObjectUsed) return true;
+    if (ReportsManager* rm = ReportsManager::reportMan)
+        if (rm->carsSoldForever && !rm->carsSoldForever->empty()) return true;
+    if (saveDat.carsSoldForeverReport && !saveDat.carsSoldForeverReport->empty()) return true;
+    if (EmployeeManager* em = EmployeeManager::Instance)
+        if (em->HiredCount(EmployeeManager::kSales) > 0 || em->HiredCount(EmployeeManager::kMechanic) > 0)
+            return true;
+    for (const auto* flags : {saveDat.hired_Sales.get(), saveDat.hired_Mech.get()})
+        if (flags)
+            for (bool hired : *flags)
+                if (hired) return true;
+    if (VehicleDesigner* vd = VehicleDesigner::vehDesigner)
+        for (const auto& f : vd->engFirms)
+            if (f.curCar > 0) return true;
+    return false;
 }
 
 void SaveManager::ShowMechanicUnlock() {

@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "game/core/save_records.h"
 #include "game/core/save_request.h"
+#include "game/guidance/tutorial_manager.h"
 #include "game/time/time_stamp.h"
 
 #include <string>
@@ -30,7 +31,7 @@ class TileProperty;
 class TilesManager;
 class VehicleDatabase;
 
-class SaveManager : public engine::Component, public SaveRequest {
+class SaveManager : public engine::Component, public SaveRequest, public TutorialSaves {
   public:
     using GameData = game::GameData;
     using TileData = game::TileData;
@@ -55,9 +56,10 @@ class SaveManager : public engine::Component, public SaveRequest {
     ParkingLot* parkingLot = nullptr;
     MechanicShop* mechShop = nullptr;
     CarWash* carWash = nullptr;
+    // Switched on by the load for a game whose tutorial is not done (it stays off otherwise).
+    TutorialManager* tutorialMan = nullptr;
     // The staff, marketing, reports and designer managers are reached through their published
-    // instances (EmployeeManager::Instance, MarketingManager::marketMan, ...). PENDING: TutorialManager
-    // joins when it is built.
+    // instances (EmployeeManager::Instance, MarketingManager::marketMan, ...).
 
     std::vector<TileProperty*> tilePropScripts;
     TileData tileDat{};
@@ -102,7 +104,13 @@ class SaveManager : public engine::Component, public SaveRequest {
     void LoadEmployeeData();
     // Brings the staff records' levels and salaries into what the game reaches (called by the load).
     void CapStaffRecords();
-    void SetMascot();
+    void SetMascot() override;
+    void SetMascotChoice(int num, const std::string& name) override;
+    void SetTutorialDone() override;
+    // The loaded game shows progress: a used tile, a sale, a hire, an owned model, cash other than a
+    // new game's, or a day past the first. Such a game has been played, whatever its file says about
+    // the tutorial (every file written before the tutorial existed says it was not done).
+    bool ShowsProgress() const;
     void ShowMechanicUnlock() override;
     void Discard() override;
     void ShowCarwashUnlock() override;

@@ -236,7 +236,7 @@ void CustomerNegotiation::EndNegotiation() {
     // 1. The offer stops at what the player sees.
     dealer_percentage = HandGameRules::Shown(dealer_percentage);
     finalPercentage = dealer_percentage;
-    // PENDING(tutorial): the tutorial's EnableButtons() runs here once the tutorial exists.
+    TutorialFlag::EnableButtons();
     playExpScript->UpdateXPInfo();
     // 2.
     curNegotType = 0;
@@ -383,7 +383,7 @@ void CustomerNegotiation::TutorialEndStep() {
     waitingForTap = false;
     tutEndPrt += 1;
     if (tutEndPrt > 1) {
-        // PENDING(tutorial): EndTutorial() of the tutorial runs here once it exists.
+        TutorialFlag::EndTutorial();
         Show(endTutorial_Ad2, false);
     } else {
         UpdateEndTutorialPart();

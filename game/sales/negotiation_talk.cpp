@@ -17,6 +17,7 @@
 #include "game/sales/negotiation.h"
 #include "game/sales/reports_manager.h"
 #include "game/staff/employee_manager.h"
+#include "game/ui/world_anchor.h"
 #include "game/vehicles/vehicle_leave_lot.h"
 #include "game/vehicles/vehicle_statistics.h"
 
@@ -39,8 +40,10 @@ void NPCnegotiation::Start() {
     if (!festMan) festMan = FestivalManager::mThisManager;
     if (!custNegotScript) custNegotScript = CustomerNegotiation::cusNegotScript;
     if (salesMakerImage) ringObject_.Reset(salesMakerImage->gameObject());
-    // PENDING(tutorial): tutorialObj and nBtn come from the coordinator's tutObjCongrats and
-    // DoNegotBtn once the tutorial exists.
+    if (festMan) {
+        if (!tutorialObj) tutorialObj = festMan->tutObjCongrats;
+        if (!nBtn) nBtn = festMan->DoNegotBtn;
+    }
     ShowRing(false);
 }
 
@@ -94,15 +97,9 @@ void NPCnegotiation::LateUpdate() {
     // The ring stays over the customer's head wherever the camera looks.
     engine::GameObject* ring = ringObject_.Get();
     if (!ring || !ring->activeSelf() || !salesMakerImage) return;
-    engine::Camera* cam = engine::Camera::main();
     auto* rect = ring->GetComponent<engine::RectTransform>();
-    engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
-    if (!cam || !rect || !canvas) return;
-    const glm::vec3 p = cam->WorldToScreenPoint(transform()->position() + glm::vec3(0.0f, 2.9f, 0.0f));
-    salesMakerImage->SetEnabled(p.z > 0.0f);
-    const float k = canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
-    rect->anchorMin = rect->anchorMax = {0.0f, 0.0f};
-    rect->anchoredPosition = {p.x / k, p.y / k};
+    const bool shown = ui::PlaceOverWorldPoint(rect, transform()->position() + glm::vec3(0.0f, 2.9f, 0.0f));
+    salesMakerImage->SetEnabled(shown);
 }
 
 void NPCnegotiation::SendSalespersonHome() {

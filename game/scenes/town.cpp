@@ -26,6 +26,7 @@
 #include "game/lot/tile_property.h"
 #include "game/lot/tiles_manager.h"
 #include "game/scenes/town_business.h"
+#include "game/scenes/town_guidance.h"
 #include "game/scenes/town_people.h"
 #include "game/scenes/town_sales.h"
 #include "game/scenes/town_services.h"
@@ -208,8 +209,11 @@ void BuildHud(Scene& s, const TownData& d, FestivalManager* fest, PlayerManager*
                     img->color = k == i ? ui::colour::kAccent : ui::colour::kNeutral;
         });
 
-    // The save notice: a file that could not be read was set aside.
-    engine::Image* notice = ui::Panel(c, "SaveNotice", ui::kTop, {0, -108}, {760, 120}, ui::colour::kCard);
+    // The save notice: a file that could not be read was set aside. It stands over every window and
+    // the tutorial's intro, so it can always be read and acknowledged.
+    GameObject* noticeCanvas = ui::MakeCanvas(s, "NoticeCanvas", 16);
+    engine::Image* notice = ui::Panel(noticeCanvas->transform(), "SaveNotice", ui::kTop, {0, -108},
+                                      {760, 120}, ui::colour::kCard);
     save->noticeText = ui::Label(notice->transform(), "NoticeText", "", ui::kLeft, {20, 0}, {600, 110}, 20.0f,
                                  ui::colour::kInk, engine::TextAnchor::MiddleLeft);
     GameObject* noticeObj = notice->gameObject();
@@ -234,6 +238,7 @@ void BuildHud(Scene& s, const TownData& d, FestivalManager* fest, PlayerManager*
     fest->selSprite = "TabSelected";
     fest->tabOnCol = ui::colour::kAccent;
     fest->tabOffCol = ui::colour::kOnDark;
+    fest->tabCol = ui::colour::kBar;
     for (size_t i = 0; i < d.bottomBar.size(); ++i) {
         const bool isMenu = i + 1 == d.bottomBar.size();
         engine::Button* b =
@@ -380,7 +385,7 @@ void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycl
     park.close->onClick.AddListener([lot] { lot->CloseWindow(); });
     lot->parkingWindow = park.root;
 
-    ui::Window pause = ui::MakeWindow(c, "pauseMenu", "Paused", {560, 600});
+    ui::Window pause = ui::MakeWindow(c, "pauseMenu", "Paused", {560, 680});
     ui::MakeButton(pause.body->transform(), "Resume", "Resume", ui::kTop, {0, -16}, {320, 72},
                    ui::Style::Primary, [cycle] { cycle->PauseUnPause(); });
     // A new game asks first; the question sits below the buttons, clear of them.
@@ -395,9 +400,9 @@ void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycl
                    ui::Style::Neutral, [confirmObj] { confirmObj->SetActive(false); });
     confirmObj->SetActive(false);
     // Back to the title screen: what is in flight is settled first, as at a quit.
-    ui::MakeButton(pause.body->transform(), "TitleScreen", "Title screen", ui::kTop, {0, -176}, {320, 72},
+    ui::MakeButton(pause.body->transform(), "TitleScreen", "Title screen", ui::kTop, {0, -256}, {320, 72},
                    ui::Style::Neutral, [cycle] { cycle->LoadMain(); });
-    ui::MakeButton(pause.body->transform(), "NewGame", "New game", ui::kTop, {0, -256}, {320, 72},
+    ui::MakeButton(pause.body->transform(), "NewGame", "New game", ui::kTop, {0, -336}, {320, 72},
                    ui::Style::Neutral, [confirmObj] { confirmObj->SetActive(true); });
     pause.close->onClick.AddListener([cycle] { cycle->PauseUnPause(); });
 
@@ -492,6 +497,12 @@ void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycl
                        showSettings();
                        pauseRoot->SetActive(false);
                        if (!shell->settingsOpen) shell->SettingsMenu();
+                   });
+    // The hints given so far (the miscellaneous panel, built with the guidance), back here when closed.
+    ui::MakeButton(pause.body->transform(), "Tips", "Tips", ui::kTop, {0, -176}, {320, 72},
+                   ui::Style::Neutral, [pauseRoot, shell] {
+                       pauseRoot->SetActive(false);
+                       shell->MiscMenu();
                    });
     cycle->pauseMenu = pause.root;
 
@@ -786,6 +797,7 @@ void BuildTown(Scene& s, const TownData& d) {
     BuildTownSales(s, d, manager);
     BuildTownShop(s, d, manager);  // after the business screens: the catalogue lists the designer's models
     BuildTownServices(s, d, manager);  // after the staff screen, the reports and the lot vehicle templates
+    BuildTownGuidance(s, d, manager, shell);  // last: the tutorial's steps point into every screen
 
     // Every manager checks once that the builders wired what it uses without asking.
     fest->CheckWiring();

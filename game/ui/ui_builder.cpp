@@ -219,4 +219,30 @@ glm::vec2 ScreenCentre(const Component* c) {
     return rt ? rt->ScreenRect().center() : glm::vec2(0, 0);
 }
 
+namespace {
+GameObject* Below(Transform* t, const std::string& rest) {
+    const auto slash = rest.find('/');
+    const std::string name = rest.substr(0, slash);
+    for (Transform* ch : t->children()) {
+        if (ch->gameObject()->name != name) continue;
+        if (slash == std::string::npos) return ch->gameObject();
+        if (GameObject* f = Below(ch, rest.substr(slash + 1))) return f;
+    }
+    for (Transform* ch : t->children())
+        if (GameObject* f = Below(ch, rest)) return f;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* FindByPath(const Scene& scene, const std::string& path) {
+    const auto slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    for (auto& go : scene.objects()) {
+        if (go->name != first || go->destroyed() || go->transform()->parent()) continue;
+        if (slash == std::string::npos) return go.get();
+        if (GameObject* found = Below(go->transform(), path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace game::ui

@@ -104,4 +104,9 @@ void SetMoneyText(engine::Text* t, int amount, bool colourBySign = false);
 // The tap a test or the autoplayer gives a control: its screen centre.
 glm::vec2 ScreenCentre(const engine::Component* c);
 
+// The object at a path of names from a scene root ("HUD/Tab Buy"), shown or not; a name after the
+// first may stand deeper than a child, as a player sees a control inside its window without
+// counting the panels between. Null when there is none.
+engine::GameObject* FindByPath(const engine::Scene& scene, const std::string& path);
+
 }  // namespace game::ui

@@ -194,7 +194,9 @@ TEST_F(CommandLine, AStoredWindowLargerThanTheDisplayOpensAtTheDisplaysSize) {
 
 TEST_F(CommandLine, HeadlessDaysSayWhetherASavedGameWasContinued) {
     auto firstLine = [](const Ran& r) { return r.ErrLines().empty() ? std::string() : r.ErrLines()[0]; };
-    Ran r = Run({"--headless", "--days", "1"});
+    // The autoplayer plays the new game's tutorial, so the game is kept (a quit during a new game's
+    // tutorial would discard it).
+    Ran r = Run({"--headless", "--days", "1", "--autoplay"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(firstLine(r).find("a new game in"), std::string::npos) << r.err;
     r = Run({"--headless", "--days", "1"});
@@ -227,21 +229,24 @@ TEST_F(CommandLine, TheProgramSaysWhereItsDataIsAndHowToRunWithoutADisplay) {
 // the game has changed under the README: play the steps again, then mend the script, the README's
 // section and its figures together.
 TEST_F(CommandLine, TheReadmesFirstTenMinutesPlayAsWritten) {
-    const Ran r = Run({"--headless", "--frames", "13800", "--input",
+    const Ran r = Run({"--headless", "--frames", "9000", "--input",
                        std::string(FORECOURT_SOURCE_DIR) + "/docs/first_ten_minutes.txt"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto game = nlohmann::json::parse(ReadText(dir / "saves/QuorbaneGame_GameSave.json"));
-    EXPECT_EQ(game["firms"][1]["curCar"], 1) << "a sports model designed at Apex Velocity Studio";
-    EXPECT_EQ(game["sportsLvl"], 2) << "sports marketing upgraded";
+    EXPECT_EQ(game["didTutorial"], true) << "the tutorial played to its end";
+    EXPECT_EQ(game["mascotName"], "Bruno");
+    EXPECT_EQ(game["mascotNumber"], 0) << "the bear";
+    EXPECT_EQ(game["firms"][0]["curCar"], 1) << "a coupe designed at Brightline Coachworks";
+    EXPECT_EQ(game["coupeLvl"], 2) << "coupe marketing upgraded";
     EXPECT_EQ(game["hired_Sales"][0], true) << "the salesperson hired";
     ASSERT_EQ(game["carsSoldForeverReport"].size(), 1u) << "one car sold";
     const auto& sale = game["carsSoldForeverReport"][0];
-    EXPECT_EQ(sale["carName"], "Verano Strada");
-    EXPECT_EQ(sale["cost"], 31000);
-    EXPECT_EQ(sale["salePrice"], 38500);
-    // $40,000 - $8,000 design - $31,000 car - $800 marketing - $100 hire + $38,500 sale + $385 deal.
-    EXPECT_EQ(game["curCash"], 38985) << "the negotiation's bonus paid";
-    EXPECT_EQ(game["curLevel"], 2) << "the deal's experience made a level";
+    EXPECT_EQ(sale["carName"], "Calder Brisk");
+    EXPECT_EQ(sale["cost"], 12500);
+    EXPECT_EQ(sale["salePrice"], 15900);
+    // $40,000 - $25,000 design - $12,500 car - $100 hire - $500 marketing + $15,900 sale + $159 deal.
+    EXPECT_EQ(game["curCash"], 17959) << "the negotiation's bonus paid";
+    EXPECT_EQ(game["xp"], 160) << "the deal's experience";
 }
 
 }  // namespace

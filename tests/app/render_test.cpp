@@ -3,6 +3,7 @@
 #include "app/game_app.h"
 #include "app/options.h"
 #include "engine/core/scene_manager.h"
+#include "tests/support/finished_tutorial.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ class RenderTest : public ::testing::Test {
         options_.frames = 90;
         std::string error;
         ASSERT_TRUE(app::PrepareGame(options_, error)) << error;
+        testsupport::WriteFinishedTutorialSave();  // the lot a returning player sees, no intro over it
         options_.scene = "Town";
         ok_ = app::RenderPicture(options_, pic_, error_, true);
     }

@@ -103,10 +103,11 @@ TEST_F(Autoplay, ASaveSetAsideIsAcknowledgedAndTheDaysGoOn) {
     autoplay::DayRunner runner(s);
     std::string error;
     ASSERT_TRUE(runner.Start(error)) << error;
-    ASSERT_TRUE(runner.finger().Shown("HUD/SaveNotice")) << "the game tells the player about the bad save";
+    ASSERT_TRUE(runner.finger().Shown("NoticeCanvas/SaveNotice"))
+        << "the game tells the player about the bad save";
     autoplay::DayFigures d;
     ASSERT_TRUE(runner.RunDay(d, error)) << error;
-    EXPECT_FALSE(runner.finger().Shown("HUD/SaveNotice")) << "acknowledged through its OK control";
+    EXPECT_FALSE(runner.finger().Shown("NoticeCanvas/SaveNotice")) << "acknowledged through its OK control";
     EXPECT_EQ(d.cash, 40000) << "a new game";
 }
 

@@ -124,6 +124,8 @@ TEST_F(UITest, EveryKindOfChangeShowsInTheNextHitTest) {
          [&] { return upper->gameObject(); }},
         {"the lower one moved last among its siblings", [&] { lower->transform()->SetAsLastSibling(); },
          overlap, [&] { return lower->gameObject(); }},
+        {"and first again", [&] { lower->transform()->SetAsFirstSibling(); }, overlap,
+         [&] { return upper->gameObject(); }},
         {"its picture switched off", [&] { lower->gameObject()->GetComponent<Image>()->SetEnabled(false); },
          overlap, [&] { return upper->gameObject(); }},
         {"a control put under the canvas",

@@ -22,6 +22,7 @@
 #include "game/ui/ui_builder.h"
 #include "game/vehicles/vehicle_designer.h"
 #include "tests/support/engine_reset.h"
+#include "tests/support/finished_tutorial.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -48,6 +49,7 @@ class TownBusinessTest : public ::testing::Test {
         engine::Storage::SetDataDir(dir.string());
         engine::Log::SetCapture(true);
         game::RegisterGameScenes();
+        testsupport::WriteFinishedTutorialSave();  // a returning player's lot
         town = game::LoadTownData(std::string(FORECOURT_SOURCE_DIR) + "/data/town.json");
     }
     void TearDown() override {

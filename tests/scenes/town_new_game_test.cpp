@@ -8,7 +8,7 @@ namespace game::testing {
 namespace {
 
 TEST_F(TownTest, FirstStartIsANewGameAndWritesNothing) {
-    StartTown();
+    StartNewGame();
     EXPECT_EQ(PlayerManager::mCurrentCash, 40000);
     EXPECT_EQ(TextOf("HUD/MoneyPanel/mMoneyText"), "$40,000");
     EXPECT_EQ(FestivalManager::currentFestivalDay, 1);
@@ -88,6 +88,7 @@ TEST_F(TownTest, SceneHoldsTheNamedObjects) {
 
 TEST_F(TownTest, ADayRunsFromMorningToTheNextMorning) {
     StartTown();
+    DeleteSaves();  // the loaded saves are taken away: nothing of the day writes them before its end
     // Lamps are on in the early morning.
     EXPECT_TRUE(Cycle()->lightsOn);
     RunUntil(8, 0);

@@ -152,9 +152,10 @@ TEST_F(TownTest, TheLoadHandsEveryManagerItsValuesBeforeItStarts) {
 }
 
 TEST_F(TownTest, ANewGameRunsTheSameOrderFromTheSceneValues) {
-    StartTown();
+    StartNewGame();
     std::vector<std::string> order = kLoadOrder;
     order[1] = "NewGameRecord";
+    order.insert(order.end() - 1, "StartTutorial");  // a game with no progress runs the tutorial
     EXPECT_EQ(Save()->lastLoadSteps, order);
     EmployeeManager* em = EmployeeManager::Instance;
     ASSERT_NE(em, nullptr);

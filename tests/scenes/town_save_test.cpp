@@ -114,15 +114,18 @@ TEST_F(TownTest, AnUnreadableGameFileIsSetAsideAndReportedOnce) {
     engine::Log::ClearCaptured();
     StartTown();
     EXPECT_TRUE(FileExists("QuorbaneGame_GameSave.json.corrupt"));
-    EXPECT_FALSE(FileExists(SaveManager::kGameFile));
     EXPECT_TRUE(LogHas("QuorbaneGame_GameSave.json is unreadable"));
+    // A lot with a car has been played: no tutorial for it, and a fresh game file says so at once.
+    EXPECT_FALSE(TutorialRunning());
+    ASSERT_TRUE(FileExists(SaveManager::kGameFile));
+    EXPECT_EQ(ReadJson(SaveManager::kGameFile)["didTutorial"], true);
     // That part starts new; the lot still loads.
     EXPECT_EQ(PlayerManager::mCurrentCash, 40000);
     EXPECT_EQ(Fest()->vehOnLot.size(), 1u);
     ASSERT_TRUE(Save()->noticeObj->activeSelf());
     EXPECT_NE(Save()->noticeText->text.find("game"), std::string::npos);
     EXPECT_NE(Save()->noticeText->text.find(".corrupt"), std::string::npos);
-    TapButton("HUD/SaveNotice/NoticeOk");
+    TapButton("NoticeCanvas/SaveNotice/NoticeOk");
     EXPECT_FALSE(Save()->noticeObj->activeSelf());
     // The next save writes a fresh file and leaves the set-aside one alone.
     SaveManager::SaveDataToDisk();
@@ -362,7 +365,11 @@ TEST_F(TownTest, StartingOverDeletesTheFilesAndResetsEverything) {
     EXPECT_FALSE(GridTiles::selectingParkingTiles);
     EXPECT_FALSE(Cycle()->paused);
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.2f);
-    // The shop is locked again: its tab offers the unlock window.
+    // A new game: its tutorial runs again. Once it is over, the shop is locked again: its tab offers
+    // the unlock window.
+    ASSERT_TRUE(TutorialRunning());
+    ASSERT_NE(TutorialManager::tutMan, nullptr);
+    TutorialManager::tutMan->EndTutorial();
     TapButton("HUD/bottomBtns/Tab Mechanic");
     EXPECT_TRUE(Save()->unlockMechScreen->activeSelf());
 }

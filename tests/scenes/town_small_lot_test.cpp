@@ -31,6 +31,7 @@ class SmallLotTest : public TownTest {
         TownTest::SetUp();
         static const TownData data = SmallTown();
         engine::SceneManager::Register("Town", [](engine::Scene& s) { BuildTown(s, data); });
+        testsupport::WriteFinishedTutorialSave(true);  // of this lot
     }
 };
 

@@ -210,8 +210,7 @@ TEST_F(ServicesTest, ACarAwayInTheWashIsKeptWhenTheGameQuitsAtEachStage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
-        for (const char* f : {SaveManager::kGameFile, SaveManager::kTileFile, SaveManager::kEmployeeFile})
-            engine::Storage::Delete(f);
+        testsupport::WriteFinishedTutorialSave();  // each stage from a returning player's fresh lot
         StartHeld();
         UnlockWash();
         const std::vector<size_t> tiles = ParkingTiles(static_cast<size_t>(Lot()->curLotLevel));

@@ -25,6 +25,7 @@
 #include "game/time/world_clock.h"
 #include "game/ui/ui_builder.h"
 #include "game/vehicles/vehicle_statistics.h"
+#include "tests/support/finished_tutorial.h"
 #include "tests/support/scene_fixture.h"
 
 #include <gtest/gtest.h>
@@ -39,9 +40,21 @@ class TownTest : public testsupport::SceneFixture {
   protected:
     TownTest() : SceneFixture("town") {}
 
+    // The lot starts from the finished tutorial's save, as a returning player's does; a test of a
+    // first start begins with StartNewGame.
     void SetUp() override {
         SceneFixture::SetUp();
         RegisterGameScenes();
+        testsupport::WriteFinishedTutorialSave();
+    }
+    // No save files at all: a first start, with its tutorial.
+    static void StartNewGame(int frames = 1) {
+        DeleteSaves();
+        StartTown(frames);
+    }
+    static void DeleteSaves() {
+        for (const char* f : {SaveManager::kGameFile, SaveManager::kTileFile, SaveManager::kEmployeeFile})
+            engine::Storage::Delete(f);
     }
 
     static GridTiles* Grid() { return GridTiles::grScript; }

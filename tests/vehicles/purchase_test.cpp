@@ -246,6 +246,7 @@ TEST_F(ShopTest, LeavingForTheTitleSettlesAsTheQuitDoesAndSavesOnlyThen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        testsupport::WriteFinishedTutorialSave();
         StartTown();
         OwnModels(0, 1);
         if (c.buy) {
@@ -273,9 +274,7 @@ TEST_F(ShopTest, LeavingForTheTitleSettlesAsTheQuitDoesAndSavesOnlyThen) {
             EXPECT_TRUE(LogHas("refunded"));
         }
         engine::SceneManager::Shutdown(false);
-        engine::Storage::Delete(SaveManager::kGameFile);
-        engine::Storage::Delete(SaveManager::kTileFile);
-        engine::Storage::Delete(SaveManager::kEmployeeFile);
+        DeleteSaves();
     }
 }
 

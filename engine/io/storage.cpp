@@ -2,7 +2,10 @@
 
 #include "engine/core/log.h"
 
+#include <fmt/format.h>
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 
@@ -20,6 +24,11 @@ namespace {
 std::string gDir;
 std::string gResolved;
 
+std::mutex gFaultMutex;
+Storage::FaultHook gFault;
+
+int gLockFd = -1;
+
 std::string DefaultDir() {
     if (const char* e = std::getenv("FORECOURT_DATA_DIR"); e && *e) return e;
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "forecourt").string();
@@ -28,6 +37,16 @@ std::string DefaultDir() {
     return (fs::temp_directory_path() / "forecourt").string();
 }
 }  // namespace
+
+void Storage::SetFaultHook(FaultHook hook) {
+    std::lock_guard lock(gFaultMutex);
+    gFault = std::move(hook);
+}
+
+int Storage::Fault(Step step, const std::string& fileName) {
+    std::lock_guard lock(gFaultMutex);
+    return gFault ? gFault(step, fileName) : 0;
+}
 
 void Storage::SetDataDir(const std::string& dir) {
     gDir = dir;
@@ -74,51 +93,80 @@ std::optional<std::string> Storage::ReadAll(const std::string& fileName) {
     return ReadFile(PathOf(fileName));
 }
 
-bool Storage::WriteFileAtomic(const std::string& path, const std::string& contents, std::string* error) {
+bool Storage::WriteAndFlush(const std::string& path, const std::string& contents,
+                            const std::string& faultName, std::string* error) {
     auto fail = [&](const std::string& what) {
         if (error) *error = what + ": " + std::strerror(errno);
         return false;
     };
-    const fs::path target(path);
-    std::string tmpName = ".";
-    tmpName.append(target.filename().string()).append(".tmp");
-    const std::string tmp = (target.parent_path() / tmpName).string();
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create " + tmp);
+    // A step the fault hook fails sets errno as the system call would have.
+    auto faulted = [&](Step step) {
+        const int e = Fault(step, faultName);
+        if (e) errno = e;
+        return e != 0;
+    };
+    int fd =
+        faulted(Step::Create) ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("cannot create " + path);
+    auto abandon = [&](const std::string& what) {
+        const int e = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        errno = e;
+        return fail(what);
+    };
+    if (faulted(Step::Write)) return abandon("cannot write " + path);
     size_t off = 0;
     while (off < contents.size()) {
         ssize_t n = ::write(fd, contents.data() + off, contents.size() - off);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return fail("cannot write " + tmp);
+            return abandon("cannot write " + path);
         }
         off += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return fail("cannot flush " + tmp);
+    if (faulted(Step::Flush) || ::fsync(fd) != 0) return abandon("cannot flush " + path);
+    if (::close(fd) != 0) {
+        const int e = errno;
+        ::unlink(path.c_str());
+        errno = e;
+        return fail("cannot write " + path);
     }
-    ::close(fd);
+    return true;
+}
+
+bool Storage::WriteFileAtomic(const std::string& path, const std::string& contents, std::string* error) {
+    const fs::path target(path);
+    const std::string name = target.filename().string();
+    std::string tmpName = ".";
+    tmpName.append(name).append(".tmp");
+    const std::string tmp = (target.parent_path() / tmpName).string();
+    if (!WriteAndFlush(tmp, contents, name, error)) return false;
     if (crash_ == CrashPoint::AfterTempWrite) {
         crash_ = CrashPoint::None;
         if (error) *error = "simulated crash before rename";
         return false;
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    const int e = Fault(Step::Rename, name);
+    if (e || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        if (e) errno = e;
+        const int saved = errno;
         ::unlink(tmp.c_str());
-        return fail("cannot replace " + path);
+        if (error) *error = "cannot replace " + path + ": " + std::strerror(saved);
+        errno = saved;
+        return false;
     }
-    // Make the rename itself durable.
-    int dfd = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
-                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    SyncFolder(target.parent_path().string());
+    return true;
+}
+
+void Storage::SyncFolder(const std::string& folder) {
+    // Makes renames and removals in the folder durable.
+    int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
-    return true;
 }
 
 bool Storage::WriteAll(const std::string& fileName, const std::string& contents, std::string* error) {
@@ -131,24 +179,98 @@ bool Storage::WriteAll(const std::string& fileName, const std::string& contents,
 
 bool Storage::Delete(const std::string& fileName) {
     if (!IsSafeName(fileName)) return false;
+    if (const int e = Fault(Step::Remove, fileName)) {
+        errno = e;
+        return false;
+    }
     std::error_code ec;
     return fs::remove(PathOf(fileName), ec);
 }
 
-std::optional<std::string> Storage::MoveAside(const std::string& fileName, const std::string& suffix) {
-    if (!IsSafeName(fileName) || !Exists(fileName)) return std::nullopt;
+std::optional<std::string> Storage::FreeAsideName(const std::string& fileName, const std::string& suffix) {
     for (int i = 0; i < 1000; ++i) {
         std::string aside = fileName + suffix + (i ? "." + std::to_string(i) : "");
         std::error_code ec;
-        if (fs::exists(PathOf(aside), ec)) continue;
-        fs::rename(PathOf(fileName), PathOf(aside), ec);
-        if (ec) {
-            Log::Print("Cannot move {} aside: {}", fileName, ec.message());
-            return std::nullopt;
-        }
-        return aside;
+        if (!fs::exists(PathOf(aside), ec) && !ec) return aside;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> Storage::CopyAside(const std::string& fileName, const std::string& suffix) {
+    if (!IsSafeName(fileName) || !Exists(fileName)) return std::nullopt;
+    const auto text = ReadAll(fileName);
+    const auto aside = FreeAsideName(fileName, suffix);
+    if (!text || !aside) return std::nullopt;
+    std::string err;
+    if (!WriteAll(*aside, *text, &err)) {
+        Log::Print("Cannot keep a copy of {}: {}", fileName, err);
+        return std::nullopt;
+    }
+    return aside;
+}
+
+std::optional<std::string> Storage::MoveAside(const std::string& fileName, const std::string& suffix) {
+    if (!IsSafeName(fileName) || !Exists(fileName)) return std::nullopt;
+    const auto aside = FreeAsideName(fileName, suffix);
+    if (!aside) return std::nullopt;
+    std::error_code ec;
+    if (const int e = Fault(Step::Rename, fileName))
+        ec = std::error_code(e, std::generic_category());
+    else
+        fs::rename(PathOf(fileName), PathOf(*aside), ec);
+    if (ec) {
+        Log::Print("Cannot move {} aside: {}", fileName, ec.message());
+        return std::nullopt;
+    }
+    return aside;
+}
+
+Storage::LockResult Storage::LockDataDir(const std::string& fileName) {
+    LockResult r;
+    if (gLockFd >= 0) {
+        r.held = true;
+        return r;
+    }
+    if (!IsSafeName(fileName)) {
+        r.error = "not a plain file name: " + fileName;
+        return r;
+    }
+    const std::string path = PathOf(fileName);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        r.error = fmt::format("cannot open the lock file {}: {}", path, std::strerror(errno));
+        return r;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        if (e == EWOULDBLOCK) {
+            r.inUse = true;
+            char buf[32] = {};
+            const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+            if (n > 0) r.otherPid = std::strtol(buf, nullptr, 10);
+            r.error = fmt::format("{} is in use by another copy of the game", DataDir());
+        } else {
+            r.error = fmt::format("cannot lock {}: {}", path, std::strerror(e));
+        }
+        ::close(fd);
+        return r;
+    }
+    // The holder's process id, for the message a second copy prints. Written after the lock is
+    // held, so a reader that sees a number sees the holder's.
+    const std::string pid = std::to_string(static_cast<long>(::getpid())) + "\n";
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t w = ::pwrite(fd, pid.data(), pid.size(), 0);
+    }
+    gLockFd = fd;
+    r.held = true;
+    return r;
+}
+
+void Storage::UnlockDataDir() {
+    if (gLockFd < 0) return;
+    ::flock(gLockFd, LOCK_UN);
+    ::close(gLockFd);
+    gLockFd = -1;
 }
 
 }  // namespace engine

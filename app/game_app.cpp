@@ -6,6 +6,7 @@
 #include "app/game_data.h"
 #include "app/mesh_gallery.h"
 #include "app/output_check.h"
+#include "app/save_audit.h"
 #include "app/shortcuts.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_settings.h"
@@ -685,12 +686,31 @@ int RunWindowed(const Options& o) {
     return 0;
 }
 
+bool TakeDataFolder(std::string& error) {
+    const auto lock = engine::Storage::LockDataDir(kLockFile);
+    if (lock.inUse) {
+        error = fmt::format(
+            "the data folder {} is in use by another copy of the game{}; close that one or "
+            "start this one with another --data-dir",
+            engine::Printable(engine::Storage::DataDir(), 300),
+            lock.otherPid > 0 ? fmt::format(" (process {})", lock.otherPid) : std::string());
+        return false;
+    }
+    if (!lock.held) std::fprintf(stderr, "forecourt: %s; going on without the lock\n", lock.error.c_str());
+    InstallSaveAudit();
+    return true;
+}
+
 int Run(const Options& o) {
     std::string error;
     if (!PrepareGame(o, error) ||
         (!o.screenshot.empty() && !CheckOutputFile("--screenshot", o.screenshot, error))) {
         Fail(error);
-        return 2;
+        return kExitUsage;
+    }
+    if (!TakeDataFolder(error)) {
+        Fail(error);
+        return kExitFolderInUse;
     }
     if (o.headless) return RunHeadless(o);
     if (!o.screenshot.empty()) return RunScreenshot(o);

@@ -11,6 +11,12 @@ namespace app {
 // Registers the scenes, seeds the random draws, sets the data folder and plays the input script.
 // Returns false with a message when something named on the command line is unusable.
 bool PrepareGame(const Options& o, std::string& error);
+// One game per data folder: takes the folder's lock for the life of the process. False with the
+// message to print when another copy holds it (the run then stops with kExitFolderInUse). A folder
+// where no lock file can be made (read-only) is used without one, said once on standard error.
+bool TakeDataFolder(std::string& error);
+// The name of the lock file in the data folder.
+inline constexpr const char* kLockFile = "forecourt.lock";
 // The scene a run starts in.
 std::string StartSceneName(const Options& o);
 

@@ -70,6 +70,35 @@ class Progress {
     bool shown_ = false;
 };
 
+// Says on standard error when saving stops working and when it works again, once each time.
+class SaveWatch {
+  public:
+    explicit SaveWatch(Progress& progress) : progress_(progress) {}
+    void Check() {
+        const uint64_t gen = game::SaveManager::Writer().generation();
+        if (gen == seen_) return;
+        seen_ = gen;
+        const game::SaveManager::SaveHealth h = game::SaveManager::Health();
+        if (h.failing == failing_) return;
+        failing_ = h.failing;
+        progress_.Clear();
+        if (failing_)
+            std::fprintf(
+                stderr,
+                "forecourt: your game could not be saved: %s (%s); the run goes on and tries again at "
+                "every save\n",
+                h.reason.c_str(), h.detail.c_str());
+        else
+            std::fprintf(stderr, "forecourt: saving works again; the game is saved\n");
+        std::fflush(stderr);
+    }
+
+  private:
+    Progress& progress_;
+    uint64_t seen_ = ~0ull;
+    bool failing_ = false;
+};
+
 }  // namespace
 
 std::string DaysCsv(const std::vector<DayFigures>& days) {
@@ -119,13 +148,17 @@ int RunHeadlessDays(const Options& o) {
     std::string error;
     if (!PrepareGame(prepared, error)) {
         Fail(error);
-        return 2;
+        return kExitUsage;
     }
     // The outputs are checked before the days run, so a long run never ends in an unwritable file.
     if ((!o.report.empty() && !CheckOutputFile("--report", o.report, error)) ||
         (!o.plot.empty() && !CheckOutputFile("--plot", o.plot, error))) {
         Fail(error);
-        return 2;
+        return kExitUsage;
+    }
+    if (!TakeDataFolder(error)) {
+        Fail(error);
+        return kExitFolderInUse;
     }
     if (o.width) {
         engine::Screen::width = *o.width;
@@ -151,11 +184,15 @@ int RunHeadlessDays(const Options& o) {
     if (saves)
         for (const std::string& notice : saves->loadNotices) Fail(notice);
 
+    if (saves && !saves->lastRecoveryNote.empty()) Fail(saves->lastRecoveryNote);
+
     std::vector<DayFigures> days;
     Progress progress(*o.days);
+    SaveWatch watch(progress);
     int status = 0;
     for (int64_t i = 0; i < *o.days; ++i) {
         runner.afterFrame = [&] {
+            watch.Check();
             if ((runner.frames() & 255) == 0) progress.Update(static_cast<int>(i), runner.simulatedSeconds());
         };
         DayFigures d;
@@ -182,8 +219,23 @@ int RunHeadlessDays(const Options& o) {
             m.designs, m.purchases, m.parked, m.hires, m.marketing, m.lotLevels, m.unlocks, m.repairs,
             m.washes, m.failed);
     }
-    engine::SceneManager::Shutdown(true);
+    engine::SceneManager::Shutdown(true);  // the quit's save, waited for
     engine::Settings::Save();
+    watch.Check();
+    // The saves in one line; a run whose saves failed ends with its own status.
+    const game::SaveManager::SaveHealth health = game::SaveManager::Health();
+    if (health.failed == 0) {
+        std::fprintf(stderr, "forecourt: %llu saves, none failed\n",
+                     static_cast<unsigned long long>(health.saves));
+    } else {
+        std::fprintf(stderr, "forecourt: %llu of %llu saves failed (%s); %s\n",
+                     static_cast<unsigned long long>(health.failed),
+                     static_cast<unsigned long long>(health.saves), health.reason.c_str(),
+                     health.failing
+                         ? "the files on disk are the last save that went through, not the end of this run"
+                         : "a later save went through, so the files on disk are the end of this run");
+        if (status == 0) status = kExitSavesFailed;
+    }
 
     if (!o.report.empty()) {
         if (!WriteWholeFile(o.report, DaysCsv(days), error)) {

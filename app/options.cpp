@@ -44,7 +44,13 @@ std::string UsageText() {
            "\n"
            "In the game: drag to pan, wheel or pinch to zoom, right button or two-finger twist to turn;\n"
            "Escape closes a window or opens the menu, Space pauses, M mutes the sound, F11 full screen,\n"
-           "F1 debug overlay.\n";
+           "F1 debug overlay.\n"
+           "\n"
+           "One copy of the game at a time uses a data folder; a second one started on it stops at once.\n"
+           "\n"
+           "Exit status: 0 done; 1 a game data file is broken or the run could not go on; 2 a mistake on\n"
+           "the command line; 3 the data folder is in use by another copy of the game; 4 (--days) a save\n"
+           "could not be written (the day lines and the last line on standard error count them).\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {

@@ -7,6 +7,13 @@
 
 namespace app {
 
+// The program's exit status (also in the help text and the README).
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;       // a broken game data file, a run that could not go on
+inline constexpr int kExitUsage = 2;        // a mistake on the command line
+inline constexpr int kExitFolderInUse = 3;  // another copy of the game uses the data folder
+inline constexpr int kExitSavesFailed = 4;  // headless days: a save did not reach the disk
+
 struct Options {
     bool headless = false;
     std::optional<int64_t> frames;  // stop after N frames

@@ -30,7 +30,8 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return (fs::path(folder) / name).string();
 }
 
-std::optional<std::vector<Entry>> ParseJournal(const std::string& text, const std::vector<std::string>& known) {
+std::optional<std::vector<Entry>> ParseJournal(const std::string& text,
+                                               const std::vector<std::string>& known) {
     std::istringstream in(text);
     std::string line;
     if (!std::getline(in, line) || line != kJournalHead) return std::nullopt;
@@ -94,7 +95,8 @@ uint64_t FileSet::Digest(std::string_view bytes) {
     return h;
 }
 
-bool FileSet::Commit(const std::string& folder, const std::vector<const std::string*>& texts, Failure& failure) {
+bool FileSet::Commit(const std::string& folder, const std::vector<const std::string*>& texts,
+                     Failure& failure) {
     auto fail = [&](const std::string& file, const std::string& message) {
         failure.file = file;
         failure.errnum = errno;
@@ -176,7 +178,8 @@ FileSet::Recovery FileSet::Recover(const std::string& folder) {
         if (!removed.empty() || text) {
             r.outcome = Outcome::Undone;
             r.note = fmt::format("an unfinished save was undone; the files are the set saved before it ({})",
-                                 removed.empty() ? std::string("an unreadable journal") : fmt::format("{}", fmt::join(removed, ", ")));
+                                 removed.empty() ? std::string("an unreadable journal")
+                                                 : fmt::format("{}", fmt::join(removed, ", ")));
         }
         return r;
     }
@@ -207,8 +210,9 @@ FileSet::Recovery FileSet::Recover(const std::string& folder) {
     std::vector<std::string> stale;
     RemoveStaleTemporaries(folder, stale);
     r.outcome = Outcome::Finished;
-    r.note = finished.empty() ? std::string("a finished save's journal was cleared")
-                              : fmt::format("an interrupted save was finished ({})", fmt::join(finished, ", "));
+    r.note = finished.empty()
+                 ? std::string("a finished save's journal was cleared")
+                 : fmt::format("an interrupted save was finished ({})", fmt::join(finished, ", "));
     if (!odd.empty())
         r.note += fmt::format("; {} did not match the journal and {} kept as found", fmt::join(odd, ", "),
                               odd.size() == 1 ? "was" : "were");

@@ -117,6 +117,7 @@ void SetWriter::Write(Pending& p) {
     // A file whose text is the one it last wrote is left alone, unless it went missing.
     std::vector<const std::string*> changed(names.size(), nullptr);
     for (size_t i = 0; i < names.size(); ++i) {
+        if (p.texts[i].empty()) continue;  // this set leaves the file alone
         std::error_code ec;
         const bool same = !last_[i].empty() && p.texts[i] == last_[i] &&
                           std::filesystem::exists(std::filesystem::path(p.folder) / names[i], ec);

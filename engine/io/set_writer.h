@@ -42,9 +42,10 @@ class SetWriter {
     Mode mode() const { return mode_; }
     const FileSet& set() const { return set_; }
 
-    // Hands over the newest text of every file of the set (texts[i] for set().names()[i]), to be
-    // written into `folder`. The strings are swapped with buffers the writer no longer needs, so
-    // the caller's next texts reuse their memory. Returns the hand-over's number (1, 2, ...).
+    // Hands over the newest text of every file of the set (texts[i] for set().names()[i]; an empty
+    // text leaves that file as it is), to be written into `folder`. The strings are swapped with buffers the
+    // writer no longer needs, so the caller's next texts reuse their memory. Returns the hand-over's number
+    // (1, 2, ...).
     uint64_t Submit(const std::string& folder, std::vector<std::string>& texts);
     // Waits until every set handed over is written or has failed.
     void Flush();
@@ -58,11 +59,11 @@ class SetWriter {
     void Forget();
 
     struct Status {
-        uint64_t generation = 0;  // changes whenever anything below changes
-        uint64_t submitted = 0;   // sets handed over
-        uint64_t written = 0;     // hand-overs whose set reached the disk
-        uint64_t failed = 0;      // hand-overs whose set did not
-        bool failing = false;     // the newest attempt failed
+        uint64_t generation = 0;       // changes whenever anything below changes
+        uint64_t submitted = 0;        // sets handed over
+        uint64_t written = 0;          // hand-overs whose set reached the disk
+        uint64_t failed = 0;           // hand-overs whose set did not
+        bool failing = false;          // the newest attempt failed
         FileSet::Failure lastFailure;  // of the newest failed attempt
     };
     Status status() const;
@@ -76,7 +77,7 @@ class SetWriter {
     struct Pending {
         std::string folder;
         std::vector<std::string> texts;
-        uint64_t upTo = 0;  // the newest hand-over it holds
+        uint64_t upTo = 0;   // the newest hand-over it holds
         uint64_t count = 0;  // hand-overs it holds
     };
     void Run();
@@ -90,7 +91,7 @@ class SetWriter {
     bool hasWaiting_ = false;
     bool busy_ = false;
     bool stop_ = false;
-    Pending working_;                 // the writer thread's (or the inline call's) set
+    Pending working_;                // the writer thread's (or the inline call's) set
     std::vector<std::string> last_;  // what each file holds since the last write ("" unknown)
     std::string lastFolder_;
     std::vector<std::string> spare_;  // buffers handed back to the caller

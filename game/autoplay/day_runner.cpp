@@ -5,6 +5,7 @@
 #include "game/core/festival_manager.h"
 #include "game/core/player_manager.h"
 #include "game/customers/npc_manager.h"
+#include "game/flow/save_manager.h"
 #include "game/sales/reports_manager.h"
 #include "game/services/car_wash.h"
 #include "game/services/mechanic_shop.h"
@@ -37,10 +38,13 @@ std::string DayFigures::Line() const {
     auto money = [](int64_t v) {
         return FormatMoney(static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)));
     };
-    return fmt::format(
+    std::string line = fmt::format(
         "day {}: {} cars sold, sales {}, profit {}, service {}, wages {}, cash {}, served {}, sent away {}",
         day, carsSold, money(sales), money(profit), money(serviceRevenue), money(wages), money(cash), served,
         sentAway);
+    if (savesFailed > 0)
+        line += fmt::format(", {} {} failed", savesFailed, savesFailed == 1 ? "save" : "saves");
+    return line;
 }
 
 DayRunner::DayRunner(RunSettings settings) : settings_(settings), finger_([this] { Step(); }) {
@@ -82,6 +86,7 @@ void DayRunner::MarkDayStart() {
     repairsAtStart_ = Repairs();
     washesAtStart_ = Washes();
     framesAtStart_ = frames_;
+    savesFailedAtStart_ = SaveManager::Health().failed;
     Autoplayer::sentAwayAtDayStart_ = sentAwayAtStart_;
     Autoplayer::servedAtDayStart_ = servedAtStart_;
 }
@@ -143,6 +148,10 @@ bool DayRunner::RunDay(DayFigures& out, std::string& error) {
     out.sentAway = (nm ? nm->customersSentAway : 0) - sentAwayAtStart_;
     out.repairs = Repairs() - repairsAtStart_;
     out.washes = Washes() - washesAtStart_;
+    // The day's saves are all written (or failed) before they are counted: the count is the same
+    // however fast the disk is.
+    SaveManager::FlushSaves();
+    out.savesFailed = static_cast<int64_t>(SaveManager::Health().failed - savesFailedAtStart_);
 
     // Close the summary as a player would; the next day starts with the first frame after it.
     if (!AnswerWindows()) {

@@ -30,11 +30,12 @@ struct DayFigures {
     int sentAway = 0;            // customers who left without one
     int repairs = 0;             // cars the mechanic shop repaired
     int washes = 0;              // cars that came out of the car wash
+    int64_t savesFailed = 0;     // saves of the day whose files did not reach the disk
     int64_t frames = 0;          // frames the day took (its summary included)
     double simSeconds = 0.0;     // real seconds a player would have waited for it
 
     // "day 3: 4 cars sold, sales $98,400, profit $21,300, service $0, wages $178, cash $61,200, served 9,
-    // sent away 5"
+    // sent away 5", and ", 2 saves failed" when a save of the day failed
     std::string Line() const;
 };
 
@@ -89,6 +90,7 @@ class DayRunner {
     int64_t nextThink_ = 0;
     // Counters at the start of the day under way.
     int soldAtStart_ = 0;
+    uint64_t savesFailedAtStart_ = 0;
     int64_t salesAtStart_ = 0, profitAtStart_ = 0, serviceAtStart_ = 0, wagesAtStart_ = 0;
     int servedAtStart_ = 0, sentAwayAtStart_ = 0;
     int repairsAtStart_ = 0, washesAtStart_ = 0;

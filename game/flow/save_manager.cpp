@@ -30,7 +30,10 @@
 #include "game/vehicles/vehicle_designer.h"
 #include "game/vehicles/vehicle_statistics.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <memory>
 
 namespace game {
 namespace {
@@ -38,6 +41,33 @@ engine::StaticReset gReset([] {
     SaveManager::saveMan = nullptr;
     SaveManager::empDat = EmployeeData{};
 });
+
+std::unique_ptr<engine::SetWriter>& WriterSlot() {
+    static std::unique_ptr<engine::SetWriter> writer;
+    return writer;
+}
+
+engine::SetWriter::Mode gWriterMode = engine::SetWriter::kBuildMode;
+
+// Why a save failed, in the player's words.
+std::string ReasonFor(int errnum) {
+    switch (errnum) {
+        case ENOSPC:
+        case EDQUOT:
+            return "the disk is full";
+        case EACCES:
+        case EPERM:
+            return "the save folder may not be written to";
+        case EROFS:
+            return "the save folder is on a read-only disk";
+        case EIO:
+            return "the disk reported an error";
+        case 0:
+            return "the save files could not be written";
+        default:
+            return std::strerror(errnum);
+    }
+}
 
 constexpr const char* kNewMascotName = "Brasterkin";
 constexpr int kNewMascotNumber = 3;
@@ -73,9 +103,76 @@ bool ValidClockTime(const TimeStamp& t) {
 }
 }  // namespace
 
+engine::SetWriter& SaveManager::Writer() {
+    auto& w = WriterSlot();
+    if (!w)
+        w = std::make_unique<engine::SetWriter>(
+            engine::FileSet({kGameFile, kTileFile, kEmployeeFile}, kJournalFile), gWriterMode);
+    return *w;
+}
+
+void SaveManager::UseWriterMode(engine::SetWriter::Mode mode) {
+    WriterSlot().reset();  // flushes the old one
+    gWriterMode = mode;
+}
+
+void SaveManager::FlushSaves() {
+    if (WriterSlot()) WriterSlot()->Flush();
+}
+
+SaveManager::SaveHealth SaveManager::Health() {
+    SaveHealth h;
+    if (!WriterSlot()) return h;
+    const auto st = WriterSlot()->status();
+    h.saves = st.submitted;
+    h.failed = st.failed;
+    h.failing = st.failing;
+    if (st.failed > 0) {
+        h.reason = ReasonFor(st.lastFailure.errnum);
+        h.detail = st.lastFailure.message;
+    }
+    return h;
+}
+
+std::string SaveManager::FailureNotice(const std::string& reason) {
+    return fmt::format("Your game could not be saved: {}.\nPlay on: the game tries again at every save.",
+                       reason);
+}
+
 void SaveManager::Awake() {
     // The coordinator registers the save manager when it wakes; waking first does the same.
     if (saveMan != this) DoSaveManagerAwake();
+}
+
+void SaveManager::Update() {
+    CheckSaveHealth();
+}
+
+void SaveManager::CheckSaveHealth() {
+    if (!WriterSlot()) return;
+    const uint64_t gen = WriterSlot()->generation();
+    if (gen == seenGeneration_) return;
+    seenGeneration_ = gen;
+    const SaveHealth h = Health();
+    if (h.failing && !showingFailure_) {
+        engine::Log::Print("Saving failed: {}", h.detail);
+        if (failureText) failureText->text = FailureNotice(h.reason);
+        if (failureObj) failureObj->SetActive(true);
+        showingFailure_ = true;
+    } else if (h.failing && failureText) {
+        failureText->text = FailureNotice(h.reason);  // the reason may have changed
+    } else if (!h.failing && showingFailure_) {
+        engine::Log::Print("Saving works again");
+        if (failureObj) failureObj->SetActive(false);
+        showingFailure_ = false;
+    }
+}
+
+void SaveManager::OnDestroy() {
+    // A scene change waits for the files: the next scene reads them.
+    FlushSaves();
+    if (saveMan == this) saveMan = nullptr;
+    if (saver == this) saver = nullptr;
 }
 
 void SaveManager::DoSaveManagerAwake() {
@@ -125,6 +222,15 @@ SaveManager::FileState SaveManager::ReadFile(const char* name, Record& into) {
 
 void SaveManager::Load() {
     lastLoadSteps.clear();
+    // A save a crash interrupted is finished or undone before anything is read: the three files
+    // are then one set.
+    const engine::FileSet::Recovery rec = Writer().Recover(engine::Storage::DataDir());
+    lastRecoveryNote = rec.note;
+    if (rec.outcome != engine::FileSet::Outcome::Clean) engine::Log::Print("Saves: {}", rec.note);
+    if (rec.outcome == engine::FileSet::Outcome::Stuck)
+        loadNotices.push_back(
+            "Your last save could not be finished, so some of it may be older. The game "
+            "finishes it at the next save or start.");
     // The managers publish themselves when they wake; the builder wakes them all before this runs.
     Step("LoadJSONData");
     LoadJSONData();
@@ -490,29 +596,20 @@ void SaveManager::CopyLiveIntoRecords() {
 bool SaveManager::Save() {
     const auto t0 = std::chrono::steady_clock::now();
     CopyLiveIntoRecords();
-    bool ok = true;
-    // A file whose text is the same as the one this session last wrote is not written again: each
-    // write is flushed to disk, and most saves change only the game file.
-    auto write = [&](const char* name, bool blocked, auto& record, std::string& last) {
-        if (blocked) return;
-        buffer_.clear();
-        savejson::WriteTo(buffer_, record);
-        if (buffer_ == last && engine::Storage::Exists(name)) return;
-        std::string err;
-        if (!engine::Storage::WriteAll(name, buffer_, &err)) {
-            engine::Log::Print("Could not write {}: {}", name, err);
-            last.clear();
-            ok = false;
-            return;
-        }
-        last.swap(buffer_);
-    };
-    write(kGameFile, blockGame_, saveDat, lastGame_);
-    write(kTileFile, blockTile_, tileDat, lastTile_);
-    write(kEmployeeFile, blockStaff_, empDat, lastStaff_);
+    // The main thread only makes the texts; the writer compares them with what it last wrote and
+    // writes the changed ones as one set. A file that could not be set aside is never written.
+    texts_.resize(3);
+    for (auto& t : texts_) t.clear();
+    if (!blockGame_) savejson::WriteTo(texts_[0], saveDat);
+    if (!blockTile_) savejson::WriteTo(texts_[1], tileDat);
+    if (!blockStaff_) savejson::WriteTo(texts_[2], empDat);
+    if (onTextsMade) onTextsMade(texts_);
+    engine::SetWriter& w = Writer();
+    w.Submit(engine::Storage::DataDir(), texts_);
     lastSaveMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    return ok;
+    if (w.mode() == engine::SetWriter::Mode::Inline) CheckSaveHealth();
+    return !w.status().failing;
 }
 
 void SaveManager::SetMascot() {
@@ -592,6 +689,7 @@ void SaveManager::CheckWiring() const {
     FC_ASSERT(dayCycle, "SaveManager.dayCycle is wired");
     FC_ASSERT(parkingLot, "SaveManager.parkingLot is wired");
     FC_ASSERT(noticeObj && noticeText, "SaveManager.noticeObj and noticeText are wired");
+    FC_ASSERT(failureObj && failureText, "SaveManager.failureObj and failureText are wired");
     FC_ASSERT(mechanicButton && unlockMechScreen,
               "SaveManager.mechanicButton and unlockMechScreen are wired");
     FC_ASSERT(unlockCarwashScreen, "SaveManager.unlockCarwashScreen is wired");
@@ -609,9 +707,8 @@ void SaveManager::ResetJson() {
 }
 
 void SaveManager::Discard() {
-    engine::Storage::Delete(kTileFile);
-    engine::Storage::Delete(kGameFile);
-    engine::Storage::Delete(kEmployeeFile);
+    // Nothing that waits for the writer may bring them back.
+    Writer().RemoveAll(engine::Storage::DataDir());
 }
 
 void SaveManager::OnApplicationQuit() {
@@ -622,6 +719,8 @@ void SaveManager::OnApplicationQuit() {
         Save();
     else
         Discard();  // quitting during the tutorial leaves nothing behind: the next start is a new game
+    FlushSaves();   // the process may end right after this
+    CheckSaveHealth();
 }
 
 }  // namespace game

@@ -2,11 +2,13 @@
 // Owns the three save records, writes them as three JSON files in the data folder, reads them back
 // when the lot starts, rebuilds the lot from the tile record and hands every manager its values.
 #include "engine/core/component.h"
+#include "engine/io/set_writer.h"
 #include "game/core/save_records.h"
 #include "game/core/save_request.h"
 #include "game/guidance/tutorial_manager.h"
 #include "game/time/time_stamp.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,34 @@ class SaveManager : public engine::Component, public SaveRequest, public Tutoria
     static constexpr const char* kGameFile = "QuorbaneGame_GameSave.json";
     static constexpr const char* kTileFile = "QuorbaneGame_TileSave.json";
     static constexpr const char* kEmployeeFile = "QuorbaneGame_EmployeeSave.json";
+    // The three files change as one set; this small file beside them is the set's journal while a
+    // save of two or more of them is under way (engine/io/file_set.h). An older game's folder has
+    // none and loads as it is.
+    static constexpr const char* kJournalFile = "QuorbaneGame_SaveJournal.txt";
+
+    // The one writer of the three files, for the whole process (it outlives the scenes, so a scene
+    // change waits for it). Its mode is the build's (a thread) unless UseWriterMode chose another.
+    static engine::SetWriter& Writer();
+    // Flushes the writer and starts a new one in `mode` (tests: inline saves are on disk at once).
+    static void UseWriterMode(engine::SetWriter::Mode mode);
+    // Waits until every save handed to the writer is on disk or has failed.
+    static void FlushSaves();
+
+    // How saving goes, as the writer last said (saves are hand-overs of the three texts).
+    struct SaveHealth {
+        uint64_t saves = 0;    // handed to the writer in this process
+        uint64_t failed = 0;   // whose files did not reach the disk
+        bool failing = false;  // the newest save failed
+        std::string reason;    // why, in the player's words ("the disk is full")
+        std::string detail;    // the system's words, with the file, for the log
+    };
+    static SaveHealth Health();
+    // "Your game could not be saved: <reason>."
+    static std::string FailureNotice(const std::string& reason);
+
+    // Called with the three texts each save makes, before they go to the writer (the kill test's
+    // audit records them; an empty text is a file this save leaves alone).
+    static inline std::function<void(const std::vector<std::string>& texts)> onTextsMade;
 
     static inline SaveManager* saveMan = nullptr;
     // saveDat, the game record, is SaveRequest::saveDat.
@@ -91,11 +121,21 @@ class SaveManager : public engine::Component, public SaveRequest, public Tutoria
     std::vector<std::string> loadNotices;
     engine::GameObject* noticeObj = nullptr;
     engine::Text* noticeText = nullptr;
+    // The notice that a save failed: shown while saving fails, gone once a save goes through. It
+    // takes no taps, so play goes on under it.
+    engine::GameObject* failureObj = nullptr;
+    engine::Text* failureText = nullptr;
+    // What the start did with a save a crash had interrupted (empty: nothing to do).
+    std::string lastRecoveryNote;
     // The steps the last load ran, in order (for the inspector and the tests).
     std::vector<std::string> lastLoadSteps;
 
     void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
     void OnApplicationQuit() override;
+    // Shows or hides the failure notice after what the writer last said (each frame does).
+    void CheckSaveHealth();
 
     void DoSaveManagerAwake();
     // Asserts that the scene builder wired every reference the load and save use (once, at build).
@@ -121,9 +161,11 @@ class SaveManager : public engine::Component, public SaveRequest, public Tutoria
 
     // The whole load on this instance (LoadGameData calls it).
     void Load() override;
-    // Copies the live values into the records and writes the three files; false when a write failed.
+    // Copies the live values into the records, makes the three texts and hands them to the writer.
+    // False when a save is known to have failed: inline, this one; on the writer thread, the newest
+    // one the writer has finished.
     bool Save() override;
-    // Time spent in the last Save (for the inspector).
+    // Time the main thread spent in the last Save (for the inspector and the save benchmark).
     double lastSaveMilliseconds = 0.0;
     // The last load read a saved game file (a new game when there was none or it was set aside).
     bool ContinuedSavedGame() const { return savedGame_; }
@@ -140,8 +182,9 @@ class SaveManager : public engine::Component, public SaveRequest, public Tutoria
     void RestoreTile(size_t i);
     void Step(std::string_view name) { lastLoadSteps.emplace_back(name); }
 
-    std::string buffer_;                           // reused for every write
-    std::string lastGame_, lastTile_, lastStaff_;  // the texts last written this session
+    std::vector<std::string> texts_;   // the three texts, reused for every save
+    uint64_t seenGeneration_ = ~0ull;  // the writer's status generation last looked at
+    bool showingFailure_ = false;
     // A file that could not be set aside is never written over this session.
     bool blockGame_ = false, blockTile_ = false, blockStaff_ = false;
     bool savedGame_ = false;  // the last load found a readable game file

@@ -222,6 +222,17 @@ void BuildHud(Scene& s, const TownData& d, FestivalManager* fest, PlayerManager*
     noticeObj->SetActive(false);
     save->noticeObj = noticeObj;
 
+    // A save that failed: a dark card under the clock while saving fails, gone once a save goes
+    // through. It takes no taps, so play goes on under it.
+    engine::Image* failure = ui::Panel(c, "SaveFailure", ui::kTop, {0, -104}, {640, 76}, ui::colour::kBar);
+    failure->raycastTarget = false;
+    ui::Panel(failure->transform(), "Stripe", ui::kLeft, {0, 0}, {8, 76}, ui::colour::kDanger, 4.0f)
+        ->raycastTarget = false;
+    save->failureText = ui::Label(failure->transform(), "FailureText", "", ui::kLeft, {24, 0}, {600, 70},
+                                  18.0f, ui::colour::kOnDark, engine::TextAnchor::MiddleLeft);
+    save->failureObj = failure->gameObject();
+    save->failureObj->SetActive(false);
+
     // The bottom bar. Menu and Mechanic are wired here; the builders of the other windows wire their
     // tabs (until one does, its tab is greyed).
     engine::Image* bar = ui::Panel(c, "bottomBtns", ui::kBottom, {0, 10}, {1240, 84}, ui::colour::kBar);

@@ -2,7 +2,12 @@
 // it meets is one clear line and an exit status, never a crash, a hang or raw bytes on the terminal.
 #include "engine/core/printable.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
@@ -13,6 +18,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -247,6 +254,45 @@ TEST_F(CommandLine, TheReadmesFirstTenMinutesPlayAsWritten) {
     // $40,000 - $25,000 design - $12,500 car - $100 hire - $500 marketing + $15,900 sale + $159 deal.
     EXPECT_EQ(game["curCash"], 17959) << "the negotiation's bonus paid";
     EXPECT_EQ(game["xp"], 160) << "the deal's experience";
+}
+
+// One game per data folder: a second copy on a folder in use stops at once with its own status and
+// a line naming the first; once the first dies (kill -9, no clean-up at all) the folder is free.
+TEST_F(CommandLine, ASecondCopyOnAFolderInUseStopsAndADeadCopysLockIsGone) {
+    const std::string saves = (dir / "saves").string();
+    std::vector<std::string> args = {FORECOURT_EXE, "--headless", "--days", "1000",
+                                     "--autoplay",  "--data-dir", saves};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t first = 0;
+    ASSERT_EQ(posix_spawn(&first, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // The first copy holds the lock once its process id is in the lock file.
+    const fs::path lockFile = dir / "saves" / "forecourt.lock";
+    for (int i = 0; i < 1000 && ReadText(lockFile) != std::to_string(first) + "\n"; ++i) ::usleep(10000);
+    ASSERT_EQ(ReadText(lockFile), std::to_string(first) + "\n");
+
+    for (const std::vector<std::string>& second :
+         {std::vector<std::string>{"--headless", "--days", "1"}, std::vector<std::string>{"--headless"},
+          std::vector<std::string>{"--screenshot", At("x.png"), "--frames", "1"}}) {
+        const Ran r = Run(second);
+        EXPECT_EQ(r.status, 3) << second[0] << ": " << r.err;
+        ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
+        EXPECT_NE(r.err.find("is in use by another copy of the game (process " + std::to_string(first) + ")"),
+                  std::string::npos)
+            << r.err;
+    }
+
+    ASSERT_EQ(::kill(first, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    const Ran after = Run({"--headless", "--days", "1"});
+    EXPECT_EQ(after.status, 0) << after.err;
 }
 
 }  // namespace

@@ -86,6 +86,7 @@ class DaysTest : public ::testing::Test {
     }
 
     static std::string ReadFile(const std::filesystem::path& p) {
+        SaveManager::FlushSaves();
         std::ifstream in(p, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();

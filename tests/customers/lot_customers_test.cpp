@@ -505,13 +505,13 @@ TEST_F(LotTaps, TheStaffTabOpensTheStaffScreenAndHiresAtTheCaptionsPrice) {
     EXPECT_EQ(scene()->FindGameObjectsWithTag("NPC_Sales").size(), 1u);
     // The hire reaches the save files at the next save, with the roster's stats.
     game::SaveManager::SaveDataToDisk();
-    const auto text = engine::Storage::ReadAll(game::SaveManager::kGameFile);
+    const auto text = ReadText(game::SaveManager::kGameFile);
     ASSERT_TRUE(text.has_value());
     game::GameData back;
     ASSERT_TRUE(game::savejson::Read(*text, back).ok);
     ASSERT_TRUE(back.hired_Sales);
     EXPECT_TRUE((*back.hired_Sales)[0]);
-    const auto staffText = engine::Storage::ReadAll(game::SaveManager::kEmployeeFile);
+    const auto staffText = ReadText(game::SaveManager::kEmployeeFile);
     ASSERT_TRUE(staffText.has_value());
     game::EmployeeData emp;
     ASSERT_TRUE(game::savejson::Read(*staffText, emp).ok);

@@ -134,9 +134,8 @@ TEST_F(FileSetTest, AFailedStepBeforeTheJournalKeepsTheOldSet) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (size_t i = 0; i < kNames.size(); ++i) Put(kNames[i], kOld[i]);
-        Storage::SetFaultHook([&](Storage::Step s, const std::string& f) {
-            return s == c.step && f == c.file ? c.errnum : 0;
-        });
+        Storage::SetFaultHook(
+            [&](Storage::Step s, const std::string& f) { return s == c.step && f == c.file ? c.errnum : 0; });
         FileSet::Failure f;
         EXPECT_FALSE(set.Commit(dir.string(), Ptrs(kNew), f));
         EXPECT_EQ(f.file, c.file);
@@ -199,7 +198,7 @@ TEST_F(FileSetTest, RecoveryOfOddFolders) {
     EXPECT_EQ(All(), kOld);
     EXPECT_TRUE(Leftovers().empty());
 
-    for (const char* journal : {"forecourt file set 1\na.json 3 0000000000000000\n",  // no end line
+    for (const char* journal : {"forecourt file set 1\na.json 3 0000000000000000\n",     // no end line
                                 "forecourt file set 1\n../x 3 0000000000000000\nend\n",  // not ours
                                 "garbage"}) {
         SCOPED_TRACE(journal);

@@ -88,6 +88,7 @@ class TownBusinessTest : public ::testing::Test {
         return nullptr;
     }
     static nlohmann::json GameFile() {
+        game::SaveManager::FlushSaves();
         auto text = engine::Storage::ReadAll(game::SaveManager::kGameFile);
         EXPECT_TRUE(text.has_value());
         return text ? nlohmann::json::parse(*text) : nlohmann::json();

@@ -95,7 +95,7 @@ TEST_F(TownTest, EveryGameRecordValueRoundTrips) {
     // Exactly the record's members, in the record's order.
     std::vector<std::string> wantKeys, gotKeys;
     for (auto it = written.begin(); it != written.end(); ++it) wantKeys.push_back(it.key());
-    const auto ordered = nlohmann::ordered_json::parse(*engine::Storage::ReadAll(SaveManager::kGameFile));
+    const auto ordered = nlohmann::ordered_json::parse(*ReadText(SaveManager::kGameFile));
     for (auto it = ordered.begin(); it != ordered.end(); ++it) gotKeys.push_back(it.key());
     std::sort(wantKeys.begin(), wantKeys.end());
     std::vector<std::string> sortedGot = gotKeys;
@@ -130,8 +130,7 @@ TEST_F(TownTest, AnUnreadableGameFileIsSetAsideAndReportedOnce) {
     // The next save writes a fresh file and leaves the set-aside one alone.
     SaveManager::SaveDataToDisk();
     EXPECT_EQ(ReadJson(SaveManager::kGameFile)["curCash"], 40000);
-    EXPECT_EQ(*engine::Storage::ReadAll("QuorbaneGame_GameSave.json.corrupt"),
-              "{\"curCash\": 99999, \"curDay\": ");
+    EXPECT_EQ(*ReadText("QuorbaneGame_GameSave.json.corrupt"), "{\"curCash\": 99999, \"curDay\": ");
     // A second start finds nothing to report.
     StartTown();
     EXPECT_FALSE(Save()->noticeObj->activeSelf());
@@ -292,11 +291,15 @@ TEST_F(TownTest, ASaveCutShortKeepsTheLastWholeFile) {
     StartTown();
     PlayerManager::UpdateMoneyAmount(-100);
     SaveManager::SaveDataToDisk();
+    SaveManager::FlushSaves();
     PlayerManager::UpdateMoneyAmount(-200);
     // The game stops after the new text went to its temporary file, before it replaced the old one.
     engine::Storage::SimulateCrash(engine::Storage::CrashPoint::AfterTempWrite);
-    EXPECT_FALSE(Save()->Save());
-    EXPECT_TRUE(LogHas("Could not write QuorbaneGame_GameSave.json"));
+    SaveManager::SaveDataToDisk();
+    SaveManager::FlushSaves();
+    Frame();
+    EXPECT_TRUE(SaveManager::Health().failing);
+    EXPECT_TRUE(LogHas("Saving failed: simulated crash before rename"));
     EXPECT_EQ(ReadJson(SaveManager::kGameFile)["curCash"], 39900);
     // The next start reads the last whole save and sets nothing aside.
     engine::SceneManager::Shutdown(false);
@@ -413,6 +416,7 @@ namespace {
 TEST_F(TownTest, AFileRemovedBehindTheGamesBackIsWrittenAgain) {
     StartTown();
     SaveManager::SaveDataToDisk();
+    SaveManager::FlushSaves();
     ASSERT_TRUE(engine::Storage::Delete(SaveManager::kTileFile));
     SaveManager::SaveDataToDisk();  // nothing on the lot changed, but the file is gone
     EXPECT_TRUE(FileExists(SaveManager::kTileFile));

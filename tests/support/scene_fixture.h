@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -63,10 +64,13 @@ class SceneFixture : public ::testing::Test {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         engine::Storage::SetDataDir(dir_.string());
+        // A writer of its own: no failure an earlier test left is still counted.
+        game::SaveManager::UseWriterMode(engine::SetWriter::kBuildMode);
     }
     void TearDown() override {
         engine::InputScript::Stop();
         engine::SceneManager::Shutdown(false);
+        game::SaveManager::FlushSaves();  // nothing may still be writing into the folder
         engine::SceneManager::ClearRegistry();
         engine::Input::Reset();
         engine::Storage::SetDataDir("");
@@ -185,13 +189,22 @@ class SceneFixture : public ::testing::Test {
         TapScreen(ScreenOf(world));
     }
 
-    // Files of the test's data folder.
-    static bool FileExists(const char* name) { return engine::Storage::Exists(name); }
+    // Files of the test's data folder, as they are once the save writer has written what it was
+    // given.
+    static bool FileExists(const char* name) {
+        game::SaveManager::FlushSaves();
+        return engine::Storage::Exists(name);
+    }
+    static std::optional<std::string> ReadText(const char* name) {
+        game::SaveManager::FlushSaves();
+        return engine::Storage::ReadAll(name);
+    }
     static nlohmann::json ReadJson(const char* name) {
-        const auto text = engine::Storage::ReadAll(name);
+        const auto text = ReadText(name);
         return text ? nlohmann::json::parse(*text) : nlohmann::json();
     }
     static void WriteFile(const char* name, const std::string& text) {
+        game::SaveManager::FlushSaves();
         ASSERT_TRUE(engine::Storage::WriteAll(name, text)) << name;
     }
     static bool LogHas(const std::string& part) {

@@ -53,6 +53,7 @@ class TownTest : public testsupport::SceneFixture {
         StartTown(frames);
     }
     static void DeleteSaves() {
+        SaveManager::FlushSaves();  // nothing the writer still holds may bring them back
         for (const char* f : {SaveManager::kGameFile, SaveManager::kTileFile, SaveManager::kEmployeeFile})
             engine::Storage::Delete(f);
     }

@@ -260,6 +260,7 @@ TEST_F(ShopTest, LeavingForTheTitleSettlesAsTheQuitDoesAndSavesOnlyThen) {
         }
         // Every change so far was saved when it was made; the file is taken away to see whether
         // leaving writes it again.
+        SaveManager::FlushSaves();
         engine::Storage::Delete(SaveManager::kGameFile);
         engine::Log::ClearCaptured();
         TapButton("HUD/Tab Menu");

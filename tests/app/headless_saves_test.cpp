@@ -37,8 +37,8 @@ struct HeadlessCase {
 class HeadlessSaves : public ::testing::TestWithParam<HeadlessCase> {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("forecourt-headless-saves-" + std::string(GetParam().name) + "-" +
-                                           std::to_string(::getpid()));
+        dir = fs::temp_directory_path() /
+              ("forecourt-headless-saves-" + std::string(GetParam().name) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -54,9 +54,10 @@ class HeadlessSaves : public ::testing::TestWithParam<HeadlessCase> {
 TEST_P(HeadlessSaves, FailuresAreSaidCountedAndEndTheRunWithTheirStatus) {
     const HeadlessCase& c = GetParam();
     std::string error;
-    const auto o = app::ParseOptions({"--headless", "--days", "2", "--autoplay", "--seed", "1", "--data-dir",
-                                      dir.string(), "--game-data", std::string(FORECOURT_SOURCE_DIR) + "/data"},
-                                     error);
+    const auto o =
+        app::ParseOptions({"--headless", "--days", "2", "--autoplay", "--seed", "1", "--data-dir",
+                           dir.string(), "--game-data", std::string(FORECOURT_SOURCE_DIR) + "/data"},
+                          error);
     ASSERT_TRUE(o) << error;
     game::SaveManager::UseWriterMode(engine::SetWriter::kBuildMode);  // counts from nothing
     std::atomic<int> creates{0};

@@ -15,7 +15,7 @@ struct FailCase {
     engine::Storage::Step step;
     const char* file;
     int errnum;
-    const char* reason;    // what the notice says
+    const char* reason;     // what the notice says
     bool afterCommitPoint;  // the set was already committed (only its renames did not finish)
 };
 
@@ -81,7 +81,8 @@ TEST_P(SaveFailure, ThePlayerIsToldAndTheLastGoodSetStaysWhole) {
 
     // Told at once, in the player's words, and it stays while saves fail.
     ASSERT_TRUE(Save()->failureObj->activeSelf());
-    EXPECT_EQ(Save()->failureText->text.rfind(std::string("Your game could not be saved: ") + c.reason, 0), 0u)
+    EXPECT_EQ(Save()->failureText->text.rfind(std::string("Your game could not be saved: ") + c.reason, 0),
+              0u)
         << Save()->failureText->text;
     EXPECT_TRUE(LogHas("Saving failed"));
     ChangeEverythingAndSave();
@@ -118,14 +119,15 @@ TEST_P(SaveFailure, ThePlayerIsToldAndTheLastGoodSetStaysWhole) {
     EXPECT_EQ(OnDisk(), (Files{after.cash - 500, after.daysOnLot + 1, after.salary + 1}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, SaveFailure,
-    ::testing::Combine(::testing::ValuesIn(kFailCases),
-                       ::testing::Values(engine::SetWriter::Mode::Thread, engine::SetWriter::Mode::Inline)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) == engine::SetWriter::Mode::Thread ? "_Thread" : "_Inline");
-    });
+INSTANTIATE_TEST_SUITE_P(Faults, SaveFailure,
+                         ::testing::Combine(::testing::ValuesIn(kFailCases),
+                                            ::testing::Values(engine::SetWriter::Mode::Thread,
+                                                              engine::SetWriter::Mode::Inline)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == engine::SetWriter::Mode::Thread ? "_Thread"
+                                                                                                : "_Inline");
+                         });
 
 // The notice never takes a tap: the lot under it plays on.
 TEST_F(TownTest, TheFailureNoticeTakesNoTaps) {

@@ -20,6 +20,7 @@ std::vector<size_t> ParkingTiles(size_t n) {
 }
 
 json TileRecord(size_t tile) {
+    SaveManager::FlushSaves();
     const auto text = engine::Storage::ReadAll(SaveManager::kTileFile);
     return text ? json::parse(*text)["tileProps"][tile] : json();
 }

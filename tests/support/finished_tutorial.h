@@ -23,6 +23,7 @@ inline void WriteFinishedTutorialSave(bool ofThisLot = false) {
     static std::vector<std::pair<std::string, std::string>> kept;
     std::vector<std::pair<std::string, std::string>> fresh;
     auto& files = ofThisLot ? fresh : kept;
+    game::SaveManager::FlushSaves();  // nothing the writer still holds may land over these files
     const char* const names[] = {game::SaveManager::kGameFile, game::SaveManager::kTileFile,
                                  game::SaveManager::kEmployeeFile};
     if (files.empty()) {

@@ -62,8 +62,8 @@ void PlayerExperience::ChangeExperience(float xpAmt) {
 void PlayerExperience::UpdateXPInfo() {
     if (curXpFill) curXpFill->maxValue = curLevelXpMax;
     if (xpTextAmt)
-        xpTextAmt->text = fmt::format("{}/{}", BarNumber(curXPnumberFillAmt), BarNumber(curLevelXpMax));
-    if (lvlText) lvlText->text = fmt::format("Lvl: {}", curLevel);
+        xpTextAmt->text = FormatN0(BarNumber(curXPnumberFillAmt)) + "/" + FormatN0(BarNumber(curLevelXpMax));
+    if (lvlText) lvlText->text = "Lvl: " + FormatN0(curLevel);
     SetBarValue(curXPFillAmt);
 }
 
@@ -87,12 +87,13 @@ void PlayerExperience::Count(float d) {
     const float step = d * kCountRate;
     curExp += step;
     curXPadding += step;
-    if (xpTextAmt) xpTextAmt->text = fmt::format("{}/{}", BarNumber(curXPadding), BarNumber(curLevelXpMax));
+    if (xpTextAmt)
+        xpTextAmt->text = FormatN0(BarNumber(curXPadding)) + "/" + FormatN0(BarNumber(curLevelXpMax));
     if (BarCurrent() >= curLevelXpMax) {
         curLevel += 1;
         curLevelXpMax = curLevelXpMax + curLevelXpMax * 0.2f + 100.0f;
         if (curXpFill) curXpFill->maxValue = curLevelXpMax;
-        if (lvlText) lvlText->text = fmt::format("Lvl: {}", curLevel);
+        if (lvlText) lvlText->text = "Lvl: " + FormatN0(curLevel);
         LeveledUp = true;
         if (playerManScript) playerManScript->CheckLocks();
         curXPadding = 0.0f;

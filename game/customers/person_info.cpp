@@ -25,10 +25,10 @@ void PersonInfo::SetValues(float happy, float annoy, float carNeed, const std::s
                            const std::string& want, const std::string& sex, int val) {
     mEmoScript.Reset(motion);
     if (wantsAText) wantsAText->text = "Wants a " + want;
-    if (wealthText) wealthText->text = "Wealth: " + std::to_string(wealth);
-    if (ageText) ageText->text = "Age: " + std::to_string(age);
+    if (wealthText) wealthText->text = "Wealth: " + FormatN0(wealth);
+    if (ageText) ageText->text = "Age: " + FormatN0(age);
     if (sexText) sexText->text = sex;
-    if (cashText) cashText->text = "Cash: $" + FormatN0(curCash);
+    if (cashText) cashText->text = "Cash: " + FormatMoney(curCash);
     if (headPic && val >= 0 && static_cast<size_t>(val) < heads.size())
         headPic->sprite = heads[static_cast<size_t>(val)];
     curNPCHappiness = happy;

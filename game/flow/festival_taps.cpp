@@ -208,10 +208,10 @@ void FestivalManager::SetUpConstructionItems() {
         if (propNameTexts[i] && i < propNames.size()) propNameTexts[i]->text = propNames[i];
         if (i >= propCostTexts.size() || !propCostTexts[i]) continue;
         const int price = i < currentPropCosts.size() ? currentPropCosts[i] : 0;
-        std::string text = "$ " + FormatN0(price);
+        std::string text = FormatMoney(price);
         if (i >= kItemsWithoutLevel) {
             const int level = i < playerMan->levelsUnlocked.size() ? playerMan->levelsUnlocked[i] : 1;
-            text += "   Level: " + std::to_string(level);
+            text += "   Level: " + FormatN0(level);
         }
         propCostTexts[i]->text = text;
     }

@@ -4,6 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/ui.h"
 #include "game/core/business_window.h"
+#include "game/ui/format.h"
 
 #include <algorithm>
 #include <limits>
@@ -65,7 +66,7 @@ void ResearchManager::UpdateFillAmounts() {
 }
 
 void ResearchManager::UpdateTokenText() {
-    if (tokenAmountText) tokenAmountText->text = "Tokens: " + std::to_string(currentTokens);
+    if (tokenAmountText) tokenAmountText->text = "Tokens: " + FormatN0(currentTokens);
     RefreshButtons();
 }
 

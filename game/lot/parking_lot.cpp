@@ -30,9 +30,9 @@ int ParkingLot::ClampLevel(int level) const {
 }
 
 void ParkingLot::WriteTexts() {
-    lotBtnText->text = "Upgrade \r\n$" + FormatN0(curCost);
-    parkLotLvlTxt->text = fmt::format("{}", curLotLevel);
-    parkLotSpacesTxt->text = fmt::format("Lot Spaces: {}", curLotLevel + 1);
+    lotBtnText->text = "Upgrade \r\n" + FormatMoney(curCost);
+    parkLotLvlTxt->text = FormatN0(curLotLevel);
+    parkLotSpacesTxt->text = "Lot Spaces: " + FormatN0(curLotLevel + 1LL);
 }
 
 void ParkingLot::CheckWiring() const {

@@ -13,6 +13,7 @@
 #include "game/lot/lot_layers.h"
 #include "game/lot/placing_object.h"
 #include "game/lot/tile_property.h"
+#include "game/ui/format.h"
 
 #include <fmt/format.h>
 
@@ -98,7 +99,8 @@ void TilesManager::StartSellObject() {
     if (!objToEdit) return;
     auto* pl = objToEdit->GetComponent<PlacingObject>();
     if (!pl) return;
-    if (sellText) sellText->text = fmt::format("Are you sure you want to sell this for ${}?", pl->sellValue);
+    if (sellText)
+        sellText->text = "Are you sure you want to sell this for " + FormatMoney(pl->sellValue) + "?";
     if (sellObjWindow) sellObjWindow->SetActive(true);
 }
 

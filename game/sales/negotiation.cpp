@@ -150,7 +150,7 @@ void CustomerNegotiation::SetNewNegotiation() {
     sceneViewClosed_ = false;
     paid_ = false;
     Show(EndWindowObject, false);
-    dealer_Percentage->text = FormatOneDecimal(0.0) + "%";
+    dealer_Percentage->text = FormatPercent(0.0);
     // 3.
     ShowAll(play_Objects, false);
     ShowAll(negotiation_Object, true);
@@ -205,7 +205,7 @@ void CustomerNegotiation::Update() {
         stopCounter = 0.0f;
     }
     dealer_percentage = rules.Step(dealer_percentage, playerStopped, velocity, roundSeconds_, dt);
-    dealer_Percentage->text = FormatOneDecimal(RoundHalfEven(dealer_percentage)) + "%";
+    dealer_Percentage->text = FormatPercent(RoundHalfEven(dealer_percentage));
 
     // The customer's hand pulls back while it is chased and creeps forward while the player waits.
     if (armFollowTransform) {
@@ -249,7 +249,7 @@ void CustomerNegotiation::EndNegotiation() {
     // 4. and 5.
     carEndSaleprice = HandGameRules::FinalPrice(dealAskingPrice, finalPercentage);
     salePrice->text = kSalePriceText + FormatN0(carEndSaleprice);
-    positivenegative->text = "(" + FormatOneDecimal(dealer_percentage) + "%)";
+    positivenegative->text = "(" + FormatPercent(dealer_percentage) + ")";
     positivenegative->color = finalPercentage > 0.0f ? ui::colour::kMoneyUp : ui::colour::kMoneyDown;
     carNameText->text = dealCarName;
     // 6. Only the bonus is paid here: the asking price was booked with the sale at the car.

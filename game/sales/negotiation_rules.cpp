@@ -8,15 +8,6 @@
 
 namespace game {
 
-std::string FormatOneDecimal(double v) {
-    if (!std::isfinite(v)) v = 0.0;
-    const long long tenths = std::llround(v * 10.0);
-    if (tenths == 0) return "0.0";
-    const long long mag = tenths < 0 ? -tenths : tenths;
-    std::string s = FormatN0(mag / 10) + "." + std::to_string(mag % 10);
-    return tenths < 0 ? "-" + s : s;
-}
-
 float HandGameRules::Step(float percent, bool standingStill, float armSpeed, float elapsed, float dt) const {
     if (!(dt > 0.0f)) return percent;
     if (armSpeed >= chaseSpeed)

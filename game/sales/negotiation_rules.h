@@ -11,6 +11,8 @@
 //
 // The bonus is the shown whole percentage of the asking price in whole dollars, credited once; the
 // sale itself was booked at the car at its asking price.
+#include "game/ui/format.h"  // FormatOneDecimal, which shows the offer
+
 #include <cstdint>
 #include <string>
 
@@ -34,8 +36,5 @@ struct HandGameRules {
     // The final price of the deal: asking price plus bonus, kept within 32 bits.
     static int32_t FinalPrice(int32_t askingPrice, float percent);
 };
-
-// A number with ',' thousands separators and one decimal: 12 -> "12.0", -1234.5 -> "-1,234.5".
-std::string FormatOneDecimal(double v);
 
 }  // namespace game

@@ -120,8 +120,8 @@ void RandomEvents::OpenSalesEmployeesWindow() {
     if (CharacterEmotion* c = charEmo.Get()) {
         if (desireText) desireText->text = "Wants a " + c->vehTypeString;
         if (personalityText) personalityText->text = "Personality: " + c->PersonalityWord();
-        if (wealthText) wealthText->text = "Wealth: " + std::to_string(c->npcWealth);
-        if (cashText) cashText->text = "Cash: $" + FormatN0(c->cashAmount);
+        if (wealthText) wealthText->text = "Wealth: " + FormatN0(c->npcWealth);
+        if (cashText) cashText->text = "Cash: " + FormatMoney(c->cashAmount);
         if (happiness) happiness->SetValueWithoutNotify(c->happinessLevel);
         if (annoyance) annoyance->SetValueWithoutNotify(c->annoyanceLevel);
         if (carNeed) carNeed->SetValueWithoutNotify(c->carNeedLevel);

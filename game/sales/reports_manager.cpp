@@ -251,7 +251,7 @@ void ReportsManager::RefreshChart() {
                 img->color = p.profit < 0 ? ui::colour::kMoneyDown : ui::colour::kMoneyUp;
         }
         if (i < chartDayLabels.size() && chartDayLabels[i])
-            chartDayLabels[i]->text = has ? "Day " + std::to_string(p.day) : "";
+            chartDayLabels[i]->text = has ? "Day " + FormatN0(p.day) : "";
     }
     if (chartCaption)
         chartCaption->text = dayHistory.empty() ? "The chart fills in as the days end."

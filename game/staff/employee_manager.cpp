@@ -44,13 +44,12 @@ bool AllWired(const std::vector<engine::GameObject*>& v) {
 int32_t RaisedSalary(int32_t salary) {
     return AddSaturated(0, std::llround(static_cast<double>(salary) * 1.1));
 }
-// The short form a float prints in: 20 as "20", 19.6 as "19.6", and at most seven significant
-// digits, so a stat raised by 10 % shows 6.6, not the 6.6000004 single precision holds.
+// A stat as the staff screens show it: one decimal at most (20, 19.6, 17.8 for 17.81818).
 std::string F(float v) {
-    return fmt::format("{:.7g}", v);
+    return FormatStat(v);
 }
 std::string F1(float v) {
-    return fmt::format("{:.1f}", v);
+    return FormatOneDecimal(v);
 }
 
 template <typename T>
@@ -204,15 +203,15 @@ void EmployeeManager::LoadEmployeeManager() {
     if (freeSales >= 0) curSalesEmplNumberHired = freeSales + 1;
     const int freeMech = FirstFreeSlot(kMechanic);
     if (freeMech >= 0) curMechEmplNumberHired = freeMech + 1;
-    SetText(hireSalesText, "Hire $" + FormatN0(NextHirePrice(kSales)));
-    SetText(hireMechText, "Hire $" + FormatN0(NextHirePrice(kMechanic)));
+    SetText(hireSalesText, "Hire " + FormatMoney(NextHirePrice(kSales)));
+    SetText(hireMechText, "Hire " + FormatMoney(NextHirePrice(kMechanic)));
     RefreshUpgradeCaptions();
     Show(mechLockObj, !SaveRequest::saveDat.unlockedMechanic);
 }
 
 void EmployeeManager::RefreshUpgradeCaptions() {
-    SetText(showroomText, "Upgrade $" + FormatN0(static_cast<long long>(curShowroomLevel) * 100));
-    SetText(performanceText, "Upgrade $" + FormatN0(static_cast<long long>(curPerformanceLevel) * 100));
+    SetText(showroomText, "Upgrade " + FormatMoney(static_cast<long long>(curShowroomLevel) * 100));
+    SetText(performanceText, "Upgrade " + FormatMoney(static_cast<long long>(curPerformanceLevel) * 100));
 }
 
 void EmployeeManager::SetListHeight(int kind) {
@@ -256,11 +255,11 @@ void EmployeeManager::UpdateEmployeeStats() {
         const auto& s = (*empsStats_Mechanics)[i];
         SetText(p.nameListText, p.name);
         SetText(p.nameListHelpText, p.name);
-        SetText(p.salaryListText, "$ " + FormatN0(s.salary));
+        SetText(p.salaryListText, FormatMoney(s.salary));
         SetText(p.attA, F(s.a));
         SetText(p.attB, F(s.b));
         SetText(p.attC, F(s.c));
-        SetText(p.lvlText, std::to_string(s.level));
+        SetText(p.lvlText, FormatN0(s.level));
         p.curLevel = s.level;
     }
     for (size_t i = 0; i < salesPersons.size(); ++i) {
@@ -268,13 +267,13 @@ void EmployeeManager::UpdateEmployeeStats() {
         const auto& s = (*empsStats_Sales)[i];
         SetText(p.nameListText, p.name);
         SetText(p.nameListHelpText, p.name);
-        SetText(p.salaryListText, "$ " + FormatN0(s.salary));
+        SetText(p.salaryListText, FormatMoney(s.salary));
         SetText(p.ChooseEmp_Info, "Skill: " + F(s.a) + "  Likability: " + F(s.b) + "  Energy: " + F(s.c));
         SetText(p.attB, F(s.b));
         SetText(p.attC, F(s.c));
         SetText(p.attA, F1(s.a) + " Sec.");
         SetText(p.lvlText, F(s.level));
-        SetText(p.upgradeBtnTxt, "Upgrade\r\n$" + FormatN0(SalesUpgradePrice(s.level)));
+        SetText(p.upgradeBtnTxt, "Upgrade\r\n" + FormatMoney(SalesUpgradePrice(s.level)));
         p.curLevel = static_cast<int>(s.level);
     }
 }
@@ -291,7 +290,7 @@ int EmployeeManager::HireNew(int kind) {
     int& next = kind == kSales ? curSalesEmplNumberHired : curMechEmplNumberHired;
     const int price = next * 100;
     ++next;
-    SetText(kind == kSales ? hireSalesText : hireMechText, "Hire $" + FormatN0(NextHirePrice(kind)));
+    SetText(kind == kSales ? hireSalesText : hireMechText, "Hire " + FormatMoney(NextHirePrice(kind)));
     if (kind == kSales) NPCManager::SpawnSales(1, slot);
     // Hiring never checks the cash: it may go below zero.
     PlayerManager::UpdateMoneyAmount(-price);
@@ -358,7 +357,7 @@ void EmployeeManager::UpgradeSalesEmployee(int o) {
     s.level += 1.0f;
     p.curLevel = static_cast<int>(s.level);
     SetText(p.lvlText, F(s.level));
-    SetText(p.upgradeBtnTxt, "Upgrade\r\n$" + FormatN0(SalesUpgradePrice(s.level)));
+    SetText(p.upgradeBtnTxt, "Upgrade\r\n" + FormatMoney(SalesUpgradePrice(s.level)));
     s.a *= 0.98f;  // a shorter time
     SetText(p.attA, F1(s.a) + " Sec.");
     PlayerManager::UpdateMoneyAmount(-price);
@@ -508,13 +507,13 @@ void EmployeeManager::ShowLevelUpValues(int kind, int slot) {
         SetText(lvlSkillText, "Skill: " + F(s.a));
         SetText(lvlLikeText, "Likability: " + F(s.b));
         SetText(lvlEnergyText, "Energy: " + F(s.c));
-        SetText(lvlSalaryText, "Salary: $" + FormatN0(s.salary));
+        SetText(lvlSalaryText, "Salary: " + FormatMoney(s.salary));
     } else if (kind == kMechanic && At(empsStats_Mechanics, slot)) {
         const auto& s = (*empsStats_Mechanics)[static_cast<size_t>(slot)];
-        SetText(lvlSkillText, "Skill: " + std::to_string(static_cast<int>(std::lround(s.a))));
-        SetText(lvlLikeText, "Likability: " + std::to_string(static_cast<int>(std::lround(s.b))));
-        SetText(lvlEnergyText, "Energy: " + std::to_string(static_cast<int>(std::lround(s.c))));
-        SetText(lvlSalaryText, "Salary: $" + FormatN0(s.salary));
+        SetText(lvlSkillText, "Skill: " + FormatN0(std::lround(s.a)));
+        SetText(lvlLikeText, "Likability: " + FormatN0(std::lround(s.b)));
+        SetText(lvlEnergyText, "Energy: " + FormatN0(std::lround(s.c)));
+        SetText(lvlSalaryText, "Salary: " + FormatMoney(s.salary));
     }
 }
 
@@ -582,7 +581,7 @@ void EmployeeManager::LoadLog() {
         sold = static_cast<int>(today.size());
         for (const auto& c : today) profit += c.profit;
     }
-    SetText(m->vehSoldText, std::to_string(sold));
+    SetText(m->vehSoldText, FormatN0(sold));
     SetText(m->moneyMadeText, FormatMoney(profit));
     // The staff hired now are paid for the day; the summary shows what went out.
     SetText(m->totalCostText, FormatMoney(m->PayWages()));

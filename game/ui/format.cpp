@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <limits>
 
 namespace game {
 
@@ -31,6 +32,37 @@ std::string FormatN0(long long value) {
 
 std::string FormatMoney(long long value) {
     return "$" + FormatN0(value);
+}
+
+namespace {
+// Tenths of v, rounded half away from zero; 0 for what is not finite or does not fit.
+long long Tenths(double v) {
+    if (!std::isfinite(v)) return 0;
+    const double t = std::round(v * 10.0);
+    constexpr double kLimit = 9.0e17;  // well inside long long
+    if (t > kLimit) return static_cast<long long>(kLimit);
+    if (t < -kLimit) return -static_cast<long long>(kLimit);
+    return static_cast<long long>(t);
+}
+std::string FromTenths(long long tenths, bool keepZeroTenth) {
+    if (tenths == 0) return keepZeroTenth ? "0.0" : "0";
+    const long long mag = tenths < 0 ? -tenths : tenths;
+    std::string s = FormatN0(mag / 10);
+    if (keepZeroTenth || mag % 10 != 0) s += "." + std::to_string(mag % 10);
+    return tenths < 0 ? "-" + s : s;
+}
+}  // namespace
+
+std::string FormatStat(double value) {
+    return FromTenths(Tenths(value), false);
+}
+
+std::string FormatOneDecimal(double value) {
+    return FromTenths(Tenths(value), true);
+}
+
+std::string FormatPercent(double value) {
+    return FormatOneDecimal(value) + "%";
 }
 
 }  // namespace game

@@ -132,7 +132,7 @@ void VehicleDesigner::ShowAttribute(int cat) {
 }
 
 void VehicleDesigner::UpdatePointsText() {
-    if (ptsText) ptsText->text = "Points Remaining: " + std::to_string(curPts);
+    if (ptsText) ptsText->text = "Points Remaining: " + FormatN0(curPts);
 }
 
 void VehicleDesigner::StopAddingPoints() {

@@ -24,7 +24,7 @@ void VehicleInfoPopup::SetProperties(VehicleStatistics* veh) {
     if (titleText) titleText->text = lv.brand + " " + lv.model;
     if (yearText) yearText->text = fmt::format("Year: {}", lv.year);
     if (priceText) priceText->text = FormatMoney(veh->salePrice);
-    if (daysText) daysText->text = fmt::format("Days On Lot: {}", DaysOnLot(*veh));
+    if (daysText) daysText->text = "Days On Lot: " + FormatN0(DaysOnLot(*veh));
     curCarPrice = veh->price;
 }
 
@@ -34,7 +34,7 @@ int VehicleInfoPopup::DaysOnLot(const VehicleStatistics& veh) {
 }
 
 void VehicleInfoPopup::ShowSteppedPrice() {
-    if (priceText) priceText->text = fmt::format("${}", curCarPrice);
+    if (priceText) priceText->text = FormatMoney(curCarPrice);
     if (auto* v = vehStats.Get(); v && v->veh) v->veh->cost = curCarPrice;
 }
 

@@ -106,7 +106,7 @@ TEST_F(ExperienceTest, RestoreSizesTheBarForTheSavedLevel) {
     EXPECT_NEAR(px->curLevelXpMax, 1055.2f, 1e-3f);
     EXPECT_NEAR(px->curXpFill->maxValue, 1055.2f, 1e-3f);
     EXPECT_FLOAT_EQ(px->curXpFill->value(), 200.0f);
-    EXPECT_EQ(px->xpTextAmt->text, "200/1055");
+    EXPECT_EQ(px->xpTextAmt->text, "200/1,055");
     EXPECT_EQ(px->lvlText->text, "Lvl: 5");
     px->ChangeExperience(100.0f);
     CountToEnd();

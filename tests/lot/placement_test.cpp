@@ -89,10 +89,10 @@ TEST_F(ShopTest, PlacingAMovedCarDoesNotOpenBuying) {
 TEST_F(ShopTest, ConstructionCardsShowPricesAndLevelLocks) {
     StartTown();
     EXPECT_EQ(TextOf("ShopCanvas/ConstructWindow/Item 0/Name"), "Fountain");
-    EXPECT_EQ(TextOf("ShopCanvas/ConstructWindow/Item 0/Cost"), "$ 2,500");
-    EXPECT_EQ(TextOf("ShopCanvas/ConstructWindow/Item 2/Cost"), "$ 800");
-    EXPECT_EQ(TextOf("ShopCanvas/ConstructWindow/Item 3/Cost"), "$ 1,500   Level: 2");
-    EXPECT_EQ(TextOf("ShopCanvas/ConstructWindow/Item 4/Cost"), "$ 4,000   Level: 3");
+    EXPECT_EQ(TextOf("ShopCanvas/ConstructWindow/Item 0/Cost"), "$2,500");
+    EXPECT_EQ(TextOf("ShopCanvas/ConstructWindow/Item 2/Cost"), "$800");
+    EXPECT_EQ(TextOf("ShopCanvas/ConstructWindow/Item 3/Cost"), "$1,500   Level: 2");
+    EXPECT_EQ(TextOf("ShopCanvas/ConstructWindow/Item 4/Cost"), "$4,000   Level: 3");
     TapButton("HUD/Tab Build");
     EXPECT_TRUE(Button("ShopCanvas/ConstructWindow/Item 2")->interactable);
     EXPECT_FALSE(Button("ShopCanvas/ConstructWindow/Item 3")->interactable);

@@ -110,7 +110,7 @@ TEST_F(TownTest, VehiclePanelShowsTheCarAndSteppedPrices) {
     EXPECT_EQ(TextOf("VehiclePanelCanvas/vehStatPopupObject/Price"), "$21,500");
     EXPECT_EQ(TextOf("VehiclePanelCanvas/vehStatPopupObject/Days"), "Days On Lot: 0");
     TapButton("VehiclePanelCanvas/vehStatPopupObject/IncreasePrice");
-    EXPECT_EQ(TextOf("VehiclePanelCanvas/vehStatPopupObject/Price"), "$17800");
+    EXPECT_EQ(TextOf("VehiclePanelCanvas/vehStatPopupObject/Price"), "$17,800");
     auto* popup = Fest()->vehInfoPopup;
     popup->curCarPrice = 1500;
     popup->DecreasePrice();
@@ -224,7 +224,7 @@ TEST_F(DaysOnLot, ACarThatNeverSellsStopsCountingAtTheLargestCount) {
     EXPECT_EQ(Tile(0)->daysOnLot, std::numeric_limits<int32_t>::max());
     EXPECT_EQ(ReadJson(SaveManager::kTileFile)["tileProps"][0]["daysOnLot"],
               std::numeric_limits<int32_t>::max());
-    EXPECT_EQ(DaysShownFor(Fest()->vehOnLot[0]), "Days On Lot: 2147483647");
+    EXPECT_EQ(DaysShownFor(Fest()->vehOnLot[0]), "Days On Lot: 2,147,483,647");
 }
 
 TEST_F(TownTest, TheLotIsRebuiltFromTheTileFile) {

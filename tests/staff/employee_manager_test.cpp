@@ -174,14 +174,14 @@ TEST_F(Staff, StatTextsInTheirShortForms) {
     const auto& s = (*em->empsStats_Sales)[0];
     EXPECT_EQ(p.nameListText->text, staff.salespeople[0].name);
     EXPECT_EQ(p.nameListHelpText->text, staff.salespeople[0].name);
-    EXPECT_EQ(p.salaryListText->text, "$ 31,000");
+    EXPECT_EQ(p.salaryListText->text, "$31,000");
     EXPECT_EQ(p.ChooseEmp_Info->text, "Skill: 20  Likability: 6  Energy: 7");
     EXPECT_EQ(p.attA->text, "20.0 Sec.");
     EXPECT_EQ(p.lvlText->text, "1");
     EXPECT_EQ(s.salary, 31000);
     const auto& m = em->mechanicPersons[0];
     EXPECT_EQ(m.attA->text, "3");
-    EXPECT_EQ(m.salaryListText->text, "$ 33,000");
+    EXPECT_EQ(m.salaryListText->text, "$33,000");
 }
 
 TEST_F(Staff, LevelUpRunsItsBarThenRaisesStatsAndPay) {
@@ -215,8 +215,8 @@ TEST_F(Staff, LevelUpRunsItsBarThenRaisesStatsAndPay) {
     // The panel shows the raised values, and the list and detail follow.
     EXPECT_EQ(em->lvlSalaryText->text, "Salary: $34,100");
     EXPECT_EQ(em->lvlLikeText->text, "Likability: 6.6") << "no single-precision noise in the text";
-    EXPECT_EQ(em->salesPersons[0].ChooseEmp_Info->text, "Skill: 18.18182  Likability: 6.6  Energy: 7.7");
-    EXPECT_EQ(em->salesPersons[0].salaryListText->text, "$ 34,100");
+    EXPECT_EQ(em->salesPersons[0].ChooseEmp_Info->text, "Skill: 18.2  Likability: 6.6  Energy: 7.7");
+    EXPECT_EQ(em->salesPersons[0].salaryListText->text, "$34,100");
     EXPECT_TRUE(em->levelCloseBtn->interactable);
     Tap(em->levelCloseBtn);
     EXPECT_FALSE(em->levelUpPanel->activeSelf());

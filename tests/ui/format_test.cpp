@@ -41,3 +41,31 @@ TEST(Format, RoundHalfEven) {
         EXPECT_FALSE(std::signbit(r) && r == 0.0f) << c.v << " gives a negative zero";
     }
 }
+
+TEST(Format, StatsShowOneDecimalAtMost) {
+    struct Case {
+        double v;
+        const char* stat;
+        const char* oneDecimal;
+    } cases[] = {
+        {20.0, "20", "20.0"},
+        {17.81818, "17.8", "17.8"},
+        {6.6000004, "6.6", "6.6"},
+        {19.96, "20", "20.0"},  // rounds up into the next whole number
+        {0.04, "0", "0.0"},
+        {-0.04, "0", "0.0"},  // never a negative zero
+        {-2.25, "-2.3", "-2.3"},
+        {1234.5, "1,234.5", "1,234.5"},
+        {-1234567.25, "-1,234,567.3", "-1,234,567.3"},
+        {NAN, "0", "0.0"},
+        {INFINITY, "0", "0.0"},
+    };
+    for (auto c : cases) {
+        EXPECT_EQ(game::FormatStat(c.v), c.stat) << c.v;
+        EXPECT_EQ(game::FormatOneDecimal(c.v), c.oneDecimal) << c.v;
+    }
+    EXPECT_EQ(game::FormatPercent(1.0), "1.0%");
+    EXPECT_EQ(game::FormatPercent(-12.34), "-12.3%");
+    // Far beyond what a stat holds: clamped, not undefined.
+    EXPECT_FALSE(game::FormatStat(1e300).empty());
+}

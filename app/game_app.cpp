@@ -46,6 +46,7 @@ constexpr const char* kWidthKey = "WindowWidth";
 constexpr const char* kHeightKey = "WindowHeight";
 constexpr const char* kFullScreenKey = "FullScreen";
 constexpr const char* kInterfaceKey = "InterfaceScale";
+constexpr const char* kLogFile = "forecourt.log";
 
 using Clock = std::chrono::steady_clock;
 
@@ -260,6 +261,9 @@ bool PrepareGame(const Options& o, std::string& error) {
     if (!gameData) return false;
     game::SetDataFolder(*gameData);
     if (!o.dataDir.empty()) engine::Storage::SetDataDir(o.dataDir);
+    // The game's log beside its saves: what it notes for its developers goes there, not to the
+    // console. A folder that cannot hold it only loses the file; the game plays on.
+    engine::Log::OpenFile(engine::Storage::PathOf(kLogFile));
     engine::Settings::Reload();
     engine::Settings::Load();  // now, so that a settings file it cannot read is reported first
     engine::AudioSettings::Load();

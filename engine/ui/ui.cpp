@@ -119,7 +119,7 @@ bool Selectable::IsInteractable() const {
 }
 
 glm::vec4 Selectable::CurrentTint() const {
-    if (!IsInteractable()) return disabledColor;
+    if (!IsInteractable() || dimmed) return disabledColor;
     return pressed_ ? pressedColor : normalColor;
 }
 
@@ -366,7 +366,7 @@ void UISystem::Collect(std::vector<UIDrawItem>& out, bool withTints) const {
                         if (sel->enabled() && (sel->targetGraphic == gr ||
                                                (!sel->targetGraphic && sel->gameObject() == n.go))) {
                             item.tint = sel->CurrentTint();
-                            item.disabled = !sel->IsInteractable();
+                            item.disabled = !sel->IsInteractable() || sel->dimmed;
                         }
                     }
                 out.push_back(item);
@@ -496,6 +496,8 @@ void UISystem::PreUpdate() {
             if (hit && FindUpEnabled<Selectable>(hit->gameObject()) == sel)
                 if (auto* b = sel->As<Button>()) {
                     pressed_.Reset();
+                    lastClickPoint = p;
+                    lastClickFrame = Time::frameCount();
                     b->onClick.Invoke();
                 }
         }

@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,9 @@ class Text : public Graphic {
 class Selectable : public Component {
   public:
     bool interactable = true;
+    // Drawn greyed like a control that is not interactable, but still answers a press: an action
+    // the player cannot afford now looks unavailable and, pressed anyway, says why.
+    bool dimmed = false;
     Graphic* targetGraphic = nullptr;
     glm::vec4 normalColor{1.0f}, pressedColor{0.8f, 0.8f, 0.8f, 1.0f}, disabledColor{0.6f, 0.6f, 0.6f, 0.55f};
     // Interactable here and in every canvas group above.
@@ -233,6 +237,10 @@ class UISystem : public SceneSystem {
     static bool IsPointerOverGameObject(int fingerId);
 
     InputField* focused() const { return focused_; }
+    // Where and in which frame a button was last clicked (screen pixels), so what the click caused
+    // can be shown rising from the control pressed.
+    static inline glm::vec2 lastClickPoint{0.0f};
+    static inline uint64_t lastClickFrame = ~0ull;
     void Unfocus();
     static UISystem* Of(Scene* s);
 

@@ -1,6 +1,7 @@
 #include "game/core/business_window.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "game/core/festival_manager.h"
@@ -26,6 +27,17 @@ void CloseBusinessWindow(engine::GameObject* window) {
         FestivalManager::windowOpen = false;
         FestivalManager::objectSelected = false;
     }
+}
+
+int CloseOpenWindows(engine::Scene& scene) {
+    int closed = 0;
+    for (EscapeClosesWindow* w : scene.FindObjectsOfType<EscapeClosesWindow>(false)) {
+        if (!w->gameObject()->activeInHierarchy() || !w->closeControl || !w->closeControl->IsInteractable())
+            continue;
+        w->closeControl->onClick.Invoke();
+        ++closed;
+    }
+    return closed;
 }
 
 void EscapeClosesWindow::Update() {

@@ -7,6 +7,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class Scene;
 }  // namespace engine
 
 namespace game {
@@ -23,5 +24,11 @@ class EscapeClosesWindow : public engine::Component {
     engine::Button* closeControl = nullptr;
     void Update() override;
 };
+
+// One window at a time: closes every open window of the scene (those with an EscapeClosesWindow)
+// through its own close control, as a player would, so each puts the lot back as it does. A window
+// whose control is greyed (a step that must finish first) stays. Returns how many were closed. The
+// day end calls it before the day summary shows, so the summary never stands over another window.
+int CloseOpenWindows(engine::Scene& scene);
 
 }  // namespace game

@@ -25,8 +25,8 @@ engine::StaticReset gReset([] {
     TutorialFlag::proceedToNextStep = TutorialFlag::enableButtons = TutorialFlag::endTutorial = nullptr;
 });
 
-const glm::vec4 kWhite{1.0f};
-const glm::vec4 kGrey{0.55f, 0.55f, 0.55f, 1.0f};
+// The bar greyed while something is being placed: the buttons darker and their captions dimmed.
+constexpr float kGreyed = 0.55f;
 }  // namespace
 
 void FestivalManager::Start() {
@@ -93,11 +93,17 @@ void FestivalManager::EnableDisableBottom(bool disableBool) {
 }
 
 void FestivalManager::TurnOnOffButtons(bool onOff) {
-    // The buttons in their own colour, or dimmed; the captions white, or grey.
-    const glm::vec4 image = onOff ? tabCol : glm::vec4(glm::vec3(tabCol) * kGrey.r, tabCol.a);
-    const glm::vec4 caption = onOff ? kWhite : kGrey;
-    for (auto* b : bottomBtns) b->color = image;
-    for (auto* t : btmTabTexts) t->color = caption;
+    // On: each button in its own colour, its caption in the colour its highlight gives it (the open
+    // window's tab keeps tabOnCol). Off: the same, greyed.
+    const glm::vec4 dim{kGreyed, kGreyed, kGreyed, 1.0f};
+    for (size_t i = 0; i < bottomBtns.size(); ++i) {
+        engine::Image* b = bottomBtns[i];
+        b->color = onOff ? tabCol : tabCol * dim;
+        if (i >= btmTabTexts.size()) continue;
+        const bool chosen = !selSprite.empty() && b->sprite == selSprite;
+        const glm::vec4 ink = chosen ? tabOnCol : tabOffCol;
+        btmTabTexts[i]->color = onOff ? ink : ink * dim;
+    }
 }
 
 void FestivalManager::TurnOffSpotPopup() {

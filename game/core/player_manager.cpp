@@ -4,12 +4,14 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/ui/ui.h"
+#include "game/core/feedback.h"
 #include "game/core/player_experience.h"
 #include "game/core/saturating.h"
 #include "game/ui/format.h"
 #include "game/ui/ui_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace game {
@@ -31,10 +33,28 @@ void PlayerManager::Start() {
 }
 
 void PlayerManager::Update() {
-    if (risenUntil_ >= 0.0 && engine::Time::unscaledTime() >= risenUntil_) {
+    const double now = engine::Time::unscaledTime();
+    if (rollStart_ >= 0.0) {
+        // Eased: fast at first, settling on the figure.
+        const double k = std::min(1.0, (now - rollStart_) / kRollSeconds);
+        const double e = 1.0 - (1.0 - k) * (1.0 - k);
+        shown_ = rollFrom_ +
+                 static_cast<long long>(std::llround(static_cast<double>(mCurrentCash - rollFrom_) * e));
+        if (k >= 1.0) rollStart_ = -1.0;
+        UpdateMoneyText();
+    }
+    if (risenUntil_ >= 0.0 && now >= risenUntil_) {
         risenUntil_ = -1.0;
         UpdateMoneyText();
     }
+}
+
+void PlayerManager::ShowCashNow() {
+    if (!playerMan) return;
+    playerMan->shown_ = mCurrentCash;
+    playerMan->rollStart_ = -1.0;
+    playerMan->shownOnce_ = true;
+    UpdateMoneyText();
 }
 
 void PlayerManager::ChangeCash(long long amt) {
@@ -43,6 +63,11 @@ void PlayerManager::ChangeCash(long long amt) {
     if (cashWatcher) cashWatcher(amt, mCurrentCash);
     if (playerMan && mCurrentCash > before)
         playerMan->risenUntil_ = engine::Time::unscaledTime() + kRiseShowSeconds;
+    if (playerMan && playerMan->shownOnce_ && mCurrentCash != before) {
+        playerMan->rollFrom_ = playerMan->shown_;
+        playerMan->rollStart_ = engine::Time::unscaledTime();
+    }
+    Feedback::MoneyMoved(static_cast<long long>(mCurrentCash) - before);
     UpdateMoneyText();
 }
 
@@ -57,7 +82,9 @@ void PlayerManager::UpdateMoney(int Amount, bool Add) {
 void PlayerManager::UpdateMoneyText() {
     if (!playerMan || !playerMan->mMoneyText) return;
     engine::Text* t = playerMan->mMoneyText;
-    t->text = FormatMoney(mCurrentCash);
+    if (!playerMan->shownOnce_ || playerMan->rollStart_ < 0.0) playerMan->shown_ = mCurrentCash;
+    playerMan->shownOnce_ = true;
+    t->text = FormatMoney(playerMan->shown_);
     // Red below zero; green for a moment after a rise; plain otherwise.
     if (mCurrentCash < 0)
         t->color = ui::colour::kMoneyDown;

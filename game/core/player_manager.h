@@ -37,11 +37,16 @@ class PlayerManager : public engine::Component {
 
     void Awake() override;
     void Start() override;
-    void Update() override;  // puts the cash back to its plain colour once the rise has shown
+    void Update() override;  // rolls the counter; puts the cash back to its plain colour after a rise
 
     static void UpdateMoneyAmount(int amt);
     void UpdateMoney(int Amount, bool Add);
     static void UpdateMoneyText();
+    // The counter rolls to a new cash figure over about this long (real seconds), so a player sees
+    // the money move; the first figure, and one shown with ShowCashNow, stands at once.
+    static constexpr double kRollSeconds = 0.6;
+    static void ShowCashNow();
+    long long shownCash() const { return shown_; }
     void CheckLocks();
     void UpdateBuildButtons();
 
@@ -50,6 +55,10 @@ class PlayerManager : public engine::Component {
   private:
     static void ChangeCash(long long amt);
     double risenUntil_ = -1.0;  // unscaled time until which the cash shows as risen
+    long long shown_ = 0;       // the figure on the counter now
+    long long rollFrom_ = 0;
+    double rollStart_ = -1.0;  // unscaled time the roll began; < 0: not rolling
+    bool shownOnce_ = false;
 };
 
 }  // namespace game

@@ -120,7 +120,7 @@ void NPCManager::SpawnSales(int amt, int slot) {
             }
         }
         if (!w) {
-            engine::Log::Write("Salesperson figure without a walker");
+            engine::Log::Debug("Salesperson figure without a walker");
             return;
         }
         w->isSales = true;
@@ -174,7 +174,7 @@ void NPCManager::RemoveCustomer(engine::GameObject* go) {
 }
 
 engine::GameObject* GeneratePopulation::SpawnPeople(int type) {
-    engine::Log::Write("Spawning NPC 3");
+    engine::Log::Debug("Spawning NPC 3");
     if (enemyPrefabs.empty()) return nullptr;
     const glm::vec2 d = engine::Random::insideUnitCircle() * spawnRadius;
     const glm::vec3 pos = transform()->position() + glm::vec3(d.x, 0.0f, d.y);

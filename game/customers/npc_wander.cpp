@@ -355,7 +355,7 @@ void NPCWander::StartSmallConversation() {
         return;
     }
     if (!curNPCnegoScript) {
-        engine::Log::Write("No sales talk on this customer");
+        engine::Log::Debug("No sales talk on this customer");
         SendSalesNPCBack();
         return;
     }

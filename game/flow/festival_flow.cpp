@@ -1,6 +1,7 @@
 // The coordinator's operations that reach into every subsystem: waking the lot (the save manager and
 // the world clock's evening), the day-end order and the reset. Its flags, windows and lot registry are
 // in game/core/festival_manager.cpp; its taps in festival_taps.cpp.
+#include "game/core/business_window.h"
 #include "game/core/festival_manager.h"
 #include "game/customers/day_night_cycle.h"
 #include "game/customers/npc_motor.h"
@@ -26,6 +27,9 @@ void FestivalManager::AddDayToFestival() {
     auto& steps = m->lastDayEndSteps;
     steps.clear();
     DayNightCycle* cycle = m->dayCycle;
+    // One window at a time: what the player had open closes before the summary shows over it.
+    CloseOpenWindows(*m->gameObject()->scene());
+    steps.emplace_back("CloseOpenWindows");
     cycle->SetUpNextDay();
     steps.emplace_back("SetUpNextDay");
     if (EmployeeManager::Instance) {

@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
+#include "game/core/feedback.h"
 #include "game/core/festival_manager.h"
 #include "game/core/play_state.h"
 #include "game/core/player_manager.h"
@@ -17,6 +18,7 @@
 #include "game/sales/negotiation.h"
 #include "game/sales/reports_manager.h"
 #include "game/staff/employee_manager.h"
+#include "game/ui/format.h"
 #include "game/ui/world_anchor.h"
 #include "game/vehicles/vehicle_leave_lot.h"
 #include "game/vehicles/vehicle_statistics.h"
@@ -169,8 +171,12 @@ bool NPCnegotiation::SellCar(VehicleStatistics& car, int registeredAs) {
         PlayerManager::UpdateMoneyAmount(soldForNow);
         SaveRequest::SaveDataToDisk();
     }
-    // A coin rises where the car was sold; the happy marker shows for a moment before it pulls away.
-    PlayCoinSprite::ShowAt(car.transform()->position() + glm::vec3(0.0f, kCoinHeight, 0.0f));
+    // A coin rises where the car was sold, and the amount with it; a toast names the sale. The happy
+    // marker shows for a moment before the car pulls away.
+    const glm::vec3 coinAt = car.transform()->position() + glm::vec3(0.0f, kCoinHeight, 0.0f);
+    PlayCoinSprite::ShowAt(coinAt);
+    Feedback::MoneyAtWorld(coinAt);
+    Feedback::Toast("Sold: " + soldCarName + " for " + FormatMoney(soldForNow), Cue::Sale);
     leave->DriveOff(kHappySeconds);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "game/scenes/town.h"
+#include "game/core/feedback.h"
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/game_object.h"
@@ -11,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/core/business_window.h"
 #include "game/core/festival_manager.h"
 #include "game/core/player_experience.h"
 #include "game/core/player_manager.h"
@@ -201,13 +203,11 @@ void BuildHud(Scene& s, const TownData& d, FestivalManager* fest, PlayerManager*
         speedButtons->push_back(b);
     }
     for (int i = 0; i < 3; ++i)
-        (*speedButtons)[static_cast<size_t>(i)]->onClick.AddListener([speedButtons, i] {
-            engine::GameSpeed::SetStep(i);
-            for (int k = 0; k < 3; ++k)
-                if (auto* img =
-                        (*speedButtons)[static_cast<size_t>(k)]->gameObject()->GetComponent<engine::Image>())
-                    img->color = k == i ? ui::colour::kAccent : ui::colour::kNeutral;
-        });
+        (*speedButtons)[static_cast<size_t>(i)]->onClick.AddListener([i] { engine::GameSpeed::SetStep(i); });
+    // The steps' buttons and captions follow the speed, however it was set.
+    auto* steps = clock->gameObject()->AddComponent<ui::ChoiceRow>();
+    steps->buttons = *speedButtons;
+    steps->current = [] { return engine::GameSpeed::Step(); };
 
     // The save notice: a file that could not be read was set aside. It stands over every window and
     // the tutorial's intro, so it can always be read and acknowledged.
@@ -393,7 +393,9 @@ void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycl
     engine::Button* up = ui::MakeButton(park.body->transform(), "UpgradeLot", "Upgrade \r\n$100", ui::kBottom,
                                         {0, 20}, {300, 96}, ui::Style::Primary, [lot] { lot->UpgradeLot(); });
     lot->lotBtnText = ui::Caption(up);
+    CashGate::Guard(up, [lot] { return lot->curLotLevel < lot->MaxLevel() ? lot->curCost : -1LL; });
     park.close->onClick.AddListener([lot] { lot->CloseWindow(); });
+    park.root->AddComponent<EscapeClosesWindow>()->closeControl = park.close;
     lot->parkingWindow = park.root;
 
     ui::Window pause = ui::MakeWindow(c, "pauseMenu", "Paused", {560, 680});
@@ -469,23 +471,14 @@ void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycl
                 kVolumes[k].master ? engine::AudioMixer::MasterVolume()
                                    : engine::AudioMixer::Volume(kVolumes[k].bus));
         if (engine::Text* t = ui::Caption(full)) t->text = engine::Screen::fullScreen ? "On" : "Off";
-        if (auto* img = full->gameObject()->GetComponent<engine::Image>())
-            img->color = engine::Screen::fullScreen ? ui::colour::kSecondary : ui::colour::kNeutral;
-        if (engine::Text* t = ui::Caption(full))
-            t->color = engine::Screen::fullScreen ? ui::colour::kOnDark : ui::colour::kInk;
+        ui::PaintChoice(full, engine::Screen::fullScreen, ui::colour::kSecondary);
         // The active step: the one nearest the present scale.
         int active = 0;
         for (int k = 1; k < 3; ++k)
             if (std::abs(kSizes[k].scale - engine::Canvas::interfaceScale) <
                 std::abs(kSizes[active].scale - engine::Canvas::interfaceScale))
                 active = k;
-        for (int k = 0; k < 3; ++k) {
-            engine::Button* b = (*sizeButtons)[static_cast<size_t>(k)];
-            if (auto* img = b->gameObject()->GetComponent<engine::Image>())
-                img->color = k == active ? ui::colour::kAccent : ui::colour::kNeutral;
-            if (engine::Text* t = ui::Caption(b))
-                t->color = k == active ? ui::colour::kOnDark : ui::colour::kInk;
-        }
+        for (int k = 0; k < 3; ++k) ui::PaintChoice((*sizeButtons)[static_cast<size_t>(k)], k == active);
     };
     full->onClick.AddListener([showSettings] {
         engine::Screen::fullScreen = !engine::Screen::fullScreen;
@@ -526,29 +519,35 @@ void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycl
         fest->SetWindowOpenClose(false);
         fest->CloseBottomMenu();
     };
-    ui::MakeButton(mech.body->transform(), "Unlock", "Unlock", ui::kBottom, {0, 20}, {260, 72},
-                   ui::Style::Primary, [save, closed, root = mech.root] {
-                       save->UnlockMechanic();
-                       closed(root);
-                   });
+    engine::Button* unlockMech =
+        ui::MakeButton(mech.body->transform(), "Unlock", "Unlock", ui::kBottom, {0, 20}, {260, 72},
+                       ui::Style::Primary, [save, closed, root = mech.root] {
+                           save->UnlockMechanic();
+                           closed(root);
+                       });
+    CashGate::Guard(unlockMech, [] { return static_cast<long long>(SaveManager::kUnlockPrice); });
     mech.close->onClick.AddListener([closed, root = mech.root] {
         root->SetActive(false);
         closed(root);
     });
+    mech.root->AddComponent<EscapeClosesWindow>()->closeControl = mech.close;
     save->unlockMechScreen = mech.root;
 
     ui::Window wash = ui::MakeWindow(c, "unlockCarwashScreen", "Car Wash", {560, 360});
     ui::Label(wash.body->transform(), "Price", FormatMoney(SaveManager::kUnlockPrice), ui::kTop, {0, -30},
               {400, 60}, 40.0f, ui::colour::kInk, engine::TextAnchor::MiddleCenter, true);
-    ui::MakeButton(wash.body->transform(), "Unlock", "Unlock", ui::kBottom, {0, 20}, {260, 72},
-                   ui::Style::Primary, [save, closed, root = wash.root] {
-                       save->UnlockCarWash();
-                       closed(root);
-                   });
+    engine::Button* unlockWash =
+        ui::MakeButton(wash.body->transform(), "Unlock", "Unlock", ui::kBottom, {0, 20}, {260, 72},
+                       ui::Style::Primary, [save, closed, root = wash.root] {
+                           save->UnlockCarWash();
+                           closed(root);
+                       });
+    CashGate::Guard(unlockWash, [] { return static_cast<long long>(SaveManager::kUnlockPrice); });
     wash.close->onClick.AddListener([closed, root = wash.root] {
         root->SetActive(false);
         closed(root);
     });
+    wash.root->AddComponent<EscapeClosesWindow>()->closeControl = wash.close;
     save->unlockCarwashScreen = wash.root;
 }
 
@@ -802,6 +801,7 @@ void BuildTown(Scene& s, const TownData& d) {
     BuildPlacementScreens(s, fest, grid, tiles);
     BuildWindows(s, fest, lot, cycle, save, shell);
     BuildShellOverlays(s, shell);
+    BuildFeedbackOverlays(s, pm->mMoneyText);
 
     BuildTownPeople(s, d, manager);
     BuildTownBusiness(s, d, manager);

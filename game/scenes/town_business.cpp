@@ -1,4 +1,5 @@
 #include "game/scenes/town_business.h"
+#include "game/core/feedback.h"
 #include "game/scenes/data_fields.h"
 
 #include "engine/core/log.h"
@@ -242,10 +243,7 @@ void BuildReports(BusinessScreens& out, ReportsManager* rm, Transform* canvas, S
     const auto show = [pages, buttons](int page) {
         for (size_t i = 0; i < 3; ++i) {
             pages[i]->SetActive(static_cast<int>(i) == page);
-            if (auto* img = buttons[i]->gameObject()->GetComponent<Image>())
-                img->color = static_cast<int>(i) == page ? ui::colour::kSecondary : ui::colour::kNeutral;
-            if (Text* t = ui::Caption(buttons[i]))
-                t->color = static_cast<int>(i) == page ? ui::colour::kOnDark : kInk;
+            ui::PaintChoice(buttons[i], static_cast<int>(i) == page, ui::colour::kSecondary);
         }
     };
     for (int i = 0; i < 3; ++i) buttons[static_cast<size_t>(i)]->onClick.AddListener([show, i] { show(i); });
@@ -282,6 +280,8 @@ void BuildMarketing(BusinessScreens& out, MarketingManager* mm, Transform* canva
         line->button = ui::MakeButton(r, "Upgrade", "", ui::kRight, {-16, 0}, {280, 64}, ui::Style::Primary,
                                       [mm, op] { (mm->*op)(); });
         line->btnText = ui::Caption(line->button);
+        CashGate::Guard(line->button,
+                        [line] { return MarketingManager::CanDouble(line->cost) ? line->cost : -1LL; });
         out.marketingButtons[static_cast<size_t>(i)] = line->button;
     }
     mm->LoadMarketing();

@@ -8,6 +8,8 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/core/business_window.h"
+#include "game/core/feedback.h"
 #include "game/core/festival_manager.h"
 #include "game/customers/character_emotion.h"
 #include "game/customers/npc_issue.h"
@@ -173,6 +175,8 @@ void BuildAlert(Scene& s, RandomEvents* ev) {
                               ui::colour::kOnDark, engine::TextAnchor::MiddleCenter, true);
     ev->alertObj = banner->gameObject();
     ev->alertObj->SetActive(false);
+    // Refusals anywhere ("Not enough cash: ...", a locked space) say why on this banner.
+    Feedback::alertHandler = &RandomEvents::ShowAlert;
 }
 
 void BuildPersonInfo(Scene& s, const StaffData& d) {
@@ -223,6 +227,7 @@ void BuildAssignmentWindow(Scene& s, const StaffData& d, RandomEvents* ev, Emplo
         ev->employeeSalesBtnItem.push_back(btn);
     }
     w.close->onClick.AddListener([ev] { ev->CloseSalesEmployeesWindow(); });
+    w.root->AddComponent<EscapeClosesWindow>()->closeControl = w.close;
     ev->employeeSalesWindow = w.root;
     ev->empScript = em;
     (void)em;
@@ -309,8 +314,16 @@ StaffPage BuildStaffPage(engine::Transform* page, std::vector<Rec>& recs, Employ
                                                 else
                                                     em->UpgradeMechanicEmployee(slot);
                                             });
-        if constexpr (std::is_same_v<Rec, EmployeeManager::SalesPeople>)
+        if constexpr (std::is_same_v<Rec, EmployeeManager::SalesPeople>) {
             recs[i].upgradeBtnTxt = ui::Caption(up);
+            CashGate::Guard(up, [em, slot]() -> long long {
+                if (!em->empsStats_Sales || static_cast<size_t>(slot) >= em->empsStats_Sales->size())
+                    return -1;
+                const float level = (*em->empsStats_Sales)[static_cast<size_t>(slot)].level;
+                return level >= EmployeeManager::kTopSalesLevel ? -1
+                                                                : EmployeeManager::SalesUpgradePrice(level);
+            });
+        }
         engine::Button* lvl = ui::MakeButton(c, "LevelUp", "Level up", ui::kBottomRight, {-16, 10}, {280, 64},
                                              ui::Style::Secondary, [em] { em->LevelUpStart(); });
         recs[i].lvlUp = lvl;
@@ -395,6 +408,8 @@ void BuildStaffScreen(Scene& s, EmployeeManager* em, FestivalManager* fest) {
                        ui::Style::Secondary, [em] { em->UpgradeSalespersons(); });
     em->showroomText = ui::Caption(showroom);
     em->performanceText = ui::Caption(perf);
+    CashGate::Guard(showroom, [em] { return static_cast<long long>(em->curShowroomLevel) * 100; });
+    CashGate::Guard(perf, [em] { return static_cast<long long>(em->curPerformanceLevel) * 100; });
 
     engine::RectTransform* mechPage =
         ui::Node(pages->transform(), "MechanicPage", ui::kCentre, {0, 0}, {1160, 470});
@@ -438,6 +453,7 @@ void BuildStaffScreen(Scene& s, EmployeeManager* em, FestivalManager* fest) {
                                        ui::Style::Neutral, [em] { em->CloseLevelUp(); });
     em->levelUpPanel->SetActive(false);
 
+    w.root->AddComponent<EscapeClosesWindow>()->closeControl = w.close;
     w.close->onClick.AddListener([em, fest] {
         if (em->doingProgress) return;  // the bar finishes first
         em->CloseStaffScreen();

@@ -2,8 +2,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/ui.h"
+#include "game/core/feedback.h"
 #include "game/core/ui_manager.h"
 #include "game/ui/ui_builder.h"
+
+#include <string>
 
 namespace game {
 
@@ -38,6 +41,38 @@ void BuildShellOverlays(Scene& s, UIManager* /*shell*/) {
         coin->spriteRender = img;
         return go;
     });
+}
+
+void BuildFeedbackOverlays(Scene& s, engine::Text* cash) {
+    // Toasts at the top right, clear of the cash and the clock; over the windows, so a hire made in
+    // the staff window is answered where the player looks.
+    GameObject* canvas = ui::MakeCanvas(s, "ToastCanvas", 35);
+    auto* stack = canvas->AddComponent<ToastStack>();
+    constexpr float kW = 380.0f, kH = 56.0f, kGap = 8.0f;
+    for (size_t i = 0; i < ToastStack::kMaxToasts; ++i) {
+        engine::Image* card =
+            ui::Panel(canvas->transform(), "Toast " + std::to_string(i), ui::kTopRight,
+                      {-16, -16 - static_cast<float>(i) * (kH + kGap)}, {kW, kH}, ui::colour::kBar, 16.0f);
+        card->raycastTarget = false;  // a toast never takes a tap meant for what is under it
+        stack->cards[i] = card;
+        stack->texts[i] = ui::Label(card->transform(), "Text", "", ui::kCentre, {0, 0}, {kW - 24, kH - 6},
+                                    20.0f, ui::colour::kOnDark, engine::TextAnchor::MiddleCenter, true);
+        card->gameObject()->SetActive(false);
+    }
+    engine::Image* hint = ui::Panel(canvas->transform(), "Hint", ui::kTopRight,
+                                    {-16, -16 - static_cast<float>(ToastStack::kMaxToasts) * (kH + kGap)},
+                                    {kW, 76}, ui::colour::kSecondary, 16.0f);
+    hint->raycastTarget = false;
+    stack->hintCard = hint;
+    stack->hintText = ui::Label(hint->transform(), "Text", "", ui::kCentre, {0, 0}, {kW - 24, 70}, 20.0f,
+                                ui::colour::kOnDark, engine::TextAnchor::MiddleCenter, true);
+    hint->gameObject()->SetActive(false);
+
+    GameObject* rise = ui::MakeCanvas(s, "MoneyRiseCanvas", 40);
+    auto* money = rise->AddComponent<MoneyRise>();
+    money->canvas = rise->transform();
+    money->cashCounter = cash;
+    money->Prewarm(6);
 }
 
 }  // namespace game

@@ -3,11 +3,19 @@
 // coin template shown over a sold car.
 #include "engine/core/scene.h"
 
+namespace engine {
+class Text;
+}
+
 namespace game {
 
 class UIManager;
 
 // The fade canvas (above everything, never taking the pointer) and the coin template with its canvas.
 void BuildShellOverlays(engine::Scene& s, UIManager* shell);
+
+// The answers to the player's actions: the toasts and the hint card at the top, and the amounts that
+// rise where money moved (over the windows, so a purchase in one shows), rolling the HUD's `cash`.
+void BuildFeedbackOverlays(engine::Scene& s, engine::Text* cash);
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #include "game/scenes/town_shop.h"
+#include "game/core/feedback.h"
 #include "game/scenes/data_fields.h"
 
 #include "engine/core/game_object.h"
@@ -122,6 +123,9 @@ void BuildCatalogue(Scene& s, const ShopData& d, engine::Transform* canvas, Food
 
     food->purCloseBtn = ui::MakeButton(body, "Purchase", d.purchase, ui::kBottom, {0, 0}, {320, 64},
                                        ui::Style::Primary, [food] { food->PurchaseVehicle(); });
+    CashGate::Guard(
+        food->purCloseBtn,
+        [food] { return food->canBuyCars && food->totalCost > 0 ? food->totalCost : -1LL; }, false);
     food->notEnoughPopup = MessagePanel(w.card->transform(), "notEnoughPopup", d.notEnoughCash, d.ok);
     food->lotFull = MessagePanel(w.card->transform(), "lotFull", d.lotFull, d.ok);
     w.close->onClick.AddListener([food] { food->CloseCatalogue(); });
@@ -161,6 +165,10 @@ void BuildConstruction(const ShopData& d, const TownData& town, engine::Transfor
         pm->lockedIcons_Props.push_back(lock->gameObject());
         pm->lockedBtns_Props.push_back(card);
         pm->btns.push_back(card);
+        CashGate::Guard(card, [fest, pm, i]() -> long long {
+            const bool locked = i < pm->lockStatus_Props.size() && pm->lockStatus_Props[i];
+            return locked || i >= fest->currentPropCosts.size() ? -1 : fest->currentPropCosts[i];
+        });
     }
     w.close->onClick.AddListener([fest] { fest->CloseConstructWindow(); });
     w.root->AddComponent<EscapeClosesWindow>()->closeControl = w.close;

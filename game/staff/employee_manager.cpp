@@ -8,6 +8,7 @@
 #include "engine/kits/strategy_camera.h"
 #include "engine/ui/ui.h"
 #include "game/core/books.h"
+#include "game/core/feedback.h"
 #include "game/core/player_manager.h"
 #include "game/core/saturating.h"
 #include "game/core/save_request.h"
@@ -294,6 +295,9 @@ int EmployeeManager::HireNew(int kind) {
     if (kind == kSales) NPCManager::SpawnSales(1, slot);
     // Hiring never checks the cash: it may go below zero.
     PlayerManager::UpdateMoneyAmount(-price);
+    const std::string& who = kind == kSales ? salesPersons[static_cast<size_t>(slot)].name
+                                            : mechanicPersons[static_cast<size_t>(slot)].name;
+    Feedback::Toast("Hired " + who + (kind == kSales ? ", salesperson" : ", mechanic"), Cue::Hire);
     return slot;
 }
 
@@ -362,6 +366,8 @@ void EmployeeManager::UpgradeSalesEmployee(int o) {
     SetText(p.attA, F1(s.a) + " Sec.");
     PlayerManager::UpdateMoneyAmount(-price);
     SaveRequest::SaveDataToDisk();
+    // The list row and the detail show the new figures at once, not the ones from before the upgrade.
+    UpdateEmployeeStats();
 }
 
 void EmployeeManager::UpgradeMechanicEmployee(int em) {

@@ -34,6 +34,13 @@ std::string FormatMoney(long long value) {
     return "$" + FormatN0(value);
 }
 
+std::string FormatMoneyChange(long long change) {
+    if (change == 0) return "$0";
+    if (change > 0) return "+$" + FormatN0(change);
+    const std::string n = FormatN0(change);  // "-31,000"
+    return "-$" + n.substr(1);
+}
+
 namespace {
 // Tenths of v, rounded half away from zero; 0 for what is not finite or does not fit.
 long long Tenths(double v) {

@@ -9,6 +9,8 @@
 namespace game {
 std::string FormatN0(long long value);
 std::string FormatMoney(long long value);
+// A change of money, signed in front: "+$38,500", "-$31,000" ("$0" for none).
+std::string FormatMoneyChange(long long change);
 // One decimal at most, trailing ".0" dropped: 17.81818 -> "17.8", 20 -> "20", 1234.5 -> "1,234.5".
 // Never "-0"; a number that is not finite shows as 0.
 std::string FormatStat(double value);

@@ -207,6 +207,23 @@ List MakeList(Transform* parent, const std::string& name, glm::vec2 anchor, glm:
     return l;
 }
 
+void PaintChoice(Button* b, bool chosen, glm::vec4 chosenColour) {
+    if (!b) return;
+    if (auto* img = b->gameObject()->GetComponent<Image>())
+        img->color = chosen ? chosenColour : colour::kNeutral;
+    if (Text* t = Caption(b)) t->color = chosen ? colour::kOnDark : colour::kInk;
+}
+
+void ChoiceRow::LateUpdate() {
+    if (current && current() != shown_) Paint();
+}
+
+void ChoiceRow::Paint() {
+    shown_ = current ? current() : -1;
+    for (size_t i = 0; i < buttons.size(); ++i)
+        PaintChoice(buttons[i], static_cast<int>(i) == shown_, chosenColour);
+}
+
 void SetMoneyText(Text* t, int amount, bool colourBySign) {
     if (!t) return;
     t->text = FormatMoney(amount);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace game::ui {
 
@@ -97,6 +98,25 @@ struct List {
 };
 List MakeList(engine::Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
               glm::vec2 size, bool horizontal, float cellSize);
+
+// Paints one button of a row of steps or of a toggle: the chosen one in `chosenColour` with a light
+// caption, the others neutral with dark ink, so a caption always reads on its button.
+void PaintChoice(engine::Button* b, bool chosen, glm::vec4 chosenColour = colour::kAccent);
+
+// Keeps a row of step buttons painted after what is chosen now (`current` gives its index, -1 for
+// none), whoever changed it: a tap, a key or a loaded game.
+class ChoiceRow : public engine::Component {
+  public:
+    std::vector<engine::Button*> buttons;
+    std::function<int()> current;
+    glm::vec4 chosenColour = colour::kAccent;
+    void Start() override { Paint(); }
+    void LateUpdate() override;
+    void Paint();
+
+  private:
+    int shown_ = -2;
+};
 
 // Sets a text to "$1,234" style money and colours it green (>= 0) or red (< 0) when asked.
 void SetMoneyText(engine::Text* t, int amount, bool colourBySign = false);

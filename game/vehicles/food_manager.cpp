@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #include "game/core/books.h"
+#include "game/core/feedback.h"
 #include "game/core/festival_manager.h"
 #include "game/core/in_flight.h"
 #include "game/core/play_state.h"
@@ -241,6 +242,11 @@ void FoodManager::PurchaseVehicle() {
     if (!canBuyCars) return;
     if (ModelCount() == 0 || totalCost <= 0) return;
     if (PlayerManager::mCurrentCash < totalCost) {
+        // The catalogue's own panel, in the words every unaffordable action uses.
+        if (engine::Transform* t = notEnoughPopup->transform()->Find("Text"))
+            if (auto* text = t->gameObject()->GetComponent<engine::Text>())
+                text->text = Feedback::NotEnoughCashText(totalCost);
+        Feedback::Play(Cue::Refused);
         ShowPanel(notEnoughPopup);
         return;
     }
@@ -268,6 +274,8 @@ void FoodManager::PurchaseVehicle() {
     const glm::vec3 pos = vehSpawnPoint ? vehSpawnPoint->position() : glm::vec3(0.0f);
     const glm::quat rot = vehSpawnPoint ? vehSpawnPoint->rotation() : glm::quat(1, 0, 0, 0);
     engine::GameObject* car = s->Instantiate(templ, pos, rot);
+    Feedback::Toast("Bought the " + car->name + ": the truck is on its way", Cue::Purchase);
+    Feedback::Play(Cue::DeliveryOnTheWay);
     if (auto* stats = car->GetComponent<VehicleStatistics>()) stats->ApplyCleanTexture();
     // Not a lot object until it is placed: it cannot be tapped or claimed, and it cuts no hole in the
     // navigation mesh while it rides and drives.

@@ -1,4 +1,5 @@
 #include "game/vehicles/vehicle_drive_off.h"
+#include "game/core/feedback.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -65,6 +66,8 @@ void VehicleDriveOff::ReachedLot() {
 
 void VehicleDriveOff::HandOver() {
     waitingForLot = false;
+    Feedback::Toast("The " + gameObject()->name + " has arrived: tap a free space to park it",
+                    Cue::DeliveryArrived);
     if (FoodManager* fm = FoodManager::foodMan)
         fm->PlayerMoveDeliveredVehicle();
     else

@@ -119,6 +119,8 @@ TEST_F(ExperienceTest, MoneyTextAndClampedChanges) {
     EXPECT_EQ(pm->mMoneyText->text, "$40,000");
     PlayerManager::UpdateMoneyAmount(-45000);
     EXPECT_EQ(PlayerManager::mCurrentCash, -5000);
+    EXPECT_EQ(pm->mMoneyText->text, "$40,000");  // the counter rolls there in the frames to come
+    PlayerManager::ShowCashNow();
     EXPECT_EQ(pm->mMoneyText->text, "$-5,000");
     pm->UpdateMoney(2500, true);
     pm->UpdateMoney(500, false);

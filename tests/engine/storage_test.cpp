@@ -143,3 +143,24 @@ TEST_F(StorageTest, UnreadableSettingsFileIsKeptAsideNotOverwritten) {
 }
 
 }  // namespace
+
+// The log file beside the saves: every line goes there; debug lines go only there, never to the
+// console a player started the game from.
+TEST_F(StorageTest, DebugLinesGoToTheLogFileAndNotToTheConsole) {
+    const std::string path = Storage::PathOf("forecourt.log");
+    ASSERT_TRUE(Log::OpenFile(path));
+    ::testing::internal::CaptureStderr();
+    Log::Debug("Spawning NPC 3");
+    Log::Write("Cannot save settings: disk full");
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    Log::OpenFile("");
+    EXPECT_EQ(console, "Cannot save settings: disk full\n");
+    std::ifstream in(path);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(file, "Spawning NPC 3\nCannot save settings: disk full\n");
+    // Without a file a debug line is dropped, and a folder cannot be opened as one.
+    ::testing::internal::CaptureStderr();
+    Log::Debug("Spawning NPC 3");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(Log::OpenFile(dir.string()));
+}

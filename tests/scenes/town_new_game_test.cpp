@@ -120,8 +120,9 @@ TEST_F(TownTest, ADayRunsFromMorningToTheNextMorning) {
     EXPECT_EQ(WorldClock::CurrentTime().minute, 30);
     // The day end in its order (the purchasing manager's vendor tallies join before the save).
     EXPECT_EQ(Fest()->lastDayEndSteps,
-              (std::vector<std::string>{"SetUpNextDay", "SetCameraMove", "LoadLog", "InstantiateReports",
-                                        "ClearSpawnFlags", "ClearWalkers", "SaveDataToDisk"}));
+              (std::vector<std::string>{"CloseOpenWindows", "SetUpNextDay", "SetCameraMove", "LoadLog",
+                                        "InstantiateReports", "ClearSpawnFlags", "ClearWalkers",
+                                        "SaveDataToDisk"}));
     EXPECT_FALSE(Cycle()->startedDaySpawning);
     EXPECT_FALSE(Cycle()->finishedDaySpawning);
     EXPECT_EQ(DayNightCycle::currentHourActual, 7);

@@ -27,9 +27,9 @@ const std::vector<std::string> kLoadOrder = {
     "UpdateCarWashScreen", "GetVehiclesForLevels", "RestoreExperience", "UpdateMoneyText",
     "StartTime",           "UpdateForeverReport",  "SetMascot",         "RefreshDisplays"};
 
-const std::vector<std::string> kDayEndOrder = {"SetUpNextDay",       "SetCameraMove",   "LoadLog",
-                                               "InstantiateReports", "ClearSpawnFlags", "ClearWalkers",
-                                               "SaveDataToDisk"};
+const std::vector<std::string> kDayEndOrder = {"CloseOpenWindows", "SetUpNextDay",       "SetCameraMove",
+                                               "LoadLog",          "InstantiateReports", "ClearSpawnFlags",
+                                               "ClearWalkers",     "SaveDataToDisk"};
 
 // A saved game whose every manager has something of its own to show.
 void WriteSavedGame() {
@@ -207,6 +207,22 @@ TEST_F(TownTest, TheDayEndRunsEveryManagerInItsOrder) {
     EXPECT_EQ(game["vehSales"], 15900);
     EXPECT_EQ(game["curCash"], 40000 + 15900);  // the car was put on the lot, not bought
     EXPECT_EQ(game["carsSoldForeverReport"].size(), 1u);
+}
+
+// One window at a time: the day summary never stands over a window the player left open; the window
+// closes through its own control, so the lot is handed back as a player's close would.
+TEST_F(TownTest, TheDaySummaryClosesTheWindowsLeftOpen) {
+    StartTown();
+    TapButton("HUD/bottomBtns/Tab Buy");
+    Frames(2);
+    ASSERT_TRUE(FindPath("ShopCanvas/foodWindow")->activeInHierarchy());
+    WorldClock::currentTime = {19, 59, 0};
+    RunUntilDayEnd(1.0f / 60.0f);
+    EXPECT_TRUE(FindPath("SummaryCanvas/mLog")->activeInHierarchy());
+    EXPECT_FALSE(FindPath("ShopCanvas/foodWindow")->activeInHierarchy());
+    TapButton("SummaryCanvas/mLog/Continue");
+    EXPECT_FALSE(FestivalManager::windowOpen);
+    EXPECT_TRUE(engine::StrategyCamera::canMove);
 }
 
 }  // namespace

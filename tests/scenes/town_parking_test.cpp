@@ -2,6 +2,8 @@
 // decides which parking tiles are open.
 #include "tests/support/town_fixture.h"
 
+#include "game/core/feedback.h"
+
 #include "engine/render/render.h"
 
 namespace game::testing {
@@ -32,6 +34,18 @@ TEST_F(ParkingTest, UpgradingRaisesTheLevelAndDoublesThePrice) {
     EXPECT_EQ(Lot()->curLotLevel, 3);
     EXPECT_EQ(Lot()->curCost, 200);
     EXPECT_EQ(PlayerManager::mCurrentCash, 39900);
+    // The counter rolls from $40,000 to the new figure, and the price rises from the button pressed.
+    const engine::Button* upgrade =
+        FindPath("WindowCanvas/parkingWindow/UpgradeLot")->GetComponent<engine::Button>();
+    ASSERT_NE(MoneyRise::instance, nullptr);
+    ASSERT_EQ(MoneyRise::instance->rising().size(), 1u);
+    EXPECT_EQ(MoneyRise::instance->rising()[0].text->text, "-$100");
+    EXPECT_LT(glm::distance(MoneyRise::instance->rising()[0].from, ui::ScreenCentre(upgrade)), 40.0f);
+    RunSeconds(0.2f);
+    const std::string between = TextOf("HUD/MoneyPanel/mMoneyText");
+    EXPECT_NE(between, "$40,000");
+    EXPECT_NE(between, "$39,900");
+    RunSeconds(0.6f);
     EXPECT_EQ(TextOf("HUD/MoneyPanel/mMoneyText"), "$39,900");
     EXPECT_EQ(Lot()->parkLotLvlTxt->text, "3");
     EXPECT_EQ(Lot()->parkLotSpacesTxt->text, "Lot Spaces: 4");

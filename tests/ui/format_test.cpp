@@ -26,6 +26,11 @@ TEST(Format, ThousandsSeparators) {
         EXPECT_EQ(game::FormatN0(c.v), c.n0);
         EXPECT_EQ(game::FormatMoney(c.v), c.money);
     }
+    // A change of money carries its sign in front of the "$".
+    EXPECT_EQ(game::FormatMoneyChange(38500), "+$38,500");
+    EXPECT_EQ(game::FormatMoneyChange(-31000), "-$31,000");
+    EXPECT_EQ(game::FormatMoneyChange(0), "$0");
+    EXPECT_EQ(game::FormatMoneyChange(LLONG_MIN), "-$9,223,372,036,854,775,808");
 }
 
 TEST(Format, RoundHalfEven) {

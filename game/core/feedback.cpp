@@ -1,0 +1,257 @@
+#include "game/core/feedback.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui.h"
+#include "game/core/player_manager.h"
+#include "game/ui/format.h"
+#include "game/ui/ui_builder.h"
+
+#include <algorithm>
+
+namespace game {
+namespace {
+engine::StaticReset gReset([] {
+    ToastStack::instance = nullptr;
+    MoneyRise::instance = nullptr;
+    Feedback::alertHandler = nullptr;
+    Feedback::played.clear();
+    Feedback::lastRefusal.clear();
+});
+}  // namespace
+
+const char* CueName(Cue c) {
+    switch (c) {
+        case Cue::Sale:
+            return "Sale";
+        case Cue::Purchase:
+            return "Purchase";
+        case Cue::Hire:
+            return "Hire";
+        case Cue::DeliveryOnTheWay:
+            return "DeliveryOnTheWay";
+        case Cue::DeliveryArrived:
+            return "DeliveryArrived";
+        case Cue::LevelUp:
+            return "LevelUp";
+        case Cue::Refused:
+            return "Refused";
+        case Cue::Hint:
+            return "Hint";
+    }
+    return "?";
+}
+
+// ---- Feedback ----
+
+void Feedback::Play(Cue c) {
+    played.push_back(c);
+    if (played.size() > 64) played.erase(played.begin());
+    if (cueListener) cueListener(c);
+}
+
+void Feedback::Toast(const std::string& text, Cue c) {
+    Play(c);
+    if (ToastStack::instance) ToastStack::instance->Push(text);
+}
+
+void Feedback::Refuse(const std::string& why) {
+    lastRefusal = why;
+    Play(Cue::Refused);
+    if (alertHandler) alertHandler(why);
+}
+
+std::string Feedback::NotEnoughCashText(long long price) {
+    return "Not enough cash: " + FormatMoney(price) + " needed";
+}
+
+void Feedback::NotEnoughCash(long long price) {
+    Refuse(NotEnoughCashText(price));
+}
+
+void Feedback::ShowHint(const std::string& key, const std::string& text) {
+    if (!ToastStack::instance) return;
+    if (ToastStack::instance->hintKey() != key) Play(Cue::Hint);
+    ToastStack::instance->SetHint(key, text);
+}
+
+void Feedback::ClearHint(const std::string& key) {
+    if (ToastStack::instance) ToastStack::instance->ClearHint(key);
+}
+
+void Feedback::MoneyMoved(long long amount) {
+    if (amount != 0 && MoneyRise::instance) MoneyRise::instance->Add(amount);
+}
+
+void Feedback::MoneyAtWorld(glm::vec3 world) {
+    if (MoneyRise::instance) MoneyRise::instance->WorldPoint(world);
+}
+
+// ---- CashGate ----
+
+CashGate* CashGate::Guard(engine::Button* b, std::function<long long()> price, bool says) {
+    if (!b) return nullptr;
+    auto* g = b->gameObject()->AddComponent<CashGate>();
+    g->button = b;
+    g->price = std::move(price);
+    g->LateUpdate();
+    if (!says) return g;
+    // Judged on what the control showed when it was pressed: the action answers the same cash, and a
+    // listener after it would see the cash it spent.
+    b->onClick.AddListener([g] {
+        if (g->short_) Feedback::NotEnoughCash(g->shownPrice_);
+    });
+    return g;
+}
+
+void CashGate::LateUpdate() {
+    const long long p = price ? price() : -1;
+    short_ = p >= 0 && PlayerManager::mCurrentCash < p;
+    shownPrice_ = p;
+    if (button) button->dimmed = short_;
+}
+
+// ---- ToastStack ----
+
+void ToastStack::Awake() {
+    instance = this;
+    Layout();
+}
+
+void ToastStack::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void ToastStack::Push(const std::string& text) {
+    items_.push_front({text, engine::Time::unscaledTime() + kToastSeconds});
+    while (items_.size() > kMaxToasts) items_.pop_back();
+    Layout();
+}
+
+void ToastStack::SetHint(const std::string& key, const std::string& text) {
+    hintKey_ = key;
+    if (hintText) hintText->text = text;
+    Layout();
+}
+
+void ToastStack::ClearHint(const std::string& key) {
+    if (hintKey_ != key) return;
+    hintKey_.clear();
+    Layout();
+}
+
+std::vector<std::string> ToastStack::Shown() const {
+    std::vector<std::string> out;
+    for (const Item& i : items_) out.push_back(i.text);
+    return out;
+}
+
+void ToastStack::LateUpdate() {
+    const double now = engine::Time::unscaledTime();
+    const size_t before = items_.size();
+    while (!items_.empty() && items_.back().until <= now) items_.pop_back();
+    if (items_.size() != before) Layout();
+}
+
+void ToastStack::Layout() {
+    for (size_t i = 0; i < kMaxToasts; ++i) {
+        if (!cards[i]) continue;
+        const bool on = i < items_.size();
+        cards[i]->gameObject()->SetActive(on);
+        if (on && texts[i]) texts[i]->text = items_[i].text;
+    }
+    if (hintCard) hintCard->gameObject()->SetActive(!hintKey_.empty());
+}
+
+// ---- MoneyRise ----
+
+void MoneyRise::Awake() {
+    instance = this;
+}
+
+void MoneyRise::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void MoneyRise::Add(long long amount) {
+    pending_.push_back({amount, engine::Time::frameCount()});
+}
+
+void MoneyRise::WorldPoint(glm::vec3 world) {
+    world_ = world;
+    worldFrame_ = engine::Time::frameCount();
+}
+
+void MoneyRise::Prewarm(int n) {
+    if (!canvas) return;
+    for (int i = 0; i < n; ++i) {
+        engine::Text* t = ui::Label(canvas, "Rising Amount", "", ui::kBottomLeft, {0, 0}, {320, 48}, 30.0f,
+                                    ui::colour::kMoneyUp, engine::TextAnchor::MiddleCenter, true);
+        t->rectTransform()->pivot = {0.5f, 0.5f};
+        t->gameObject()->SetActive(false);
+        idle_.push_back(t);
+    }
+}
+
+engine::Text* MoneyRise::TakeLabel() {
+    if (!idle_.empty()) {
+        engine::Text* t = idle_.back();
+        idle_.pop_back();
+        t->gameObject()->SetActive(true);
+        return t;
+    }
+    if (!canvas) return nullptr;
+    Prewarm(1);
+    engine::Text* t = idle_.back();
+    idle_.pop_back();
+    t->gameObject()->SetActive(true);
+    return t;
+}
+
+void MoneyRise::LateUpdate() {
+    const uint64_t frame = engine::Time::frameCount();
+    const double now = engine::Time::unscaledTime();
+    for (const Pending& p : pending_) {
+        glm::vec2 from{0.0f};
+        if (worldFrame_ == frame || worldFrame_ + 1 == frame) {
+            if (engine::Camera* cam = engine::Camera::main()) {
+                const glm::vec3 s = cam->WorldToScreenPoint(world_);
+                from = {s.x, s.y};
+            }
+        } else if (engine::UISystem::lastClickFrame == p.frame) {
+            from = engine::UISystem::lastClickPoint;
+        } else if (cashCounter) {
+            // Under the cash counter, where the new figure is read.
+            const engine::Rect r = cashCounter->rectTransform()->ScreenRect();
+            from = {r.x + r.width * 0.25f, r.y - r.height * 0.5f};
+        }
+        engine::Text* t = TakeLabel();
+        if (!t) continue;
+        t->text = FormatMoneyChange(p.amount);
+        t->color = p.amount > 0 ? ui::colour::kMoneyUp : ui::colour::kMoneyDown;
+        rising_.push_back({t, from, now});
+    }
+    pending_.clear();
+    for (size_t i = 0; i < rising_.size();) {
+        Rising& r = rising_[i];
+        const float k = static_cast<float>((now - r.start) / kRiseSeconds);
+        if (k >= 1.0f) {
+            r.text->gameObject()->SetActive(false);
+            idle_.push_back(r.text);
+            rising_.erase(rising_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        engine::RectTransform* rt = r.text->rectTransform();
+        const engine::Canvas* c = rt->canvas();
+        const float scale = c ? std::max(0.01f, c->scaleFactor()) : 1.0f;
+        rt->anchoredPosition = r.from / scale + glm::vec2(0.0f, kRiseDistance * k);
+        // Full for the first half, then fading out.
+        r.text->color.a = k < 0.5f ? 1.0f : std::max(0.0f, 1.0f - (k - 0.5f) * 2.0f);
+        ++i;
+    }
+}
+
+}  // namespace game

@@ -132,7 +132,7 @@ class ToastStack : public engine::Component {
 // Amounts rising from where money moved, on a canvas over the windows, and the cash counter rolling.
 class MoneyRise : public engine::Component {
   public:
-    static constexpr double kRiseSeconds = 1.4;   // real seconds
+    static constexpr double kRiseSeconds = 1.4;    // real seconds
     static constexpr float kRiseDistance = 70.0f;  // canvas units
     static inline MoneyRise* instance = nullptr;
 

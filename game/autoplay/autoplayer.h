@@ -88,9 +88,9 @@ class Autoplayer {
     // The marker over a car waiting at the shop, where a player sees it; null when none waits.
     static engine::GameObject* WaitingCarMarker();
     // The dirtiest car standing free on the lot (nobody looking at it) that looks dirty or has stood
-    // long enough to gather a quarter of the dirt a car can (cars in a busy autoplayed lot sell before
-    // they look dirty), or null: a washed car sells for 15 % more.
-    static constexpr float kWashFromDirt = 0.25f;  // a quarter of the most dirt a car gathers (1)
+    // long enough to gather some dirt (cars on a busy autoplayed lot sell long before they look
+    // dirty, at 0.7), or null: a washed car sells for 15 % more.
+    static constexpr float kWashFromDirt = 0.15f;  // dirt of about a sixth of a day on the lot
     static engine::GameObject* DirtyCar();
     // A car standing free on the lot, or null.
     static engine::GameObject* FreeCar();

@@ -108,6 +108,7 @@ void VehicleDriveToWash::FinishWash() {
         st->ApplyCleanTexture();
         st->salePrice = CarWash::WashedPrice(st->salePrice);
     }
+    ++timesWashed;
     if (wash) ++wash->carsWashed;
     drivingOutWash = true;
     StartLeg(true);

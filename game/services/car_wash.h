@@ -52,6 +52,7 @@ class VehicleDriveToWash : public engine::Component {
     TilesManager* tileMan = nullptr;  // carried, not used
     CarWash* wash = nullptr;
     TileProperty* homeTile = nullptr;  // the tile it stood on
+    int timesWashed = 0;               // this session (a reload gives the model's price back)
 
     void Start() override;
     void Update() override;

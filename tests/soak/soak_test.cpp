@@ -103,7 +103,9 @@ struct LotRecord {
     int64_t serviceRevenue = 0;
     bool shop = false, wash = false;
     int shopLevel = 0;
-    std::vector<std::tuple<int, int, int, int, int>> cars;  // tile, type, model, cost, asking price
+    // Tile, type, model, cost, asking price; the asking price of a washed car is -1: its raise lasts
+    // until the next load (a tile record keeps the model, not the price), so any price matches it.
+    std::vector<std::tuple<int, int, int, int, int>> cars;
     int salespeople = 0;
     int marketing[3] = {0, 0, 0};
     int lotLevel = 0;
@@ -123,8 +125,10 @@ struct LotRecord {
         r.shopLevel = MechanicShop::mechShop ? MechanicShop::mechShop->curShopLevel : 0;
         for (const VehicleStatistics* v : FestivalManager::mThisManager->vehStats) {
             const auto* pl = v->gameObject()->GetComponent<PlacingObject>();
+            const auto* trip = v->gameObject()->GetComponent<VehicleDriveToWash>();
             r.cars.emplace_back(pl && pl->tileScript ? pl->tileScript->index : -1, v->drivingVehicleType,
-                                v->drivingVehNumber, v->price, v->salePrice);
+                                v->drivingVehNumber, v->price,
+                                trip && trip->timesWashed > 0 ? -1 : v->salePrice);
         }
         std::sort(r.cars.begin(), r.cars.end());
         r.salespeople = autoplay::Autoplayer::SalespeopleHired();
@@ -147,7 +151,15 @@ struct LotRecord {
         diff("car wash", wash, o.wash);
         diff("shop level", shopLevel, o.shopLevel);
         diff("cars on the lot", cars.size(), o.cars.size());
-        if (cars.size() == o.cars.size() && cars != o.cars) d += " the parked cars differ;";
+        if (cars.size() == o.cars.size())
+            for (size_t i = 0; i < cars.size(); ++i) {
+                auto a = cars[i], b = o.cars[i];
+                if (std::get<4>(a) < 0) std::get<4>(b) = -1;  // a washed car's raise is not kept
+                if (a != b) {
+                    d += " the parked cars differ;";
+                    break;
+                }
+            }
         diff("salespeople", salespeople, o.salespeople);
         for (int t = 0; t < 3; ++t) diff("marketing", marketing[t], o.marketing[t]);
         diff("lot level", lotLevel, o.lotLevel);

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_settings.h"
 #include "engine/core/log.h"
+#include "engine/core/platform.h"
 #include "engine/core/printable.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
@@ -535,6 +536,10 @@ int RunWindowed(const Options& o) {
     engine::Screen::fullScreen = full;
     AudioOutput audio;  // closed before the window: declared after it
     audio.Open();
+    // A touch screen (not a touchpad) shows the test track's on-screen pedals and steering.
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i)
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT)
+            engine::Platform::touchScreen = true;
     if (!StartScene(o)) return 1;
     SDL_StartTextInput();
     uint64_t soundSettings = engine::AudioMixer::settingsVersion();

@@ -358,6 +358,8 @@ GlyphKind GlyphFor(std::string_view s) {
     if (s == "Icon_Happy") return GlyphKind::Happy;
     if (s == "Icon_Wrench") return GlyphKind::Wrench;
     if (s == "Icon_Star") return GlyphKind::Star;
+    if (s == "Icon_StarGlow") return GlyphKind::StarGlow;
+    if (s == "Icon_StarDim") return GlyphKind::StarDim;
     if (s == "Icon_Pause") return GlyphKind::Pause;
     if (s == "Icon_Play") return GlyphKind::Play;
     if (s.rfind("Prop_", 0) == 0) return GlyphKind::Prop;
@@ -442,6 +444,16 @@ void DrawGlyph(ImDrawList* dl, std::string_view sprite, ImVec2 mn, ImVec2 mx, gl
         }
         case GlyphKind::Star:
             DrawStar(dl, {c.x, c.y + s * 0.03f}, s * 0.48f, Col(0xf5b82e, mul));
+            break;
+        case GlyphKind::StarGlow:
+            dl->AddCircleFilled(c, s * 0.5f, Col(0xffe27a, glm::vec4(mul.r, mul.g, mul.b, mul.a * 0.35f)),
+                                32);
+            DrawStar(dl, {c.x, c.y + s * 0.03f}, s * 0.46f, Col(0xf5a81e, mul));
+            DrawStar(dl, {c.x, c.y + s * 0.03f}, s * 0.3f, Col(0xffd54a, mul));
+            break;
+        case GlyphKind::StarDim:
+            DrawStar(dl, {c.x, c.y + s * 0.03f}, s * 0.46f, Col(0x9aa3ad, mul));
+            DrawStar(dl, {c.x, c.y + s * 0.03f}, s * 0.34f, Col(0xd5dae0, mul));
             break;
         case GlyphKind::Pause: {
             dl->AddRectFilled(P(0.24f, 0.18f), P(0.42f, 0.82f), Col(0xffffff, mul), s * 0.04f);

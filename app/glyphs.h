@@ -6,6 +6,7 @@
 //   Tab, TabSelected, *Panel, *Button, *Background: a rounded panel in the image colour (the
 //                                   selected tab with a light bar along its foot)
 //   Icon_Lock, Icon_Money, Icon_Help, Icon_Happy, Icon_Wrench, Icon_Star, Icon_Pause, Icon_Play
+//   Icon_StarGlow, Icon_StarDim     a rating star lit (gold with a halo) and unlit (a grey outline)
 //   Prop_<n>                        the lot prop of that type, in the order of the build list:
 //                                   fountain, flower bed, bench, flag pole, balloon arch (cycling)
 //   Ring                            a ring (a filled radial image draws the part of it filled)
@@ -30,6 +31,8 @@ enum class GlyphKind {
     Happy,
     Wrench,
     Star,
+    StarGlow,
+    StarDim,
     Pause,
     Play,
     Panel,

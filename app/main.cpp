@@ -2,6 +2,7 @@
 #include "app/game_app.h"
 #include "app/game_data.h"
 #include "app/headless_days.h"
+#include "app/headless_test_drive.h"
 #include "app/options.h"
 #include "game/core/game_info.h"
 #include "game/scenes/town_data.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (options->days) return app::RunHeadlessDays(*options);
+        if (options->testDrive) return app::RunHeadlessTestDrive(*options);
         return app::Run(*options);
     } catch (const game::DataFileError& e) {
         // A broken file of the game's own data: said in one line, and nothing of the half-built

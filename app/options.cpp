@@ -27,6 +27,8 @@ std::string UsageText() {
            "  --autoplay           with --days: the game plays itself through its controls\n"
            "  --report FILE        with --days: write the day figures as CSV\n"
            "  --plot FILE          with --days: draw cash and profit per day as a PNG chart\n"
+           "  --test-drive T:M     with --headless: run the test track's sequence (0-60, brake, crash)\n"
+           "                       with vehicle type T and model M and print the results and stars\n"
            "  --seed S             seed the game's random draws (0 to 18446744073709551615)\n"
            "  --data-dir DIR       keep saves and settings in DIR (also $FORECOURT_DATA_DIR)\n"
            "  --game-data DIR      read the game's own data files (town.json, ...) from DIR\n"
@@ -44,7 +46,8 @@ std::string UsageText() {
            "\n"
            "In the game: drag to pan, wheel or pinch to zoom, right button or two-finger twist to turn;\n"
            "Escape closes a window or opens the menu, Space pauses, M mutes the sound, F11 full screen,\n"
-           "F1 debug overlay.\n"
+           "F1 debug overlay. On the test track: arrows or W A S D drive and steer, Space brakes, Escape\n"
+           "leaves the car.\n"
            "\n"
            "One copy of the game at a time uses a data folder; a second one started on it stops at once.\n"
            "\n"
@@ -94,6 +97,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             ok = count(i, a, 0, kMaxFrames, o.frames);
         } else if (a == "--days") {
             ok = count(i, a, 1, 100000, o.days);
+        } else if (a == "--test-drive") {
+            std::string v;
+            ok = value(i, a, v);
+            const auto colon = v.find(':');
+            int type = 0, model = 0;
+            if (ok && (colon == std::string::npos || !ParseNumber(v.substr(0, colon), type) ||
+                       !ParseNumber(v.substr(colon + 1), model) || type < 0 || model < 0)) {
+                error = "--test-drive expects TYPE:MODEL, two whole numbers from 0 (like 0:1), not \"" +
+                        engine::Printable(v) + "\"";
+                ok = false;
+            }
+            if (ok) o.testDrive = std::make_pair(type, model);
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--report") {
@@ -152,6 +167,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
     if (o.headless && !o.screenshot.empty()) {
         error = "--screenshot draws a picture and cannot be combined with --headless";
+        return std::nullopt;
+    }
+    if (o.testDrive && !o.headless) {
+        error = "--test-drive runs without a window; add --headless";
+        return std::nullopt;
+    }
+    if (o.testDrive && (o.days || o.frames)) {
+        error = std::string(o.days ? "--days" : "--frames") +
+                " and --test-drive are separate runs; give one of them";
         return std::nullopt;
     }
     if (o.days && !o.headless) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -18,9 +19,12 @@ struct Options {
     bool headless = false;
     std::optional<int64_t> frames;  // stop after N frames
     std::optional<int64_t> days;    // run N business days headless (app/headless_days.h)
-    bool autoplay = false;          // with --days: the autoplayer plays
-    std::string report;             // with --days: a CSV file of the day figures
-    std::string plot;               // with --days: a PNG chart of cash and profit per day
+    // with --headless: run the test track's sequence for this vehicle type and model
+    // (app/headless_test_drive.h)
+    std::optional<std::pair<int, int>> testDrive;
+    bool autoplay = false;  // with --days: the autoplayer plays
+    std::string report;     // with --days: a CSV file of the day figures
+    std::string plot;       // with --days: a PNG chart of cash and profit per day
     std::optional<uint64_t> seed;
     std::string dataDir;      // saves and settings
     std::string gameData;     // the game's own data files (app/game_data.h finds them without it)

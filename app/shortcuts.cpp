@@ -6,6 +6,9 @@
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
+#include "game/core/play_state.h"
+#include "game/track/drive_input.h"
+#include "game/track/drive_vehicle.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -19,9 +22,14 @@ engine::Button* ActiveButton(engine::GameObject* go) {
     return b && b->IsInteractable() ? b : nullptr;
 }
 
+// A usable control of that name on a canvas that is drawn.
 engine::Button* FindButton(engine::Scene& scene, const char* name) {
-    for (engine::Button* b : scene.FindObjectsOfType<engine::Button>())
-        if (b->gameObject()->name == name && b->IsInteractable()) return b;
+    for (engine::Button* b : scene.FindObjectsOfType<engine::Button>()) {
+        if (b->gameObject()->name != name || !b->IsInteractable()) continue;
+        auto* rt = b->gameObject()->GetComponent<engine::RectTransform>();
+        if (rt && !rt->canvas()) continue;
+        return b;
+    }
     return nullptr;
 }
 
@@ -47,6 +55,15 @@ std::vector<engine::Button*> KeyboardShortcuts::OpenWindowCloseControls(engine::
 
 void KeyboardShortcuts::LateUpdate() {
     engine::Scene* scene = gameObject()->scene();
+    if (game::DrivingFlag::drivingVehicle) {
+        // The drive has the keys: nothing behind it pauses or closes.
+        game::DriveVehicle* dv = game::DriveVehicle::drvehScript;
+        if (engine::Input::GetKeyDown(engine::Key::Escape) && dv && dv->driving() && dv->exitButton &&
+            dv->exitButton->activeInHierarchy())
+            dv->LeaveVehicle();
+        lastOpen_.clear();
+        return;
+    }
     std::vector<engine::Button*> open = OpenWindowCloseControls(*scene);
     std::vector<const engine::Button*> now(open.begin(), open.end());
     const bool typing = [&] {
@@ -87,8 +104,17 @@ void KeyboardShortcuts::EnsureOn(engine::Scene* scene) {
     known.Reset(go->AddComponent<KeyboardShortcuts>());
 }
 
+void MapDrivingKeys() {
+    using engine::Input;
+    using engine::Key;
+    auto held = [](Key a, Key b) { return Input::GetKey(a) || Input::GetKey(b); };
+    game::DriveInput::keyboard = {held(Key::Up, Key::W), held(Key::Down, Key::S), held(Key::Left, Key::A),
+                                  held(Key::Right, Key::D), Input::GetKey(Key::Space)};
+}
+
 void RunFrame(float realSeconds, float audioSeconds) {
     KeyboardShortcuts::EnsureOn(engine::SceneManager::ActiveScene());
+    MapDrivingKeys();
     engine::SceneManager::Frame(realSeconds, audioSeconds);
 }
 

@@ -5,6 +5,8 @@
 //           answered Escape this frame is left alone, so one press closes one window.
 //   Space   presses the HUD's "Pause" control, unless someone is typing in a field.
 //   M       mutes or unmutes all sound (kept in the stored settings), unless someone is typing.
+// While a car is driven on the test track neither pauses nor closes what stands behind the drive:
+// Space is the car's handbrake, and Escape presses the drive's "Exit" when it is shown.
 // The app puts one on every scene it runs (windowed, screenshots with input scripts, headless).
 #include "engine/core/component.h"
 
@@ -31,6 +33,9 @@ class KeyboardShortcuts : public engine::Component {
   private:
     std::vector<const engine::Button*> lastOpen_;
 };
+
+// The keys a driver holds, as the test track reads them: arrows or W A S D, Space the handbrake.
+void MapDrivingKeys();
 
 // One frame of the active scene with the shared keys in place. `audioSeconds`: the real seconds
 // that passed, when the game's seconds were sped up (negative: the same as `realSeconds`).

@@ -61,9 +61,9 @@ InputScript& InputScript::Pinch(uint64_t f, glm::vec2 c, float d0, float d1, uin
     return *this;
 }
 
-InputScript& InputScript::KeyPress(uint64_t f, Key k) {
+InputScript& InputScript::KeyPress(uint64_t f, Key k, uint64_t holdFrames) {
     Add({f, Op::KeyDown, 0, {}, k});
-    Add({f + 1, Op::KeyUp, 0, {}, k});
+    Add({f + std::max<uint64_t>(1, holdFrames), Op::KeyUp, 0, {}, k});
     return *this;
 }
 
@@ -131,10 +131,12 @@ bool InputScript::Parse(const std::string& text, InputScript& out, std::string& 
             error = "line " + std::to_string(lineNo) + ": " + why;
             return false;
         };
+        // A key takes an optional hold (frames it stays down).
         const size_t want = verb == "tap"                       ? 4
                             : verb == "press"                   ? 5
                             : verb == "drag"                    ? 7
                             : verb == "pinch"                   ? 7
+                            : verb == "key" && w.size() == 4    ? 4
                             : (verb == "key" || verb == "text") ? 3
                                                                 : 0;
         if (want == 0)
@@ -162,7 +164,14 @@ bool InputScript::Parse(const std::string& text, InputScript& out, std::string& 
         else if (verb == "key") {
             const Key k = KeyFromName(w[2]);
             if (k == Key::None) return fail("unknown key \"" + Printable(w[2], 40) + "\"");
-            s.KeyPress(f, k);
+            uint64_t hold = 1;
+            if (w.size() == 4) {
+                double d;
+                if (!num(w[3], d) || d < 1 || d > 1e9)
+                    return fail("\"" + Printable(w[3], 40) + "\" is not a number of frames >= 1");
+                hold = static_cast<uint64_t>(d);
+            }
+            s.KeyPress(f, k, hold);
         } else
             s.Text(f, w[2]);
     }

@@ -7,7 +7,7 @@
 //   press  FRAME X Y HOLD_FRAMES
 //   drag   FRAME X0 Y0 X1 Y1 FRAMES
 //   pinch  FRAME CX CY START_DIST END_DIST FRAMES
-//   key    FRAME NAME          (escape, space, return, f1, ...)
+//   key    FRAME NAME [HOLD_FRAMES]   (escape, space, return, f1, ...; held one frame unless given)
 //   text   FRAME WORD
 #include "engine/input/input.h"
 
@@ -23,7 +23,7 @@ class InputScript {
     InputScript& Press(uint64_t frame, glm::vec2 pos, uint64_t holdFrames);
     InputScript& Drag(uint64_t frame, glm::vec2 from, glm::vec2 to, uint64_t frames);
     InputScript& Pinch(uint64_t frame, glm::vec2 centre, float startDist, float endDist, uint64_t frames);
-    InputScript& KeyPress(uint64_t frame, Key k);
+    InputScript& KeyPress(uint64_t frame, Key k, uint64_t holdFrames = 1);
     InputScript& Text(uint64_t frame, const std::string& s);
 
     // Parses the text form; on failure returns false and says which line and why.

@@ -69,6 +69,9 @@ class FestivalManager : public engine::Component {
     engine::PanelMotion* vehStatMotion = nullptr;  // the vehicle panel's slide in and out
     engine::Button* moveBtn = nullptr;
     engine::Image* moveBtnImg = nullptr;
+    // The vehicle panel's test-track controls: usable only for a car with a drivable twin.
+    engine::Button* testDriveBtn = nullptr;
+    engine::Button* testSequenceBtn = nullptr;
     engine::GameObject* editPropButtons = nullptr;
     engine::Text* editText = nullptr;
     engine::GameObject* tapSpotPopup = nullptr;

@@ -24,6 +24,12 @@ struct TutorialFlag {
     }
 };
 
+// Whether a vehicle is being driven on the test track. The track's DriveVehicle owns it (as
+// drivingVehicle); the interface shell's far-object limiter and the app's keys read it here.
+struct DrivingFlag {
+    static inline bool drivingVehicle = false;
+};
+
 // Whether the tutorial is running.
 inline bool TutorialRunning() {
     return TutorialFlag::inTutorial;

@@ -1,10 +1,14 @@
 #include "game/core/ui_manager.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/platform.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/kits/strategy_camera.h"
 #include "engine/render/camera.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/core/play_state.h"
 #include "game/ui/world_anchor.h"
@@ -36,6 +40,27 @@ void UIManager::Awake() {
 
 void UIManager::OnDestroy() {
     if (uiMan == this) uiMan = nullptr;
+}
+
+void UIManager::ChangeCamera() {
+    inRegularCamera = !inRegularCamera;
+    if (!inRegularCamera) {
+        engine::QualitySettings::shadowDistance = kFollowShadowDistance;
+        engine::QualitySettings::shadowCascades = kFollowCascades;
+        engine::RenderSettings::fog = true;
+        if (camScript) camScript->SetEnabled(false);
+        if (smoothFollowScript) smoothFollowScript->SetEnabled(true);
+        return;
+    }
+    engine::QualitySettings::shadowDistance = kRegularShadowDistance;
+    engine::QualitySettings::shadowCascades = kRegularCascades;
+    engine::RenderSettings::fog = false;
+    if (camScript) camScript->SetEnabled(true);
+    if (smoothFollowScript) smoothFollowScript->SetEnabled(false);
+    if (camTransform) {
+        camTransform->SetLocalPosition(kRegularCameraLocal);
+        camTransform->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    }
 }
 
 void UIManager::FadeRight(bool fadeIn) {
@@ -135,6 +160,42 @@ void FadeOut2::Update() {
     if (m_Color2.a <= 0.0f) {
         if (m_Image) m_Image->SetEnabled(false);
         fade = false;
+    }
+}
+
+// ---- GraphicsSettingsManager ----
+
+void GraphicsSettingsManager::Start() {
+    if (!engine::Platform::desktop) return;
+    engine::QualitySettings::shadowCascades = kDesktopCascades;
+    if (dirLight) dirLight->shadows = true;
+}
+
+// ---- DisableRenderDistance ----
+
+void DisableRenderDistance::Start() {
+    if (!rendererr) rendererr = gameObject()->GetComponent<engine::MeshRenderer>();
+}
+
+void DisableRenderDistance::Update() {
+    if (!rendererr) return;
+    bool far = false;
+    if (DrivingFlag::drivingVehicle) {
+        engine::Transform* cam = camTransform;
+        if (!cam)
+            if (engine::Camera* c = engine::Camera::main()) cam = c->transform();
+        if (cam) {
+            const float d = glm::length(cam->position() - transform()->position());
+            far = d > static_cast<float>(distance);
+        }
+    }
+    if (far && !hiding_) {
+        if (!rendererr->enabled()) return;  // hidden by its owner: not ours to show again
+        rendererr->SetEnabled(false);
+        hiding_ = true;
+    } else if (!far && hiding_) {
+        rendererr->SetEnabled(true);
+        hiding_ = false;
     }
 }
 

@@ -3,7 +3,9 @@
 // miscellaneous panels with the tutorial's window sweep and the side panel's fade (UIManager), the
 // full-screen fade that
 // opens the lot and covers the test track's cuts (FadeOut2), and the coin that rises over a sold car
-// (PlayCoinSprite). They use only the engine, so any game folder may call them.
+// (PlayCoinSprite), the camera mode switch (ChangeCamera), the desktop shadows
+// (GraphicsSettingsManager) and the far-object limiter of a drive (DisableRenderDistance). They use
+// only the engine, so any game folder may call them.
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
@@ -15,6 +17,9 @@
 namespace engine {
 class Camera;
 class CanvasGroup;
+class Light;
+class MeshRenderer;
+class StrategyCamera;
 class GameObject;
 class Image;
 class Transform;
@@ -39,9 +44,24 @@ class UIManager : public engine::Component {
     bool fadingRight_In = false;
     bool fadingRight_Out = false;
 
+    // The camera mode: the lot's strategy camera (regular) or a follow camera.
+    bool inRegularCamera = true;
+    engine::StrategyCamera* camScript = nullptr;
+    engine::Component* smoothFollowScript = nullptr;  // a follow camera; idle without a target
+    engine::Transform* camTransform = nullptr;
+    static constexpr float kRegularShadowDistance = 250.0f, kFollowShadowDistance = 90.0f;
+    static constexpr int kRegularCascades = 2, kFollowCascades = 4;
+    static constexpr glm::vec3 kRegularCameraLocal{0.0f, 0.0f, -100.0f};
+
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
+
+    // Flips between the regular camera and the follow camera. Leaving the regular one: shadows out
+    // to 90 with 4 cascades, fog on, the strategy camera off and the follow camera on. Returning:
+    // shadows out to 250 with 2 cascades, fog off, the strategy camera on, the follow camera off, and
+    // the camera back at (0, 0, -100) under its rig with no turn of its own.
+    void ChangeCamera();
 
     // Starts fading the side panel in (true) or out (false). The latest call wins: a fade the other
     // way that is still running stops here, so a tap followed at once by the opposite call never
@@ -81,6 +101,34 @@ class FadeOut2 : public engine::Component {
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+};
+
+// Stronger shadows on a desktop: four cascades and the sun's shadows on, once when it wakes. On a
+// phone nothing changes. (The renderer draws one hard shadow map, so the cascade count and the
+// soft-shadow wish are settings it keeps for a finer renderer.)
+class GraphicsSettingsManager : public engine::Component {
+  public:
+    static constexpr int kDesktopCascades = 4;
+    engine::Light* dirLight = nullptr;
+    void Start() override;
+};
+
+// Hides its object's mesh while a vehicle is driven and the camera is more than `distance` away
+// (exactly `distance` stays drawn). It only switches back on what it switched off itself, so a
+// renderer that other code hides stays hidden.
+class DisableRenderDistance : public engine::Component {
+  public:
+    int distance = 150;
+    engine::Transform* camTransform = nullptr;  // the camera to measure from; the main camera if empty
+    engine::MeshRenderer* rendererr = nullptr;
+
+    void Start() override;
+    void Update() override;
+    // Whether the limiter has the renderer switched off now.
+    bool hiding() const { return hiding_; }
+
+  private:
+    bool hiding_ = false;
 };
 
 // A coin over a point of the lot: it faces the camera (it is drawn on the screen where the camera

@@ -30,6 +30,7 @@
 #include "game/services/car_wash.h"
 #include "game/services/mechanic_shop.h"
 #include "game/staff/employee_manager.h"
+#include "game/track/drive_vehicle.h"
 #include "game/ui/format.h"
 #include "game/ui/ui_builder.h"
 #include "game/vehicles/food_manager.h"
@@ -83,7 +84,9 @@ void FestivalManager::RouteTap(glm::vec2 screenPoint) {
     // Each test below looks at the same hit on its own; once any has acted, this tap is used up and
     // the vehicle ray does not open a second panel.
     bool acted = false;
-    if (world->Raycast(ray, hit, INFINITY, engine::kAllLayers, false) && hit.gameObject) {
+    // The test track stands far from the lot on a layer of its own that taps never reach.
+    if (world->Raycast(ray, hit, INFINITY, engine::kAllLayers & ~engine::LayerBit(kTrackLayer), false) &&
+        hit.gameObject) {
         engine::GameObject* go = hit.gameObject;
         // A customer: its profile.
         if (go->CompareTag("PersonNPC") && !TutorialRunning()) {
@@ -184,7 +187,14 @@ void FestivalManager::RouteTap(glm::vec2 screenPoint) {
     // white caption).
     moveBtnImg->color = movable ? ui::colour::kAccent : kGrey;
     moveBtn->interactable = movable;
-    // PENDING(test track): DriveVehicle's vehTypeSelected / vehSelected.
+    // The test track drives this car's twin; without one its controls stay greyed.
+    bool twin = false;
+    if (DriveVehicle* dv = DriveVehicle::drvehScript) {
+        dv->Select(stats->drivingVehicleType, stats->drivingVehNumber);
+        twin = dv->HasSelectedTwin();
+    }
+    for (engine::Button* b : {testDriveBtn, testSequenceBtn})
+        if (b) b->interactable = twin;
     if (CarWash* wash = carWash)
         wash->vehWashScript.Reset(hit.gameObject->GetComponent<VehicleDriveToWash>());
     objectSelected = true;

@@ -34,6 +34,7 @@
 #include "game/scenes/town_services.h"
 #include "game/scenes/town_shell.h"
 #include "game/scenes/town_shop.h"
+#include "game/scenes/track.h"
 #include "game/staff/employee_manager.h"
 #include "game/ui/format.h"
 #include "game/ui/mesh_kinds.h"
@@ -76,10 +77,7 @@ std::string VehicleTemplateName(int type, int model) {
 }
 
 glm::vec4 BodyColour(int type, int model) {
-    static const glm::vec4 kColours[] = {{0.85f, 0.2f, 0.2f, 1},   {0.2f, 0.45f, 0.85f, 1},
-                                         {0.95f, 0.95f, 0.95f, 1}, {0.95f, 0.75f, 0.1f, 1},
-                                         {0.15f, 0.15f, 0.18f, 1}, {0.25f, 0.7f, 0.4f, 1}};
-    return kColours[(type * 3 + model) % 6];
+    return VehicleBodyColour(type, model);
 }
 
 // ---- templates ----
@@ -316,14 +314,16 @@ void BuildVehiclePanel(Scene& s, FestivalManager* fest, UIManager* uiMan) {
     fest->moveBtn = ui::MakeButton(p, "Move", "Move", ui::kTop, {-88, -214}, {164, 64}, ui::Style::Primary,
                                    [popup] { popup->MoveVehicle(); });
     fest->moveBtnImg = fest->moveBtn->gameObject()->GetComponent<engine::Image>();
-    // The services builder wires the Wash control. PENDING: the test-drive and test-sequence screens
-    // come with the test track.
+    // The services builder wires the Wash control.
     ui::MakeButton(p, "Wash", "Wash", ui::kTop, {88, -214}, {164, 64}, ui::Style::Secondary)->interactable =
         false;
-    ui::MakeButton(p, "TestDrive", "Test drive", ui::kTop, {-88, -290}, {164, 64}, ui::Style::Secondary)
-        ->interactable = false;
-    ui::MakeButton(p, "TestSequence", "Test sequence", ui::kTop, {88, -290}, {164, 64}, ui::Style::Secondary)
-        ->interactable = false;
+    // The test track's builder wires these two; until a tapped car has a twin they stay greyed.
+    fest->testDriveBtn =
+        ui::MakeButton(p, "TestDrive", "Test drive", ui::kTop, {-88, -290}, {164, 64}, ui::Style::Secondary);
+    fest->testDriveBtn->interactable = false;
+    fest->testSequenceBtn = ui::MakeButton(p, "TestSequence", "Test sequence", ui::kTop, {88, -290},
+                                           {164, 64}, ui::Style::Secondary);
+    fest->testSequenceBtn->interactable = false;
     ui::MakeButton(p, "Close", "X", ui::kTopRight, {-10, -10}, {64, 64}, ui::Style::Neutral, [popup, fest] {
         popup->Close();
         fest->CloseCarStatPopup();
@@ -552,6 +552,14 @@ void BuildWindows(Scene& s, FestivalManager* fest, ParkingLot* lot, DayNightCycl
 }
 
 }  // namespace
+
+glm::vec4 VehicleBodyColour(int type, int model) {
+    static const glm::vec4 kColours[] = {{0.85f, 0.2f, 0.2f, 1},   {0.2f, 0.45f, 0.85f, 1},
+                                         {0.95f, 0.95f, 0.95f, 1}, {0.95f, 0.75f, 0.1f, 1},
+                                         {0.15f, 0.15f, 0.18f, 1}, {0.25f, 0.7f, 0.4f, 1}};
+    const int i = ((type * 3 + model) % 6 + 6) % 6;
+    return kColours[i];
+}
 
 void BuildTown(Scene& scene) {
     BuildTown(scene, LoadTownData(DataFolder() + "/town.json"));
@@ -808,6 +816,7 @@ void BuildTown(Scene& s, const TownData& d) {
     BuildTownSales(s, d, manager);
     BuildTownShop(s, d, manager);  // after the business screens: the catalogue lists the designer's models
     BuildTownServices(s, d, manager);  // after the staff screen, the reports and the lot vehicle templates
+    BuildTestTrack(s, d, manager);     // after every lot screen: the panel's and designer's controls
     BuildTownGuidance(s, d, manager, shell);  // last: the tutorial's steps point into every screen
 
     // Every manager checks once that the builders wired what it uses without asking.

@@ -4,7 +4,12 @@
 #include "engine/core/scene.h"
 #include "game/scenes/town_data.h"
 
+#include <glm/glm.hpp>
+
 namespace game {
+
+// The body colour of a vehicle type and model: the lot car and its test-track twin share it.
+glm::vec4 VehicleBodyColour(int type, int model);
 
 // Throws DataFileError when data/town.json is missing or wrong.
 void BuildTown(engine::Scene& scene);

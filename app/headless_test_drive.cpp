@@ -30,7 +30,8 @@ void Fail(const std::string& msg) {
 struct ScratchFolder {
     std::filesystem::path path;
     bool Make(std::string& error) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "forecourt-test-drive-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "forecourt-test-drive-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) {
             error = "cannot make a folder for the test drive's saves in " +
                     std::filesystem::temp_directory_path().string();
@@ -92,13 +93,15 @@ int RunHeadlessTestDrive(const Options& o) {
     }
     if (!dv->HasTwin(type, model)) {
         const size_t types = dv->vehDrivePrefabs.size();
-        const size_t models =
-            static_cast<size_t>(type) < types ? dv->vehDrivePrefabs[static_cast<size_t>(type)].prefab.size() : 0;
-        Fail(static_cast<size_t>(type) >= types
-                 ? fmt::format("--test-drive {}:{}: there is no vehicle type {} (the track has types 0 to {})", type,
-                               model, type, types - 1)
-                 : fmt::format("--test-drive {}:{}: vehicle type {} has no model {} (it has models 0 to {})", type,
-                               model, type, model, models - 1));
+        const size_t models = static_cast<size_t>(type) < types
+                                  ? dv->vehDrivePrefabs[static_cast<size_t>(type)].prefab.size()
+                                  : 0;
+        Fail(
+            static_cast<size_t>(type) >= types
+                ? fmt::format("--test-drive {}:{}: there is no vehicle type {} (the track has types 0 to {})",
+                              type, model, type, types - 1)
+                : fmt::format("--test-drive {}:{}: vehicle type {} has no model {} (it has models 0 to {})",
+                              type, model, type, model, models - 1));
         engine::SceneManager::Shutdown(true);
         return 2;
     }

@@ -21,8 +21,7 @@ constexpr const char* kDone = "DrivingCanvas/FinalRatingMenu/Done";
 
 }  // namespace
 
-TestDriver::TestDriver(std::function<void()> frame)
-    : frame_(std::move(frame)), finger_([this] { Step(); }) {}
+TestDriver::TestDriver(std::function<void()> frame) : frame_(std::move(frame)), finger_([this] { Step(); }) {}
 
 void TestDriver::Step() {
     Drive();

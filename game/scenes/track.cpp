@@ -34,11 +34,11 @@ constexpr float kGroundHalfWidth = 30.0f;
 constexpr float kGroundStart = -60.0f, kGroundEnd = 520.0f;
 constexpr float kBrakeAreaStart = 110.0f, kBrakeAreaEnd = 190.0f;
 constexpr float kBoxWallZ = 130.0f;
-constexpr int kBoxColumns = 5, kBoxRows = 3;
+constexpr int kBoxColumns = 5, kBoxRows = 3, kBoxLayers = 2;
 constexpr float kBoxSize = 1.2f;
-constexpr float kBoxMass = 60.0f;
+constexpr float kBoxMass = 150.0f;
 const glm::vec3 kGarage{8.0f, 0.05f, 0.0f};          // where free drives start
-const glm::vec3 kCrashCamera{-16.0f, 5.0f, 112.0f};  // beside the box wall
+const glm::vec3 kCrashCamera{-10.0f, 3.5f, 121.0f};  // beside the box wall, a little before it
 
 // Each model drives a little differently: trucks are heavy, sports cars strong.
 struct Tuning {
@@ -84,9 +84,21 @@ void BuildGround(Scene& s, Transform* root) {
     GameObject* apron = Make(s, "TrackApron", root, {0.0f, -0.01f, (kGroundStart + kGroundEnd) * 0.5f});
     apron->transform()->SetLocalScale({kGroundHalfWidth * 2.0f, 1.0f, kGroundEnd - kGroundStart});
     mesh::Render(apron, mesh::kPlane, 0, {0.55f, 0.57f, 0.6f, 1.0f});
-    GameObject* road = Make(s, "TrackRoad", root, {0.0f, 0.0f, (kGroundStart + kGroundEnd) * 0.5f});
-    road->transform()->SetLocalScale({kRoadWidth, 1.0f, kGroundEnd - kGroundStart});
-    mesh::Render(road, mesh::kRoad, 0, glm::vec4(1.0f));
+    // The road in 40 m pieces, so its lane marks keep a road's proportions.
+    constexpr float kPiece = 40.0f;
+    int piece = 0;
+    for (float z = kGroundStart; z < kGroundEnd - 1.0f; z += kPiece, ++piece) {
+        GameObject* road = Make(s, fmt::format("TrackRoad {}", piece), root, {0.0f, 0.0f, z + kPiece * 0.5f});
+        road->transform()->SetLocalScale({kRoadWidth, 1.0f, kPiece});
+        mesh::Render(road, mesh::kRoad, 0, glm::vec4(1.0f));
+    }
+    // Trees along both sides beyond the barriers.
+    for (int i = 0; i < 14; ++i)
+        for (int side = -1; side <= 1; side += 2) {
+            const float z = kGroundStart + 20.0f + 42.0f * static_cast<float>(i) + (side > 0 ? 21.0f : 0.0f);
+            GameObject* tree = Make(s, "TrackTree", root, {static_cast<float>(side) * 40.0f, 0.0f, z});
+            mesh::Render(tree, mesh::kTree, 0, glm::vec4(1.0f));
+        }
 
     // Barriers all round, red and white, so no car leaves the slab.
     const float len = kGroundEnd - kGroundStart, mid = (kGroundStart + kGroundEnd) * 0.5f;
@@ -98,7 +110,7 @@ void BuildGround(Scene& s, Transform* root) {
 
     // The start line.
     GameObject* line = Make(s, "StartLine", root, {0.0f, 0.02f, 3.0f});
-    line->transform()->SetLocalScale({kRoadWidth, 1.0f, 0.6f});
+    line->transform()->SetLocalScale({kRoadWidth, 1.0f, 0.35f});
     mesh::Render(line, mesh::kPlane, 0, white);
 }
 
@@ -117,9 +129,9 @@ GameObject* BuildBrakeArea(Scene& s, Transform* root) {
     // Cones along both sides.
     for (int side = -1; side <= 1; side += 2)
         for (int i = 0; i <= 4; ++i) {
-            GameObject* cone =
-                Make(s, "Cone", area->transform(),
-                     {0.5f * (kRoadWidth + 1.5f) * static_cast<float>(side), 0.45f, -0.5f * len + len * 0.25f * i});
+            GameObject* cone = Make(s, "Cone", area->transform(),
+                                    {0.5f * (kRoadWidth + 1.5f) * static_cast<float>(side), 0.45f,
+                                     -0.5f * len + len * 0.25f * i});
             cone->transform()->SetLocalScale({0.6f, 0.9f, 0.6f});
             mesh::Render(cone, mesh::kBox, 0, {0.98f, 0.5f, 0.1f, 1.0f});
         }
@@ -136,21 +148,24 @@ GameObject* BuildBrakeArea(Scene& s, Transform* root) {
 void BuildBoxes(Scene& s, Transform* root, DriveVehicle* drive) {
     GameObject* wall = Make(s, "CrashBoxes", root, {0.0f, 0.0f, kBoxWallZ});
     const float step = kBoxSize + 0.05f;
-    for (int r = 0; r < kBoxRows; ++r)
-        for (int c = 0; c < kBoxColumns; ++c) {
-            const float x = (static_cast<float>(c) - 0.5f * static_cast<float>(kBoxColumns - 1)) * step;
-            GameObject* b = Make(s, fmt::format("CrashBox {}", r * kBoxColumns + c), wall->transform(),
-                                 {x, 0.5f * kBoxSize + static_cast<float>(r) * kBoxSize + 0.01f, 0.0f});
-            b->transform()->SetLocalScale(glm::vec3(kBoxSize));
-            const bool light = (r + c) % 2 == 0;
-            mesh::Render(b, mesh::kBox, 0, light ? glm::vec4(0.96f, 0.8f, 0.45f, 1) : glm::vec4(0.8f, 0.55f, 0.3f, 1));
-            b->AddComponent<engine::BoxCollider>();
-            b->AddComponent<engine::Rigidbody>()->mass = kBoxMass;
-            auto* dent = b->AddComponent<engine::MeshDeformer>();
-            dent->doDamage = true;  // boxes always take dents; only the car's first dent is reported
-            drive->boxes.push_back(b->transform());
-            drive->boxDeformers.push_back(dent);
-        }
+    for (int l = 0; l < kBoxLayers; ++l)
+        for (int r = 0; r < kBoxRows; ++r)
+            for (int c = 0; c < kBoxColumns; ++c) {
+                const float x = (static_cast<float>(c) - 0.5f * static_cast<float>(kBoxColumns - 1)) * step;
+                GameObject* b = Make(s, fmt::format("CrashBox {}", drive->boxes.size()), wall->transform(),
+                                     {x, 0.5f * kBoxSize + static_cast<float>(r) * kBoxSize + 0.01f,
+                                      static_cast<float>(l) * step});
+                b->transform()->SetLocalScale(glm::vec3(kBoxSize));
+                const bool light = (r + c + l) % 2 == 0;
+                mesh::Render(b, mesh::kBox, 0,
+                             light ? glm::vec4(0.96f, 0.8f, 0.45f, 1) : glm::vec4(0.8f, 0.55f, 0.3f, 1));
+                b->AddComponent<engine::BoxCollider>();
+                b->AddComponent<engine::Rigidbody>()->mass = kBoxMass;
+                auto* dent = b->AddComponent<engine::MeshDeformer>();
+                dent->doDamage = true;  // boxes always take dents; only the car's first dent is reported
+                drive->boxes.push_back(b->transform());
+                drive->boxDeformers.push_back(dent);
+            }
     wall->SetActive(false);
     drive->boxContainer = wall;
 }
@@ -198,7 +213,8 @@ GameObject* TestMenu(Transform* c, const std::string& name, const std::string& t
     ui::Label(t, "Title", title, ui::kTop, {0, -22}, {500, 52}, 34.0f, ui::colour::kInk,
               engine::TextAnchor::MiddleCenter, true);
     ui::Label(t, "Body", body, ui::kTop, {0, -90}, {500, 100}, 22.0f, ui::colour::kInkSoft);
-    ui::MakeButton(t, "Start", start, ui::kBottom, {0, 24}, {240, 72}, ui::Style::Primary, std::move(onStart));
+    ui::MakeButton(t, "Start", start, ui::kBottom, {0, 24}, {240, 72}, ui::Style::Primary,
+                   std::move(onStart));
     card->gameObject()->SetActive(false);
     return card->gameObject();
 }
@@ -212,36 +228,41 @@ void BuildDrivingScreen(Scene& s, DriveVehicle* drive) {
     // The screen that fades: the speedometer and the on-screen controls.
     engine::RectTransform* hud = ui::Fill(c, "DriveHud");
     drive->vehCanvasGroup = hud->gameObject()->AddComponent<engine::CanvasGroup>();
-    engine::Image* speedo = ui::Panel(hud->transform(), "Speedometer", ui::kBottom, {0, 24}, {300, 100}, ui::colour::kBar);
-    drive->speedometerText = ui::Label(speedo->transform(), "speedometerText", "0 MPH", ui::kCentre, {0, 0},
-                                       {280, 90}, 52.0f, ui::colour::kOnDark, engine::TextAnchor::MiddleCenter, true);
+    engine::Image* speedo =
+        ui::Panel(hud->transform(), "Speedometer", ui::kBottom, {0, 24}, {300, 100}, ui::colour::kBar);
+    drive->speedometerText =
+        ui::Label(speedo->transform(), "speedometerText", "0 MPH", ui::kCentre, {0, 0}, {280, 90}, 52.0f,
+                  ui::colour::kOnDark, engine::TextAnchor::MiddleCenter, true);
 
     engine::RectTransform* touch = ui::Fill(hud->transform(), "TouchControls");
     drive->mobileCtrls = touch->gameObject();
-    drive->leftButton = ui::MakeButton(touch->transform(), "SteerLeft", "", ui::kBottomLeft, {32, 32}, {128, 128},
-                                       ui::Style::Dark);
+    drive->leftButton = ui::MakeButton(touch->transform(), "SteerLeft", "", ui::kBottomLeft, {32, 32},
+                                       {128, 128}, ui::Style::Dark);
     drive->rightButton = ui::MakeButton(touch->transform(), "SteerRight", "", ui::kBottomLeft, {176, 32},
                                         {128, 128}, ui::Style::Dark);
     ui::Icon(drive->leftButton->transform(), "Arrow", "Arrow_Left", ui::kCentre, {0, 0}, {72, 72});
     ui::Icon(drive->rightButton->transform(), "Arrow", "Arrow_Right", ui::kCentre, {0, 0}, {72, 72});
     drive->brakeButton = ui::MakeButton(touch->transform(), "Brake", "Brake", ui::kBottomRight, {-196, 32},
                                         {140, 128}, ui::Style::Danger);
-    drive->gasButton = ui::MakeButton(touch->transform(), "Gas", "Gas", ui::kBottomRight, {-32, 32}, {140, 160},
-                                      ui::Style::Primary);
+    drive->gasButton = ui::MakeButton(touch->transform(), "Gas", "Gas", ui::kBottomRight, {-32, 32},
+                                      {140, 160}, ui::Style::Primary);
 
-    drive->exitButton = ui::MakeButton(c, "Exit", "Exit", ui::kTopRight, {-16, -16}, {140, 64}, ui::Style::Neutral,
-                                       [drive] { drive->LeaveVehicle(); })
-                            ->gameObject();
+    drive->exitButton =
+        ui::MakeButton(c, "Exit", "Exit", ui::kTopRight, {-16, -16}, {140, 64}, ui::Style::Neutral, [drive] {
+            drive->LeaveVehicle();
+        })->gameObject();
 
-    drive->speedTestMenu = TestMenu(c, "SpeedTestMenu", "0-60 Test", "Hold the gas and reach 60 MPH as fast as you can.",
-                                    "Start", [drive] { drive->StartSpeedTest(); });
-    drive->brakeTestMenu = TestMenu(c, "BrakeTestMenu", "Brake Test",
-                                    "Drive into the marked area, then brake and stop.", "Start",
-                                    [drive] { drive->StartBrakeTest(); });
-    drive->crashTestMenu = TestMenu(c, "CrashTestMenu", "Crash Test", "Drive into the wall of boxes.", "Start",
-                                    [drive] { drive->StartCrashTest(); });
+    drive->speedTestMenu =
+        TestMenu(c, "SpeedTestMenu", "0-60 Test", "Hold the gas and reach 60 MPH as fast as you can.",
+                 "Start", [drive] { drive->StartSpeedTest(); });
+    drive->brakeTestMenu =
+        TestMenu(c, "BrakeTestMenu", "Brake Test", "Drive into the marked area, then brake and stop.",
+                 "Start", [drive] { drive->StartBrakeTest(); });
+    drive->crashTestMenu = TestMenu(c, "CrashTestMenu", "Crash Test", "Drive into the wall of boxes.",
+                                    "Start", [drive] { drive->StartCrashTest(); });
 
-    engine::Image* rating = ui::Panel(c, "FinalRatingMenu", ui::kCentre, {0, 20}, {600, 440}, ui::colour::kCard);
+    engine::Image* rating =
+        ui::Panel(c, "FinalRatingMenu", ui::kCentre, {0, 20}, {600, 440}, ui::colour::kCard);
     engine::Transform* r = rating->transform();
     ui::Label(r, "Title", "Final Rating", ui::kTop, {0, -22}, {520, 52}, 34.0f, ui::colour::kInk,
               engine::TextAnchor::MiddleCenter, true);
@@ -251,7 +272,7 @@ void BuildDrivingScreen(Scene& s, DriveVehicle* drive) {
                                        ui::colour::kInk, engine::TextAnchor::MiddleCenter, true);
     for (int i = 0; i < 5; ++i)
         drive->starImages.push_back(ui::Icon(r, fmt::format("Star {}", i), drive->starSpriteRegular, ui::kTop,
-                                             {-200.0f + 100.0f * static_cast<float>(i), -270}, {84, 84}));
+                                             {-200.0f + 100.0f * static_cast<float>(i), -250}, {84, 84}));
     ui::MakeButton(r, "Done", "Done", ui::kBottom, {0, 24}, {240, 72}, ui::Style::Primary,
                    [drive] { drive->LeaveVehicle(); });
     rating->gameObject()->SetActive(false);
@@ -264,8 +285,8 @@ void LimitLotDrawing(Scene& s, const TownData& d) {
     for (auto& go : s.objects()) {
         if (go->transform()->parent() || go->layer == kTrackLayer) continue;
         const std::string& n = go->name;
-        const bool dressing = n == "Ground" || n == "Showroom" || n == d.signName || n.rfind("Tree ", 0) == 0 ||
-                              n.rfind("Lamp ", 0) == 0;
+        const bool dressing = n == "Ground" || n == "Showroom" || n == d.signName ||
+                              n.rfind("Tree ", 0) == 0 || n.rfind("Lamp ", 0) == 0;
         if (dressing && go->GetComponent<engine::MeshRenderer>()) go->AddComponent<DisableRenderDistance>();
     }
 }
@@ -292,8 +313,8 @@ void BuildTestTrack(Scene& s, const TownData& d, GameObject* manager) {
     for (size_t type = 0; type < d.vehicleTypes.size(); ++type) {
         DrivingPrefabs p;
         for (size_t m = 0; m < d.vehicleTypes[type].models.size(); ++m) {
-            GameObject* twin = BuildTwin(s, drive->originalCarParent, static_cast<int>(type), static_cast<int>(m),
-                                         d.vehicleTypes[type].models[m].stats.model);
+            GameObject* twin = BuildTwin(s, drive->originalCarParent, static_cast<int>(type),
+                                         static_cast<int>(m), d.vehicleTypes[type].models[m].stats.model);
             p.prefab.push_back(twin);
             p.rigid.push_back(twin->GetComponent<engine::Rigidbody>());
             drive->carControllers.push_back(twin->GetComponent<engine::CarController>());

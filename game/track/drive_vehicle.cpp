@@ -385,6 +385,8 @@ void DriveVehicle::MoveCrashCamera() {
     DriveVehicle* d = drvehScript;
     if (!d) return;
     if (d->carCamScript) d->carCamScript->SetEnabled(false);
+    // A cut: the crash seen from beside the wall, at the chase camera's resting view.
+    if (d->vehicleCamera && d->carCamScript) d->vehicleCamera->fieldOfView = d->carCamScript->DefaultFOV;
     if (d->carCamTransform) d->carCamTransform->SetLocalPosition(d->crashCameraLocal);
     d->lookAtCar = true;
     if (d->carCamTransform && d->carTransform) d->carCamTransform->LookAt(d->carTransform->position());
@@ -476,7 +478,8 @@ void DriveVehicle::FinalRating() {
 std::vector<std::string> DriveVehicle::ResultLines() const {
     return {speedTimeText ? speedTimeText->text : track::SpeedLine(speedTime),
             brakeTimeText ? brakeTimeText->text : track::BrakeLine(curBrakeDistance),
-            finalRatingText ? finalRatingText->text : track::ScoreLine(score), track::StarsLine(glowingStars)};
+            finalRatingText ? finalRatingText->text : track::ScoreLine(score),
+            track::StarsLine(glowingStars)};
 }
 
 // ---- leaving ----

@@ -58,13 +58,13 @@ class DriveVehicle : public engine::Component {
     static inline float curSafetyCrashLevel = 0.0f;  // impact speed of the crash, m/s
     static inline int ctrlTypes = 0;                 // 0 keyboard, 1 touch
 
-    static constexpr float kSpeedFactor = 2.5f;     // body speed (m/s) to the speedometer's MPH
-    static constexpr float kTargetSpeed = 60.0f;    // the 0-60 run ends here (rounded MPH)
-    static constexpr float kFeetPerUnit = 0.25f;    // brake distance: world units to the feet shown
-    static constexpr float kMenuWait = 3.5f;        // after the 0-60 and brake tests
-    static constexpr float kCrashMenuWait = 5.0f;   // after the crash
-    static constexpr float kLeaveDelay = 1.2f;      // from the exit to the car put away
-    static constexpr float kControlDelay = 0.1f;    // a car reset at the start gets control back
+    static constexpr float kSpeedFactor = 2.5f;    // body speed (m/s) to the speedometer's MPH
+    static constexpr float kTargetSpeed = 60.0f;   // the 0-60 run ends here (rounded MPH)
+    static constexpr float kFeetPerUnit = 0.25f;   // brake distance: world units to the feet shown
+    static constexpr float kMenuWait = 3.5f;       // after the 0-60 and brake tests
+    static constexpr float kCrashMenuWait = 5.0f;  // after the crash
+    static constexpr float kLeaveDelay = 1.2f;     // from the exit to the car put away
+    static constexpr float kControlDelay = 0.1f;   // a car reset at the start gets control back
     static constexpr float kDriveShadowDistance = 90.0f;
     static constexpr int kDriveShadowCascades = 4;
     static constexpr glm::vec3 kRestCameraLocal{0.0f, 36.0f, -32.0f};
@@ -92,7 +92,7 @@ class DriveVehicle : public engine::Component {
     engine::Transform* carCamTransform = nullptr;
     engine::StrategyCamera* camScript = nullptr;  // the lot's camera kit, still while driving
     SmoothFollowC* carCamScript = nullptr;
-    glm::vec3 crashCameraLocal{0.0f};  // where the vehicle camera watches the crash from
+    glm::vec3 crashCameraLocal{0.0f};           // where the vehicle camera watches the crash from
     std::vector<engine::Canvas*> keepCanvases;  // shown through a drive (the driving screen, the fade)
     std::vector<engine::Canvas*> mainCanvases;  // the lot's screens hidden by this drive
     engine::GameObject* drivingCanvas = nullptr;
@@ -144,7 +144,7 @@ class DriveVehicle : public engine::Component {
     glm::vec3 brakeStartPos{0.0f};
     float curBrakeDistance = 0.0f;
     float curCrashRating = 0.0f;
-    double score = 0.0;   // the final rating's score, unrounded
+    double score = 0.0;    // the final rating's score, unrounded
     int glowingStars = 0;  // stars the final rating lit
 
     // Whether a twin stands ready for this type and model (the test controls are greyed otherwise).

@@ -75,7 +75,7 @@ bool TestDriver::WaitFor(const std::function<bool()>& done, int64_t limit) {
     return done();
 }
 
-bool TestDriver::Run(TestDriveResult& out, std::string& error) {
+bool TestDriver::Run(TestDriveResult& out, std::string& error, int stopAfter) {
     const int64_t start = frames_;
     DriveVehicle* dv = DriveVehicle::drvehScript;
     if (!dv || !dv->driving() || !dv->doingTesting) {
@@ -87,10 +87,12 @@ bool TestDriver::Run(TestDriveResult& out, std::string& error) {
         Phase phase;
         const char* name;
     };
-    const Leg legs[] = {{kSpeedStart, Phase::Speed, "0-60 test"},
-                        {kBrakeStart, Phase::Brake, "brake test"},
-                        {kCrashStart, Phase::Crash, "crash test"}};
-    for (const Leg& leg : legs) {
+    const Leg kLegs[] = {{kSpeedStart, Phase::Speed, "0-60 test"},
+                         {kBrakeStart, Phase::Brake, "brake test"},
+                         {kCrashStart, Phase::Crash, "crash test"}};
+    int done = 0;
+    for (const Leg& leg : kLegs) {
+        if (stopAfter > 0 && done++ == stopAfter) break;
         phase_ = Phase::None;
         if (!WaitFor([&] { return finger_.CanTap(leg.control); }, kMaxFrames) || !finger_.Tap(leg.control)) {
             error = fmt::format("the {} menu did not come up", leg.name);
@@ -109,6 +111,11 @@ bool TestDriver::Run(TestDriveResult& out, std::string& error) {
         }
     }
     phase_ = Phase::None;
+    if (stopAfter > 0) {
+        DriveInput::driver = {};
+        out.frames = frames_ - start;
+        return true;
+    }
     if (!WaitFor([&] { return finger_.CanTap(kDone); }, kMaxFrames)) {
         error = "the final rating did not come up";
         DriveInput::driver = {};

@@ -29,8 +29,9 @@ class TestDriver {
 
     // Runs a test sequence that has just been entered (the panel's "Test sequence", or
     // DriveCrashVehicle) to the final rating, reads it and leaves with "Done". False with a message
-    // when the sequence does not get there.
-    bool Run(TestDriveResult& out, std::string& error);
+    // when the sequence does not get there. With `stopAfter` 1 to 3 it stops, still driving, once
+    // that many tests have finished (the last one's menu wait under way); 0 runs it all.
+    bool Run(TestDriveResult& out, std::string& error, int stopAfter = 0);
 
     Finger& finger() { return finger_; }
 

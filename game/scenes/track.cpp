@@ -262,7 +262,7 @@ void BuildDrivingScreen(Scene& s, DriveVehicle* drive) {
                                     "Start", [drive] { drive->StartCrashTest(); });
 
     engine::Image* rating =
-        ui::Panel(c, "FinalRatingMenu", ui::kCentre, {0, 20}, {600, 440}, ui::colour::kCard);
+        ui::Panel(c, "FinalRatingMenu", ui::kCentre, {0, 10}, {600, 470}, ui::colour::kCard);
     engine::Transform* r = rating->transform();
     ui::Label(r, "Title", "Final Rating", ui::kTop, {0, -22}, {520, 52}, 34.0f, ui::colour::kInk,
               engine::TextAnchor::MiddleCenter, true);

@@ -1,5 +1,7 @@
 #include "game/scenes/track.h"
 
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_bank.h"
 #include "engine/core/game_object.h"
 #include "engine/kits/strategy_camera.h"
 #include "engine/physics/deformation.h"
@@ -346,10 +348,10 @@ void BuildTestTrack(Scene& s, const TownData& d, GameObject* manager) {
 
     // Sounds for the audio to play: the engine while driving, the crash at the impact.
     drive->engineSound = root->AddComponent<engine::AudioSource>();
-    drive->engineSound->clip = "Engine";
+    drive->engineSound->clip = engine::sound::kMotor;
     drive->engineSound->loop = true;
     drive->crashSound = root->AddComponent<engine::AudioSource>();
-    drive->crashSound->clip = "Crash";
+    drive->crashSound->clip = engine::sound::kDoor;  // a thump until the bank has a crash of its own
 
     BuildDrivingScreen(s, drive);
 

@@ -1,5 +1,6 @@
 #include "game/track/drive_vehicle.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
@@ -331,6 +332,8 @@ void DriveVehicle::Update() {
 
     curSpeed = static_cast<float>(track::RoundHalfEven(glm::length(curRigid->velocity()) * kSpeedFactor));
     if (speedometerText) speedometerText->text = fmt::format("{} MPH", static_cast<int>(curSpeed));
+    // The engine's note rises with the speed.
+    if (engineSound) engineSound->pitch = std::clamp(0.8f + curSpeed / 80.0f, 0.8f, 2.2f);
 
     if (!doingTesting) return;
     if (carVeloZero) {
@@ -391,7 +394,7 @@ void DriveVehicle::MoveCrashCamera() {
     d->lookAtCar = true;
     if (d->carCamTransform && d->carTransform) d->carCamTransform->LookAt(d->carTransform->position());
     TimeScale::SetSlowMotion(true);
-    if (d->crashSound) d->crashSound->PlayOneShot("Crash");
+    if (d->crashSound) d->crashSound->PlayOneShot(d->crashSound->clip);
 }
 
 // ---- the menu waits ----

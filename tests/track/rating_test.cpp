@@ -10,8 +10,8 @@ TEST(TrackRating, CrashRatingBounds) {
     const struct {
         float impact;
         int rating;
-    } cases[] = {{0.0f, 5},  {10.0f, 5},  {10.01f, 4}, {15.0f, 4}, {15.01f, 3}, {20.0f, 3},
-                 {20.01f, 2}, {40.0f, 2}, {40.01f, 1}, {120.0f, 1}};
+    } cases[] = {{0.0f, 5},  {10.0f, 5},  {10.01f, 4}, {15.0f, 4},  {15.01f, 3},
+                 {20.0f, 3}, {20.01f, 2}, {40.0f, 2},  {40.01f, 1}, {120.0f, 1}};
     for (const auto& c : cases) EXPECT_EQ(CrashRating(c.impact), c.rating) << c.impact;
 }
 
@@ -29,8 +29,8 @@ TEST(TrackRating, StarsByScore) {
     const struct {
         double score;
         int stars;
-    } cases[] = {{-50.0, 0},  {299.99, 0}, {300.0, 1},  {599.9, 1},   {600.0, 2},  {899.9, 2},
-                 {900.0, 3},  {1199.9, 3}, {1200.0, 4}, {1499.9, 4},  {1500.0, 5}, {90000.0, 5}};
+    } cases[] = {{-50.0, 0}, {299.99, 0}, {300.0, 1},  {599.9, 1},  {600.0, 2},  {899.9, 2},
+                 {900.0, 3}, {1199.9, 3}, {1200.0, 4}, {1499.9, 4}, {1500.0, 5}, {90000.0, 5}};
     for (const auto& c : cases) EXPECT_EQ(GlowingStars(c.score), c.stars) << c.score;
 }
 

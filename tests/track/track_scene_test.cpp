@@ -80,8 +80,7 @@ TEST_F(TrackTest, AWholeSequenceFromThePanelRatesTheCarAndPutsTheLotBack) {
     EXPECT_EQ(r.lines[1], track::BrakeLine(r.brakeDistance));
     EXPECT_EQ(r.lines[2], track::ScoreLine(r.score));
     EXPECT_EQ(r.lines[3], track::StarsLine(track::GlowingStars(r.score)));
-    EXPECT_DOUBLE_EQ(r.score, track::Score(r.brakeDistance, r.speedTime,
-                                           track::CrashRating(r.impactSpeed)));
+    EXPECT_DOUBLE_EQ(r.score, track::Score(r.brakeDistance, r.speedTime, track::CrashRating(r.impactSpeed)));
     // A sports car: well under ten seconds to 60, a real stop and a real crash.
     EXPECT_GT(r.speedTime, 1.0f);
     EXPECT_LT(r.speedTime, 10.0f);
@@ -248,7 +247,7 @@ TEST_P(TrackRaceTest, LeavingDuringAMenuWaitAndComingBackSoonLeavesTheNewDriveAl
     Drive()->DriveCrashVehicle();
     EXPECT_FALSE(Drive()->leaving());
     EXPECT_FALSE(Twin(1, 1)->activeSelf());  // the first car was put away at once
-    RunGame(7.0f);  // past every wait of the first drive
+    RunGame(7.0f);                           // past every wait of the first drive
     EXPECT_TRUE(Drive()->driving());
     EXPECT_TRUE(DriveVehicle::drivingVehicle);
     EXPECT_TRUE(Twin(0, 2)->activeSelf());

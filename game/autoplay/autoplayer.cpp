@@ -400,8 +400,10 @@ bool Autoplayer::BuyMarketing(Finger& f, int type) {
 
 bool Autoplayer::CloseLeftovers(Finger& f) {
     bool closed = false;
-    for (const char* panel : {kShopUnlock, kWashUnlock, kMechWindow, kCarPanel, "PersonInfoCanvas/PersonInfo",
-                              kLotWindow, kCatalogue, kStaff, kMarketing, kDesigner})
+    // The negotiation's popup too: a tap meant for the lot can meet a happy customer's marker.
+    for (const char* panel :
+         {kShopUnlock, kWashUnlock, kMechWindow, kCarPanel, "PersonInfoCanvas/PersonInfo", kLotWindow,
+          kCatalogue, kStaff, kMarketing, kDesigner, "NegotiationCanvas/negotiationPopup"})
         if (f.Shown(panel)) closed = f.Tap(Path(panel, "Close")) || closed;
     return closed;
 }

@@ -7,6 +7,8 @@
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #include "game/core/play_state.h"
+#include "game/core/player_manager.h"
+#include "game/ui/format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,6 +171,22 @@ bool FestivalManager::RemoveFromLotRegistry(const engine::GameObject* car) {
     vehOnLot.erase(vehOnLot.begin() + i);
     randomDestinations.erase(randomDestinations.begin() + i);
     return true;
+}
+
+std::string FestivalManager::UnlocksText(int fromLevel, int level) const {
+    std::vector<std::string> names;
+    if (playerMan)
+        for (size_t i = 0; i < playerMan->levelsUnlocked.size() && i < propNames.size(); ++i) {
+            const int at = playerMan->levelsUnlocked[i];
+            if (at > fromLevel && at <= level) names.push_back(propNames[i]);
+        }
+    if (names.empty()) return "";
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list += i + 1 == names.size() ? " and the " : ", the ";
+        list += names[i];
+    }
+    return "Level " + FormatN0(level) + " unlocks the " + list + " in Build.";
 }
 
 int FestivalManager::RegistryIndexOf(const engine::GameObject* car) const {

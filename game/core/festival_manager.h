@@ -140,6 +140,10 @@ class FestivalManager : public engine::Component {
     // Deletes the save files and starts over.
     void ResetGame();
 
+    // What reaching `level` from `fromLevel` unlocked, for the level-up card: "Level 2 unlocks the
+    // Flag Pole in Build." ("" when nothing new opens at those levels).
+    std::string UnlocksText(int fromLevel, int level) const;
+
     // Lot registry helpers.
     int RegistryIndexOf(const engine::GameObject* car) const;
     // A car placed on the lot joins with its record and the point customers walk to; one already

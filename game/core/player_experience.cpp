@@ -59,6 +59,12 @@ void PlayerExperience::ChangeExperience(float xpAmt) {
     addingXp = true;
 }
 
+void PlayerExperience::FinishCount() {
+    // One second of counting per step (60 points): every bar holds at least 250, so no step crosses
+    // two levels, and even the largest sale takes a few hundred thousand steps.
+    while (addingXp) Count(1.0f);
+}
+
 void PlayerExperience::UpdateXPInfo() {
     if (curXpFill) curXpFill->maxValue = curLevelXpMax;
     if (xpTextAmt)

@@ -38,6 +38,9 @@ class PlayerExperience : public engine::Component {
     void Update() override;
 
     void ChangeExperience(float xpAmt);
+    // Counts what is still to come at once (the bar, the level, the save), as if its frames had
+    // passed: the negotiation's Continue shows the result without waiting for the count.
+    void FinishCount();
     void UpdateXPInfo();
     // Puts the saved values in place; the bar's size follows the saved level.
     void Restore(int level, float exp, float barValue, float barNumber);

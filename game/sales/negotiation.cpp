@@ -12,6 +12,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/core/feedback.h"
 #include "game/core/festival_manager.h"
 #include "game/core/play_state.h"
 #include "game/core/player_experience.h"
@@ -292,8 +293,19 @@ void CustomerNegotiation::CheckExperience() {
     experienceAwarded_ = true;
     const int points = carEndSaleprice > 0 ? carEndSaleprice / 100 : 0;
     experienceText->text = "+" + FormatN0(points) + " XP";
+    const int before = playExpScript->curLevel;
     playExpScript->ChangeExperience(static_cast<float>(points));
-    awaitingExperience_ = true;
+    // No dead pause after Continue: the experience counts at once and its page shows now.
+    playExpScript->FinishCount();
+    if (playExpScript->LeveledUp) {
+        Feedback::Play(Cue::LevelUp);
+        const FestivalManager* fm = FestivalManager::mThisManager;
+        const std::string unlocks = fm ? fm->UnlocksText(before, playExpScript->curLevel) : "";
+        if (levelUpLine)
+            levelUpLine->text = "You reached level " + FormatN0(playExpScript->curLevel) + ". " +
+                                (unlocks.empty() ? "Keep selling: more unlocks with every level." : unlocks);
+    }
+    CheckExperienceEarned(playExpScript->LeveledUp);
 }
 
 void CustomerNegotiation::CheckExperienceEarned(bool LeveledUp) {

@@ -102,8 +102,10 @@ class CustomerNegotiation : public engine::Component {
     // The customer's face on the popup and the hand game screen: faces[curCharacterNumber].
     std::vector<engine::Image*> faceImages;
     std::vector<std::string> faces;
-    engine::Text* experienceText = nullptr;  // page 2: the points earned
-    engine::Text* carNameText = nullptr;     // page 0: the car of the deal
+    engine::Text* experienceText = nullptr;
+    engine::Text* levelUpLine = nullptr;  // the level-up card's line: the new level and what it unlocked  //
+                                          // page 2: the points earned
+    engine::Text* carNameText = nullptr;  // page 0: the car of the deal
     engine::Weak<NPCWander> curNPCToHelpAlert;
     engine::GameObject* tutSlideDeal = nullptr;
     engine::GameObject* endTutorialObj = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/io/settings.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #include "game/core/feedback.h"
@@ -14,6 +15,7 @@
 #include "game/core/save_request.h"
 #include "game/core/ui_manager.h"
 #include "game/customers/character_emotion.h"
+#include "game/customers/npc_manager.h"
 #include "game/customers/npc_wander.h"
 #include "game/sales/negotiation.h"
 #include "game/sales/reports_manager.h"
@@ -24,6 +26,7 @@
 #include "game/vehicles/vehicle_statistics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace game {
@@ -143,13 +146,24 @@ void NPCnegotiation::DecideOutcome() {
     customerWon = sold;
     if (sold) {
         if (happyEmoji) happyEmoji->SetActive(true);
+        if (!engine::Settings::GetInt(kHappyHintKey, 0)) {
+            Feedback::ShowHint(kHappyHintKey, kHappyHintText);
+            engine::Settings::SetInt(kHappyHintKey, 1);
+        }
     } else {
         engine::Log::Print("The car of this talk is no longer on the lot: no sale");
         if (sadEmoji) sadEmoji->SetActive(true);
     }
     if (me) me->SetLeave();
     if (TutorialRunning() && nBtn) nBtn->interactable = true;
-    Invoke(&NPCnegotiation::AfterSale, kHappySeconds);
+    // A sad customer goes after a moment; a happy one walks off under its marker (tapped, it stays
+    // for the round).
+    if (sold) {
+        Invoke(&NPCnegotiation::OffTheLotsLists, kHappySeconds);
+        Invoke(&NPCnegotiation::HappyWaitOver, kHappyLingerSeconds);
+    } else {
+        Invoke(&NPCnegotiation::AfterSale, kHappySeconds);
+    }
 }
 
 bool NPCnegotiation::SellCar(VehicleStatistics& car, int registeredAs) {
@@ -181,17 +195,47 @@ bool NPCnegotiation::SellCar(VehicleStatistics& car, int registeredAs) {
     return true;
 }
 
+void NPCnegotiation::OffTheLotsLists() {
+    // As a customer who has gone: the lot counts it no more and draws the next one in; only its
+    // figure and marker are still walking to the road.
+    if (NPCManager* m = NPCManager::npcMan) m->RemoveCustomer(gameObject());
+}
+
+void NPCnegotiation::HappyWaitOver() {
+    // The round was taken: the negotiation sends the customer off when it ends.
+    if (bonusOffered) return;
+    AfterSale();
+}
+
+void NPCnegotiation::OnDisable() {
+    // Gone from the lot (the exit reached, the day over): its hint goes with it.
+    if (happyEmoji && happyEmoji->activeSelf()) Feedback::ClearHint(kHappyHintKey);
+}
+
 void NPCnegotiation::AfterSale() {
+    if (happyEmoji && happyEmoji->activeSelf()) Feedback::ClearHint(kHappyHintKey);
     if (happyEmoji) happyEmoji->SetActive(false);
     if (sadEmoji) sadEmoji->SetActive(false);
     // The customer's part is over: it leaves the lot's lists and goes.
     if (NPCWander* me = myWanderScript; me && !me->gone()) me->RemoveNPC();
 }
 
+void MarkerPulse::Awake() {
+    baseScale = transform()->localScale();
+}
+
+void MarkerPulse::Update() {
+    const double t = engine::Time::unscaledTime() * kPerSecond * 6.2831853;
+    transform()->SetLocalScale(baseScale * (1.0f + kAmount * static_cast<float>(std::sin(t))));
+}
+
 bool NPCSetNegotiation::SendNegotStart() {
     CustomerNegotiation* cn = CustomerNegotiation::cusNegotScript;
     if (!cn || !talk || !talk->customerWon || talk->bonusOffered) return false;
     if (!cn->PrepareDeal(*talk)) return false;
+    // Found: the marker and its hint have done their work.
+    gameObject()->SetActive(false);
+    Feedback::ClearHint(NPCnegotiation::kHappyHintKey);
     // The popup shows this customer's figure.
     if (myChar)
         myChar->ShowNegotiationBox();

@@ -11,6 +11,8 @@
 #include "engine/core/object.h"
 #include "game/customers/sales_talk.h"
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 #include <string>
 
@@ -35,6 +37,13 @@ class NPCnegotiation : public engine::Component, public SalesTalk {
     static constexpr float kHappySeconds = 2.0f;
     static constexpr float kTutorialCoverSeconds = 7.0f;
     static constexpr float kCoinHeight = 3.2f;  // the coin over a sold car, above its roof
+    // A happy customer walks off the lot under its marker, so the player has time to find it and
+    // negotiate; one that has not reached the exit by then leaves the lot anyway.
+    static constexpr float kHappyLingerSeconds = 40.0f;
+    // The first happy marker of a player's game says what it is for (once, kept in the settings).
+    static constexpr const char* kHappyHintKey = "HintHappyMarker";
+    static constexpr const char* kHappyHintText =
+        "A happy customer! Tap the green marker to negotiate a bonus";
 
     CharacterEmotion* myEmoScript = nullptr;
     NPCWander* myWanderScript = nullptr;
@@ -65,6 +74,7 @@ class NPCnegotiation : public engine::Component, public SalesTalk {
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     // SalesTalk: the arriving salesperson starts the talk.
@@ -75,6 +85,8 @@ class NPCnegotiation : public engine::Component, public SalesTalk {
   private:
     bool SellCar(VehicleStatistics& car, int registeredAs);
     void AfterSale();
+    void HappyWaitOver();
+    void OffTheLotsLists();
     void SendSalespersonHome();
     void ShowRing(bool on);
     engine::Weak<engine::GameObject> ringObject_;
@@ -83,6 +95,16 @@ class NPCnegotiation : public engine::Component, public SalesTalk {
 
 // The relay on the customer's happy marker (tag "NPCHappy"): the coordinator's tap on it starts the
 // bonus round for this customer's sale.
+// Makes a marker one notices: it swells and shrinks about its own size, on real time.
+class MarkerPulse : public engine::Component {
+  public:
+    static constexpr float kAmount = 0.18f;  // of the size, each way
+    static constexpr float kPerSecond = 1.4f;
+    glm::vec3 baseScale{1.0f};
+    void Awake() override;
+    void Update() override;
+};
+
 class NPCSetNegotiation : public engine::Component {
   public:
     CharacterEmotion* myChar = nullptr;

@@ -18,6 +18,7 @@
 #include "game/core/player_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/customers/day_night_cycle.h"
+#include "game/flow/lot_hints.h"
 #include "game/flow/save_manager.h"
 #include "game/lot/grid_tiles.h"
 #include "game/lot/lot_components.h"
@@ -810,6 +811,7 @@ void BuildTown(Scene& s, const TownData& d) {
     BuildWindows(s, fest, lot, cycle, save, shell);
     BuildShellOverlays(s, shell);
     BuildFeedbackOverlays(s, pm->mMoneyText);
+    manager->AddComponent<LotHints>();
 
     BuildTownPeople(s, d, manager);
     BuildTownBusiness(s, d, manager);

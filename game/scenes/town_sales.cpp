@@ -72,10 +72,13 @@ void ExtendCustomerTemplate(Scene& s, const std::string& name, engine::Transform
         mesh::Render(bubble, mesh::kRing, 0, ui::colour::kSecondary);
         bubble->SetActive(false);
 
-        GameObject* happy = Child(sc, go->transform(), "Happy", {0.0f, 3.2f, 0.0f});
+        // The happy marker is the door to the negotiation: large, pulsing and easy to tap.
+        GameObject* happy = Child(sc, go->transform(), "Happy", {0.0f, 3.4f, 0.0f});
         happy->tag = "NPCHappy";
+        happy->transform()->SetLocalScale(glm::vec3(1.9f));
         mesh::Render(happy, mesh::kMarker, 1, glm::vec4(1.0f));
-        happy->AddComponent<engine::SphereCollider>()->radius = 0.8f;
+        happy->AddComponent<engine::SphereCollider>()->radius = 0.75f;  // 1.4 m at its size
+        happy->AddComponent<MarkerPulse>();
         auto* relay = happy->AddComponent<NPCSetNegotiation>();
         happy->SetActive(false);
 
@@ -345,8 +348,8 @@ SalesScreens BuildTownSales(Scene& s, const TownData& /*town*/, const SalesData&
     engine::RectTransform* page1 = ui::Node(k, "LevelUpPage", ui::kCentre, {0, 10}, {580, 250});
     ui::Label(page1->transform(), "Caption", tx.levelUp, ui::kTop, {0, -30}, {560, 64}, 40.0f,
               ui::colour::kAccent, engine::TextAnchor::MiddleCenter, true);
-    ui::Label(page1->transform(), "Line", tx.levelUpLine, ui::kTop, {0, -110}, {560, 44}, 26.0f,
-              ui::colour::kInk);
+    neg->levelUpLine = ui::Label(page1->transform(), "Line", tx.levelUpLine, ui::kTop, {0, -100}, {540, 120},
+                                 26.0f, ui::colour::kInk);
     engine::RectTransform* page2 = ui::Node(k, "ExperiencePage", ui::kCentre, {0, 10}, {580, 250});
     ui::Label(page2->transform(), "Caption", tx.experience, ui::kTop, {0, -30}, {560, 56}, 32.0f,
               ui::colour::kInk, engine::TextAnchor::MiddleCenter, true);
@@ -368,7 +371,9 @@ SalesScreens BuildTownSales(Scene& s, const TownData& /*town*/, const SalesData&
 
     // What the hand game hides and brings back.
     neg->negotiation_Object = {stage.root, game->gameObject()};
-    neg->play_Objects = {FindRequired(s, "HUD"), FindRequired(s, "CameraRig")};
+    // The lot's alerts belong to the lot: while the close-up is up they would stand over the offer.
+    neg->play_Objects = {FindRequired(s, "HUD"), FindRequired(s, "CameraRig"),
+                         FindRequired(s, "AlertCanvas")};
     neg->talkObjects = {out.ringCanvas};
     neg->CheckWiring();
     return out;

@@ -5,6 +5,7 @@
 #include "game/customers/npc_manager.h"
 #include "game/sales/reports_manager.h"
 #include "game/vehicles/food_manager.h"
+#include "game/vehicles/vehicle_statistics.h"
 #include "tests/autoplay/days_fixture.h"
 
 namespace game::testing {
@@ -75,9 +76,14 @@ TEST_F(Autoplay, ANewGameGrowsThroughTapsAlone) {
     EXPECT_GT(sold, 10);
     EXPECT_GT(profit, 0);
     // Richer than the game began, counting what the services it bought cost (the shop and the wash
-    // are bought outright and earn from the next morning on).
-    EXPECT_GT(days.back().cash + static_cast<int64_t>(moves.unlocks) * autoplay::Autoplayer::kUnlockPrice,
-              40000)
+    // are bought outright and earn from the next morning on) and the stock it holds at what it paid
+    // (a dealer that buys cars in the evening to sell the next day is not poorer for it).
+    int64_t stock = 0;
+    for (const auto* v : FestivalManager::mThisManager->vehStats) stock += v ? v->price : 0;
+    if (unparked) stock += FoodManager::foodMan->pricePaid;
+    EXPECT_GT(
+        days.back().cash + static_cast<int64_t>(moves.unlocks) * autoplay::Autoplayer::kUnlockPrice + stock,
+        40000)
         << "the third day ends richer than the game began";
     EXPECT_EQ(static_cast<int>(ReportsManager::reportMan->carsSoldForever->size()), sold);
     EXPECT_EQ(days.back().cash, PlayerManager::mCurrentCash)

@@ -6,6 +6,8 @@
 #include "engine/kits/panel_motion.h"
 #include "engine/kits/touch_drag.h"
 #include "engine/render/render.h"
+#include "game/core/feedback.h"
+#include "game/sales/random_events.h"
 #include "game/ui/format.h"
 
 namespace salestest {
@@ -85,6 +87,9 @@ TEST_F(HandGame, AFullRoundPaysTheBonusOnceAwardsExperienceAndReturnsToTheLot) {
     EXPECT_TRUE(n->dragComponent->enabled());
     EXPECT_TRUE(n->ikActive);
     EXPECT_FALSE(n->handRScript->ended);
+    // A lot alert raised now is not drawn over the offer.
+    game::RandomEvents::ShowAlert(game::RandomEvents::kAllSalesBusy);
+    EXPECT_FALSE(game::RandomEvents::randScript->alertObj->activeInHierarchy());
 
     // Patience: the offer climbs and the customer's hand creeps forward.
     const float followStart = n->armFollowTransform->localPosition().z;
@@ -129,9 +134,10 @@ TEST_F(HandGame, AFullRoundPaysTheBonusOnceAwardsExperienceAndReturnsToTheLot) {
     const float xpStart = expBefore;
     Run(1.0f);
     TapButton(EndButton("Continue"));
-    ASSERT_TRUE(Run(30.0f, [&] {
-        return n->endNegotScreenObjs[1]->activeSelf() || n->endNegotScreenObjs[2]->activeSelf();
-    }));
+    // No dead pause: the result page is up as soon as Continue is let go.
+    EXPECT_TRUE(n->endNegotScreenObjs[1]->activeSelf() || n->endNegotScreenObjs[2]->activeSelf());
+    EXPECT_FALSE(n->endNegotScreenObjs[0]->activeSelf());
+    EXPECT_FALSE(xp->addingXp);
     EXPECT_FLOAT_EQ(xp->curExp, xpStart + static_cast<float>((asking + bonus) / 100));
     EXPECT_EQ(n->endNegotScreenObjs[1]->activeSelf(), xp->LeveledUp);
 
@@ -156,6 +162,31 @@ TEST_F(HandGame, AFullRoundPaysTheBonusOnceAwardsExperienceAndReturnsToTheLot) {
     EXPECT_EQ(game::PlayerManager::mCurrentCash, cashAfter);
     EXPECT_FALSE(n->EndWindowObject->activeSelf());
     EXPECT_TRUE(Scene().FindAny("HUD")->activeSelf());
+}
+
+// The happy marker is the door to the round: it stays up while the buyer walks off, pulses, says
+// what it is for the first time only, and goes (with its hint) when tapped.
+TEST_F(HandGame, TheHappyMarkerStaysAndHintsTheFirstTime) {
+    StartWithCars({0, 0});
+    Hire(1);
+    game::NPCnegotiation* talk = Sell();
+    ASSERT_NE(talk, nullptr);
+    ASSERT_NE(game::ToastStack::instance, nullptr);
+    EXPECT_EQ(game::ToastStack::instance->hintKey(), game::NPCnegotiation::kHappyHintKey);
+    const glm::vec3 size0 = talk->happyEmoji->transform()->localScale();
+    Run(6.0f);
+    ASSERT_TRUE(talk->happyEmoji->activeInHierarchy()) << "the marker is still up after 6 s";
+    EXPECT_NE(talk->happyEmoji->transform()->localScale(), size0) << "it pulses";
+    ASSERT_TRUE(TapHappy(talk));
+    EXPECT_FALSE(talk->happyEmoji->activeSelf());
+    EXPECT_EQ(game::ToastStack::instance->hintKey(), "");
+    TapButton(Under(Neg()->successOrNotWindow, "Close"));
+
+    // A second sale: the marker again, but the player has been told.
+    game::NPCnegotiation* second = Sell();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->happyEmoji->activeSelf());
+    EXPECT_EQ(game::ToastStack::instance->hintKey(), "");
 }
 
 TEST_F(HandGame, WaitingAloneBringsTheHandsTogetherAndASecondRoundEndsToo) {

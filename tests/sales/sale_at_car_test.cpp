@@ -92,10 +92,14 @@ TEST_F(SaleAtCar, FortySecondsOfTalkSellTheCarOnceAtItsAskingPrice) {
     EXPECT_FALSE(leave->leaving);
     EXPECT_FALSE(sales[0]->inTalk);
 
-    // After 2 s the customer is gone and the car pulls away; it disappears outside.
+    // After 2 s the car pulls away; the happy customer walks off the lot under its marker, which
+    // stays there to be found, and is gone once off the lot (at the latest after the linger time).
     Run(2.2f);
-    EXPECT_FALSE(ref.Get());
+    ASSERT_TRUE(ref.Get());
+    EXPECT_TRUE(talk->happyEmoji->activeSelf());
     EXPECT_TRUE(leave->leaving);
+    EXPECT_TRUE(Run(game::NPCnegotiation::kHappyLingerSeconds, [&] { return !ref.Get(); }))
+        << "the happy customer never left";
     EXPECT_TRUE(car->carBoxCol->enabled() == false);
     ASSERT_TRUE(Run(90.0f, [&] { return !carObj.Get(); })) << "the sold car never left";
     EXPECT_FALSE(LogHas("no way off the lot"));

@@ -12,7 +12,8 @@ namespace game {
 class LotHints : public engine::Component {
   public:
     static constexpr const char* kNoCustomersKey = "NoCustomers";
-    static constexpr const char* kNoCustomersText = "No customers yet: buy Marketing for the cars on your lot";
+    static constexpr const char* kNoCustomersText =
+        "No customers yet: buy Marketing for the cars on your lot";
     // How long the lot stands with cars and no traffic before the hint shows (game seconds).
     static constexpr float kWaitSeconds = 6.0f;
 

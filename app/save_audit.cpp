@@ -1,9 +1,11 @@
 #include "app/save_audit.h"
 
 #include "engine/io/file_set.h"
+#include "engine/io/storage.h"
 #include "game/core/festival_manager.h"
 #include "game/core/player_manager.h"
 #include "game/flow/save_manager.h"
+#include "game/lot/tile_property.h"
 #include "game/sales/reports_manager.h"
 
 #include <fcntl.h>
@@ -12,6 +14,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 namespace app {
 
@@ -23,22 +27,53 @@ void InstallSaveAudit() {
         std::fprintf(stderr, "forecourt: cannot open the save audit %s\n", path);
         return;
     }
-    game::SaveManager::onTextsMade = [fd, n = uint64_t{0}](const std::vector<std::string>& texts) mutable {
-        std::string line = fmt::format("save {} {}", static_cast<long>(::getpid()), ++n);
-        for (const std::string& t : texts) {
-            if (t.empty())
-                line += " -";
-            else
-                line += fmt::format(" {}:{:016x}", t.size(), engine::FileSet::Digest(t));
-        }
+    auto digest = [](const std::string* t) {
+        return t ? fmt::format("{}:{:016x}", t->size(), engine::FileSet::Digest(*t)) : std::string("missing");
+    };
+    // What the live game holds: cash, sold cars, cars on the lot.
+    auto figures = [] {
         const auto* fest = game::FestivalManager::mThisManager;
         const auto* rm = game::ReportsManager::reportMan;
-        line += fmt::format(" cash {} sold {} lot {}\n", game::PlayerManager::mCurrentCash,
-                            rm && rm->carsSoldForever ? rm->carsSoldForever->size() : 0,
-                            fest ? fest->vehOnLot.size() : 0);
-        // One write with O_APPEND: whole in the file once it returns, even if the process is killed
-        // the next moment (the page cache outlives the process).
+        return fmt::format("cash {} sold {} lot {}", game::PlayerManager::mCurrentCash,
+                           rm && rm->carsSoldForever ? rm->carsSoldForever->size() : 0,
+                           fest ? fest->vehOnLot.size() : 0);
+    };
+    // One write with O_APPEND: whole in the file once it returns, even if the process is killed the
+    // next moment (the page cache outlives the process).
+    auto put = [fd](const std::string& line) {
         [[maybe_unused]] const ssize_t w = ::write(fd, line.data(), line.size());
+    };
+    const long pid = static_cast<long>(::getpid());
+    game::SaveManager::onTextsMade = [=, n = uint64_t{0}](const std::vector<std::string>& texts) mutable {
+        std::string line = fmt::format("save {} {}", pid, ++n);
+        for (const std::string& t : texts) line += " " + (t.empty() ? std::string("-") : digest(&t));
+        put(line + " " + figures() + "\n");
+    };
+    // The files as the load is about to read them (a crash's set already finished or undone), then
+    // what the lot holds once it stands.
+    auto files = std::make_shared<std::string>();
+    game::SaveManager::onRecovered = [=] {
+        files->clear();
+        for (const char* name :
+             {game::SaveManager::kGameFile, game::SaveManager::kTileFile, game::SaveManager::kEmployeeFile}) {
+            const auto text = engine::Storage::Exists(name) ? engine::Storage::ReadAll(name) : std::nullopt;
+            *files += " " + digest(text ? &*text : nullptr);
+        }
+    };
+    game::SaveManager::onLoaded = [=] {
+        int usedParking = 0;
+        if (const auto* save = game::SaveManager::saveMan)
+            for (const auto* t : save->tilePropScripts)
+                usedParking += t->isParkingSpot && t->tileUsed ? 1 : 0;
+        long long soldSum = 0;
+        int vehSales = 0;
+        if (const auto* rm = game::ReportsManager::reportMan) {
+            if (rm->carsSoldForever)
+                for (const auto& c : *rm->carsSoldForever) soldSum += c.salePrice;
+            vehSales = rm->vehSalesTotal;
+        }
+        put(fmt::format("load {}{} {} tiles {} salesum {} vehsales {}\n", pid, *files, figures(), usedParking,
+                        soldSum, vehSales));
     };
 }
 

@@ -222,11 +222,13 @@ SaveManager::FileState SaveManager::ReadFile(const char* name, Record& into) {
 
 void SaveManager::Load() {
     lastLoadSteps.clear();
+    loaded_ = true;
     // A save a crash interrupted is finished or undone before anything is read: the three files
     // are then one set.
     const engine::FileSet::Recovery rec = Writer().Recover(engine::Storage::DataDir());
     lastRecoveryNote = rec.note;
     if (rec.outcome != engine::FileSet::Outcome::Clean) engine::Log::Print("Saves: {}", rec.note);
+    if (onRecovered) onRecovered();
     if (rec.outcome == engine::FileSet::Outcome::Stuck)
         loadNotices.push_back(
             "Your last save could not be finished, so some of it may be older. The game "
@@ -321,6 +323,7 @@ void SaveManager::Load() {
     playerMan->CheckLocks();
     playerExp->UpdateXPInfo();
     PlayerManager::UpdateMoneyText();
+    if (onLoaded) onLoaded();
 }
 
 void SaveManager::ApplyGameRecord() {
@@ -594,6 +597,12 @@ void SaveManager::CopyLiveIntoRecords() {
 }
 
 bool SaveManager::Save() {
+    if (!loaded_) {
+        // A quit (or any request) before the lot was loaded would write empty records over the
+        // saved game.
+        engine::Log::Print("A save was asked for before the lot was loaded; nothing was written");
+        return true;
+    }
     const auto t0 = std::chrono::steady_clock::now();
     CopyLiveIntoRecords();
     // The main thread only makes the texts; the writer compares them with what it last wrote and

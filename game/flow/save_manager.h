@@ -70,6 +70,10 @@ class SaveManager : public engine::Component, public SaveRequest, public Tutoria
     // Called with the three texts each save makes, before they go to the writer (the kill test's
     // audit records them; an empty text is a file this save leaves alone).
     static inline std::function<void(const std::vector<std::string>& texts)> onTextsMade;
+    // Called in each load once a save a crash interrupted was finished or undone, before the files
+    // are read; and at the end of the load, once the lot stands as the files said.
+    static inline std::function<void()> onRecovered;
+    static inline std::function<void()> onLoaded;
 
     static inline SaveManager* saveMan = nullptr;
     // saveDat, the game record, is SaveRequest::saveDat.
@@ -188,6 +192,7 @@ class SaveManager : public engine::Component, public SaveRequest, public Tutoria
     // A file that could not be set aside is never written over this session.
     bool blockGame_ = false, blockTile_ = false, blockStaff_ = false;
     bool savedGame_ = false;  // the last load found a readable game file
+    bool loaded_ = false;     // this scene's load has run: before it, the records hold nothing to save
 };
 
 }  // namespace game

@@ -287,6 +287,19 @@ TEST_F(TownTest, StaffLevelsMissingFromTheFileKeepTheStartingLevels) {
     EXPECT_EQ(em->performanceText->text, "Upgrade $100");
 }
 
+// The window closed (or the headless run ended) before the lot's first frame loaded the saved game:
+// the quit writes nothing, where it used to write empty records over the saved game.
+TEST_F(TownTest, AQuitBeforeTheLoadLeavesTheSavedGameAlone) {
+    WriteFile(SaveManager::kGameFile, FullGameRecord().dump());
+    const char* files[] = {SaveManager::kGameFile, SaveManager::kTileFile, SaveManager::kEmployeeFile};
+    std::vector<std::optional<std::string>> before;
+    for (const char* f : files) before.push_back(ReadText(f));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Town"));
+    engine::SceneManager::Shutdown(true);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(ReadText(files[i]), before[i]) << files[i];
+    EXPECT_TRUE(LogHas("before the lot was loaded"));
+}
+
 TEST_F(TownTest, ASaveCutShortKeepsTheLastWholeFile) {
     StartTown();
     PlayerManager::UpdateMoneyAmount(-100);

@@ -52,7 +52,13 @@ void InstallSaveAudit() {
     // The files as the load is about to read them (a crash's set already finished or undone), then
     // what the lot holds once it stands.
     auto files = std::make_shared<std::string>();
-    game::SaveManager::onRecovered = [=] {
+    auto recovery = std::make_shared<std::string>();
+    game::SaveManager::onRecovered = [=](engine::FileSet::Outcome outcome) {
+        using O = engine::FileSet::Outcome;
+        *recovery = outcome == O::Clean      ? "clean"
+                    : outcome == O::Finished ? "finished"
+                    : outcome == O::Undone   ? "undone"
+                                             : "stuck";
         files->clear();
         for (const char* name :
              {game::SaveManager::kGameFile, game::SaveManager::kTileFile, game::SaveManager::kEmployeeFile}) {
@@ -72,8 +78,8 @@ void InstallSaveAudit() {
                 for (const auto& c : *rm->carsSoldForever) soldSum += c.salePrice;
             vehSales = rm->vehSalesTotal;
         }
-        put(fmt::format("load {}{} {} tiles {} salesum {} vehsales {}\n", pid, *files, figures(), usedParking,
-                        soldSum, vehSales));
+        put(fmt::format("load {}{} {} tiles {} salesum {} vehsales {} recovery {}\n", pid, *files, figures(),
+                        usedParking, soldSum, vehSales, *recovery));
     };
 }
 

@@ -14,6 +14,10 @@ void SaveRequest::SaveDataToDisk() {
     if (saver) saver->Save();
 }
 
+void SaveRequest::ValueReset(SaveFile file, const std::string& what) {
+    if (saver) saver->OnValueReset(file, what);
+}
+
 void SaveRequest::LoadGameData() {
     if (saver) saver->Load();
 }

@@ -4,7 +4,12 @@
 // a request does nothing.
 #include "game/core/save_records.h"
 
+#include <string>
+
 namespace game {
+
+// The three save files.
+enum class SaveFile { Game, Tile, Staff };
 
 class SaveRequest {
   public:
@@ -20,6 +25,10 @@ class SaveRequest {
     static void SaveDataToDisk();
     // Rebuilds the lot from the save files (the tile grid asks when it first becomes active).
     static void LoadGameData();
+    // A value the load read from `file` that the game could not use and put back to where a new
+    // game starts ("the coupe marketing price"): the load keeps the file as it was aside and tells
+    // the player. Subsystems that restore saved values call it.
+    static void ValueReset(SaveFile file, const std::string& what);
 
     // What the save manager does for these requests.
     virtual bool Save() = 0;
@@ -29,6 +38,7 @@ class SaveRequest {
     virtual void ShowCarwashUnlock() = 0;
     // Deletes the three save files: the next start is a new game.
     virtual void Discard() = 0;
+    virtual void OnValueReset(SaveFile /*file*/, const std::string& /*what*/) {}
 };
 
 }  // namespace game

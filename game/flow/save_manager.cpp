@@ -34,6 +34,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace game {
 namespace {
@@ -91,11 +92,66 @@ void KeepSavedLevel(const char* what, int32_t& saved, int start, int32_t top) {
     if (saved > top) {
         engine::Log::Print("Saved {} level {} is above the highest level the game reaches; using {}", what,
                            saved, top);
+        SaveRequest::ValueReset(SaveFile::Game, fmt::format("the {} level", what));
         saved = top;
     }
     if (saved >= 1) return;
     engine::Log::Print("Saved {} level {} is below 1; using {}", what, saved, start);
+    // 0 is what a file from before the level was kept reads: an older save, not a broken one.
+    if (saved != 0) SaveRequest::ValueReset(SaveFile::Game, fmt::format("the {} level", what));
     saved = start;
+}
+
+SaveFile FileOf(const char* name) {
+    const std::string_view f(name);
+    if (f == SaveManager::kTileFile) return SaveFile::Tile;
+    if (f == SaveManager::kEmployeeFile) return SaveFile::Staff;
+    return SaveFile::Game;
+}
+
+const char* FileName(SaveFile f) {
+    switch (f) {
+        case SaveFile::Tile:
+            return SaveManager::kTileFile;
+        case SaveFile::Staff:
+            return SaveManager::kEmployeeFile;
+        default:
+            return SaveManager::kGameFile;
+    }
+}
+
+// A member of a save file in the player's words: "curCash" is "the cash"; members the player knows
+// no word for keep their names.
+std::string MemberWords(const std::string& path) {
+    static const std::pair<const char*, const char*> kWords[] = {
+        {"curDay", "the day"},
+        {"curCash", "the cash"},
+        {"curLevel", "the level"},
+        {"xp", "the experience"},
+        {"curXPFill", "the experience bar"},
+        {"curXpNumFillAmt", "the experience bar"},
+        {"mascotNumber", "the mascot"},
+        {"mascotName", "the mascot's name"},
+        {"curDayTime", "the time of day"},
+        {"didTutorial", "the tutorial's end"},
+        {"hired_Mech", "the hired mechanics"},
+        {"hired_Sales", "the hired salespeople"},
+        {"firms", "the engineering firms"},
+        {"carsSoldForeverReport", "the sold cars"},
+        {"parkingLotLvl", "the parking lot level"},
+        {"parkingCost", "the parking lot price"},
+        {"vehSales", "the sales total"},
+        {"vehProfit", "the profit total"},
+        {"serviceRev", "the service revenue"},
+        {"wagesPaid", "the wages paid"},
+        {"tileProps", "the tiles"},
+        {"empSalesStats", "the salespeople"},
+        {"empMechanicsStats", "the mechanics"},
+    };
+    const std::string head = path.substr(0, path.find_first_of(".["));
+    for (const auto& [key, words] : kWords)
+        if (head == key) return words;
+    return "\"" + path + "\"";
 }
 
 bool ValidClockTime(const TimeStamp& t) {
@@ -142,6 +198,18 @@ std::string SaveManager::FailureNotice(const std::string& reason) {
 void SaveManager::Awake() {
     // The coordinator registers the save manager when it wakes; waking first does the same.
     if (saveMan != this) DoSaveManagerAwake();
+}
+
+void SaveManager::OnValueReset(SaveFile file, const std::string& what) {
+    auto& r = resets_[static_cast<size_t>(file)];
+    if (!r.any) {
+        // Kept aside as it was, before any save of this scene writes over it.
+        r.any = true;
+        r.aside = engine::Storage::CopyAside(FileName(file)).value_or("");
+        if (!r.aside.empty())
+            engine::Log::Print("Save file {} loaded in part; kept as it was in {}", FileName(file), r.aside);
+    }
+    if (std::find(r.what.begin(), r.what.end(), what) == r.what.end()) r.what.push_back(what);
 }
 
 void SaveManager::Update() {
@@ -215,7 +283,16 @@ SaveManager::FileState SaveManager::ReadFile(const char* name, Record& into) {
         }
         return FileState::SetAside;
     }
-    for (const auto& w : r.warnings) engine::Log::Print("Save file {}: {} (kept the default)", name, w);
+    for (const auto& w : r.warnings) {
+        engine::Log::Print("Save file {}: {} (kept the default)", name, w);
+        // "firms[1].price: expected a whole number": the member is what the player hears of.
+        const std::string member = w.substr(0, w.find(':'));
+        OnValueReset(FileOf(name), MemberWords(member));
+        // The member starts as a new game starts it, as if its file could not be read at all.
+        // (An entry of a list that was wrong keeps the fresh entry the reader made for it.)
+        if constexpr (std::is_same_v<Record, GameData>)
+            if (member.find_first_of(".[") == std::string::npos) NewGameValue(fresh, member);
+    }
     into = std::move(fresh);
     return FileState::Loaded;
 }
@@ -223,12 +300,13 @@ SaveManager::FileState SaveManager::ReadFile(const char* name, Record& into) {
 void SaveManager::Load() {
     lastLoadSteps.clear();
     loaded_ = true;
+    for (auto& r : resets_) r = Resets{};
     // A save a crash interrupted is finished or undone before anything is read: the three files
     // are then one set.
     const engine::FileSet::Recovery rec = Writer().Recover(engine::Storage::DataDir());
     lastRecoveryNote = rec.note;
     if (rec.outcome != engine::FileSet::Outcome::Clean) engine::Log::Print("Saves: {}", rec.note);
-    if (onRecovered) onRecovered();
+    if (onRecovered) onRecovered(rec.outcome);
     if (rec.outcome == engine::FileSet::Outcome::Stuck)
         loadNotices.push_back(
             "Your last save could not be finished, so some of it may be older. The game "
@@ -312,6 +390,19 @@ void SaveManager::Load() {
         tutorialMan->ListHints();
     }
 
+    // Values that were put back: which, and where the file as it was is kept.
+    for (size_t f = 0; f < resets_.size(); ++f) {
+        const Resets& r = resets_[f];
+        if (!r.any) continue;
+        std::string list;
+        const size_t shown = std::min<size_t>(r.what.size(), 4);
+        for (size_t i = 0; i < shown; ++i) list += (i ? ", " : "") + r.what[i];
+        if (r.what.size() > shown) list += fmt::format(" and {} more", r.what.size() - shown);
+        loadNotices.push_back(fmt::format(
+            "Some of your saved {} could not be used and starts again: {}.{}",
+            PartName(FileName(static_cast<SaveFile>(f))), list,
+            r.aside.empty() ? std::string() : fmt::format(" The file as it was is kept as {}.", r.aside)));
+    }
     // Every display shows the loaded values, whatever order the objects woke in.
     if (!loadNotices.empty()) {
         std::string all;
@@ -331,8 +422,10 @@ void SaveManager::ApplyGameRecord() {
     PlayerManager::mCurrentCash = saveDat.curCash;
     if (saveDat.curLevel < 1) {
         engine::Log::Print("Saved level {} is below 1; starting at level 1", saveDat.curLevel);
+        OnValueReset(SaveFile::Game, "the level");
         saveDat.curLevel = 1;
     } else if (saveDat.curLevel > PlayerExperience::MaxLevel()) {
+        OnValueReset(SaveFile::Game, "the level");
         engine::Log::Print("Saved level {} is above the highest level the game reaches; using {}",
                            saveDat.curLevel, PlayerExperience::MaxLevel());
         saveDat.curLevel = PlayerExperience::MaxLevel();
@@ -342,6 +435,7 @@ void SaveManager::ApplyGameRecord() {
     if (ValidClockTime(saveDat.curDayTime)) {
         dayCycle->gameStart = saveDat.curDayTime;
     } else {
+        OnValueReset(SaveFile::Game, "the time of day");
         engine::Log::Print("Saved time {}:{}:{} is not a time of day; the day starts at 7:30",
                            saveDat.curDayTime.hour, saveDat.curDayTime.minute, saveDat.curDayTime.second);
         dayCycle->gameStart = DayNightCycle::kNextDayStart;
@@ -349,13 +443,16 @@ void SaveManager::ApplyGameRecord() {
     didTut = saveDat.didTutorial;
     if (!saveDat.carsSoldForeverReport) saveDat.carsSoldForeverReport = MakeList<CarSoldData>();
     const int level = parkingLot->ClampLevel(saveDat.parkingLotLvl);
-    if (level != saveDat.parkingLotLvl)
+    if (level != saveDat.parkingLotLvl) {
+        OnValueReset(SaveFile::Game, "the parking lot level");
         engine::Log::Print("Saved parking lot level {} is outside 1..{}; using {}", saveDat.parkingLotLvl,
                            parkingLot->MaxLevel(), level);
+    }
     parkingLot->curLotLevel = level;
     if (saveDat.parkingCost > 0) {
         parkingLot->curCost = saveDat.parkingCost;
     } else {
+        if (saveDat.parkingCost != 0) OnValueReset(SaveFile::Game, "the parking lot price");  // 0: absent
         engine::Log::Print("Saved parking lot price {} is not above 0; using {}", saveDat.parkingCost,
                            ParkingLot::kFirstCost);
         parkingLot->curCost = ParkingLot::kFirstCost;
@@ -372,6 +469,20 @@ void SaveManager::ApplyGameRecord() {
         mechShop->curShopLevel = saveDat.shopLvl;
         mechShop->curTrainingLevel = saveDat.trainingLvl;
     }
+}
+
+void SaveManager::NewGameValue(GameData& d, const std::string& member) const {
+    if (member == "curCash") d.curCash = kNewCash;
+    if (member == "curDay") d.curDay = 1;
+    if (member == "curLevel") d.curLevel = 1;
+    if (member == "coupeCost") d.coupeCost = kNewMarketingCost;
+    if (member == "sportsCost") d.sportsCost = kNewMarketingCost;
+    if (member == "trucksCost") d.trucksCost = kNewMarketingCost;
+    if (member == "hired_Mech") d.hired_Mech = MakeList<bool>(std::vector<bool>(kNewHiredSlots, false));
+    if (member == "hired_Sales") d.hired_Sales = MakeList<bool>(std::vector<bool>(kNewHiredSlots, false));
+    if (member == "adValues") d.adValues = MakeList<int32_t>(std::vector<int32_t>(kAdValues, 0));
+    if (member == "firms") d.firms = MakeList<EngineeringFirms>(defaultEngFirms);
+    if (member == "curDayTime") d.curDayTime = TimeStamp{7, 0, 0};
 }
 
 void SaveManager::NewGameRecord() {
@@ -435,6 +546,7 @@ void SaveManager::RestoreTile(size_t i) {
     const glm::quat rot = engine::EulerToQuat(rec.currentObjectOrientation);
     auto skip = [&](const std::string& why) {
         engine::Log::Print("Tile {}: {}; the tile is left free", i, why);
+        OnValueReset(SaveFile::Tile, fmt::format("what stood on tile {}", i + 1));
         tile->tileUsed = false;
         tile->objectOn = -1;
         tile->properties->tileObjectUsed = false;
@@ -537,11 +649,13 @@ void SaveManager::CapStaffRecords() {
         auto& s = (*empsStats_Sales)[i];
         if (!(s.level >= 1.0f) || s.level > EmployeeManager::kTopSalesLevel) {
             const float level = s.level >= 1.0f ? EmployeeManager::kTopSalesLevel : 1.0f;
+            OnValueReset(SaveFile::Staff, fmt::format("the level of salesperson {}", i + 1));
             engine::Log::Print("Saved level {} of salesperson {} is outside 1..{}; using {}", s.level, i,
                                EmployeeManager::kTopSalesLevel, level);
             s.level = level;
         }
         if (s.salary < 0) {
+            OnValueReset(SaveFile::Staff, fmt::format("the salary of salesperson {}", i + 1));
             engine::Log::Print("Saved salary {} of salesperson {} is below 0; using {}", s.salary, i,
                                salaryOf(presetSales, i));
             s.salary = salaryOf(presetSales, i);
@@ -550,10 +664,12 @@ void SaveManager::CapStaffRecords() {
     for (size_t i = 0; i < empsStats_Mechanics->size(); ++i) {
         auto& m = (*empsStats_Mechanics)[i];
         if (m.level < 1) {
+            OnValueReset(SaveFile::Staff, fmt::format("the level of mechanic {}", i + 1));
             engine::Log::Print("Saved level {} of mechanic {} is below 1; using 1", m.level, i);
             m.level = 1;
         }
         if (m.salary < 0) {
+            OnValueReset(SaveFile::Staff, fmt::format("the salary of mechanic {}", i + 1));
             engine::Log::Print("Saved salary {} of mechanic {} is below 0; using {}", m.salary, i,
                                salaryOf(presetMechanics, i));
             m.salary = salaryOf(presetMechanics, i);

@@ -8,6 +8,7 @@
 #include "game/guidance/tutorial_manager.h"
 #include "game/time/time_stamp.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -72,7 +73,7 @@ class SaveManager : public engine::Component, public SaveRequest, public Tutoria
     static inline std::function<void(const std::vector<std::string>& texts)> onTextsMade;
     // Called in each load once a save a crash interrupted was finished or undone, before the files
     // are read; and at the end of the load, once the lot stands as the files said.
-    static inline std::function<void()> onRecovered;
+    static inline std::function<void(engine::FileSet::Outcome)> onRecovered;
     static inline std::function<void()> onLoaded;
 
     static inline SaveManager* saveMan = nullptr;
@@ -157,6 +158,7 @@ class SaveManager : public engine::Component, public SaveRequest, public Tutoria
     bool ShowsProgress() const;
     void ShowMechanicUnlock() override;
     void Discard() override;
+    void OnValueReset(SaveFile file, const std::string& what) override;
     void ShowCarwashUnlock() override;
     void UnlockMechanic();
     void UnlockCarWash();
@@ -183,6 +185,8 @@ class SaveManager : public engine::Component, public SaveRequest, public Tutoria
     void CopyLiveIntoRecords();
     void ApplyGameRecord();
     void NewGameRecord();
+    // Puts one member of a loaded game record back to its new-game value.
+    void NewGameValue(GameData& d, const std::string& member) const;
     void RestoreTile(size_t i);
     void Step(std::string_view name) { lastLoadSteps.emplace_back(name); }
 
@@ -192,7 +196,15 @@ class SaveManager : public engine::Component, public SaveRequest, public Tutoria
     // A file that could not be set aside is never written over this session.
     bool blockGame_ = false, blockTile_ = false, blockStaff_ = false;
     bool savedGame_ = false;  // the last load found a readable game file
-    bool loaded_ = false;     // this scene's load has run: before it, the records hold nothing to save
+    bool loaded_ = false;
+    // What this load put back, per file: the values, and the copy of the file as it was.
+    struct Resets {
+        bool any = false;
+        std::string aside;
+        std::vector<std::string> what;
+    };
+    std::array<Resets, 3>
+        resets_{};  // this scene's load has run: before it, the records hold nothing to save
 };
 
 }  // namespace game

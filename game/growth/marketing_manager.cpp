@@ -114,14 +114,19 @@ void MarketingManager::RestoreFrom(const GameData& d) {
         // lot's starting price and level for that type instead.
         if (costs[t] <= 0) {
             Log::Print("Saved {} marketing price {} is not above 0; using {}", kNames[t], costs[t], l.cost);
+            // 0 is what a file without the member reads: an older save, not a broken one.
+            if (costs[t] != 0)
+                SaveRequest::ValueReset(SaveFile::Game, fmt::format("the {} marketing price", kNames[t]));
             continue;
         }
         // Each level doubles the price from the lot's first one until it could double no more: a
         // saved level past that one is none the game reaches.
         const int32_t top = MaxLevelFrom(l.level, l.cost);
-        if (levels[t] > top)
+        if (levels[t] > top) {
             Log::Print("Saved {} marketing level {} is above the highest level the game reaches; using {}",
                        kNames[t], levels[t], top);
+            SaveRequest::ValueReset(SaveFile::Game, fmt::format("the {} marketing level", kNames[t]));
+        }
         l.level = std::clamp<int32_t>(levels[t], 1, top);
         l.peopleMin = std::max<int32_t>(0, rates[t]);
         l.cost = costs[t];

@@ -8,6 +8,7 @@
 #include "game/time/time_scale.h"
 #include "game/vehicles/vehicle_database.h"
 
+#include <functional>
 #include <limits>
 
 namespace game::testing {
@@ -179,6 +180,86 @@ TEST_F(TownTest, ShortListsArePaddedAndBadTemplateNumbersSkipped) {
     EXPECT_EQ(savedStaff["empMechanicsStats"].size(), 5u);
     EXPECT_EQ(ReadJson(SaveManager::kTileFile)["tileProps"].size(), 59u);
     EXPECT_TRUE(ReadJson(SaveManager::kTileFile)["tileProps"][58].is_null());
+}
+
+// A file that loads only in part (a member of the wrong type, a number out of range): what could be
+// used loads, the rest starts as a new game starts it, the file as it was is kept aside before any
+// save writes over it, and the player is told which values started again. A file from an older game
+// that lacks a member is no broken file and is not reported.
+TEST_F(TownTest, AFileThatLoadsInPartIsKeptAsideAndThePlayerToldWhatStartedAgain) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<json()> text;
+        const char* notice;  // a part of the notice; "" for none
+        std::function<void()> check;
+    };
+    auto game = [](const char* key, json v) {
+        json g = FullGameRecord();
+        g[key] = std::move(v);
+        return g;
+    };
+    const Case cases[] = {
+        {"cash of the wrong type", SaveManager::kGameFile, [&] { return game("curCash", "lots"); },
+         "Some of your saved game could not be used and starts again: the cash.",
+         [] {
+             EXPECT_EQ(PlayerManager::mCurrentCash, 40000);
+             EXPECT_EQ(FestivalManager::currentFestivalDay, 6);  // the rest of the file loaded
+         }},
+        {"a level out of range", SaveManager::kGameFile, [&] { return game("curLevel", -2); }, "the level",
+         [] { EXPECT_EQ(Xp()->curLevel, 1); }},
+        {"a number too large for its member", SaveManager::kGameFile,
+         [&] { return game("curDay", 99999999999LL); }, "the day",
+         [] { EXPECT_EQ(FestivalManager::currentFestivalDay, 1); }},
+        {"a car of no template", SaveManager::kTileFile,
+         [] {
+             json t;
+             t["tileProps"] = json::array({{{"tileObjectUsed", true}, {"currentObjectOn", 99}}});
+             return t;
+         },
+         "Some of your saved lot could not be used and starts again: what stood on tile 1.",
+         [] { EXPECT_FALSE(Tile(0)->tileUsed); }},
+        {"a salary below nothing", SaveManager::kEmployeeFile,
+         [] {
+             json st;
+             st["empSalesStats"] =
+                 json::array({{{"level", 2.0}, {"a", 0.5}, {"b", 0.5}, {"c", 0.5}, {"salary", -5}}});
+             st["empMechanicsStats"] = nullptr;
+             return st;
+         },
+         "the salary of salesperson 1", [] { EXPECT_GE((*Save()->empsStats_Sales)[0].salary, 0); }},
+        {"an older game's file without a member", SaveManager::kGameFile,
+         [] {
+             json g = FullGameRecord();
+             g.erase("showroomLvl");
+             return g;
+         },
+         "", [] { EXPECT_EQ(PlayerManager::mCurrentCash, 123456); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::WriteFinishedTutorialSave();
+        for (const char* f : {SaveManager::kGameFile, SaveManager::kTileFile, SaveManager::kEmployeeFile})
+            engine::Storage::Delete((std::string(f) + ".corrupt").c_str());
+        const std::string original = c.text().dump();
+        WriteFile(c.file, original);
+        StartTown();
+        c.check();
+        const std::string aside = std::string(c.file) + ".corrupt";
+        if (!*c.notice) {
+            EXPECT_FALSE(FileExists(aside.c_str()));
+            EXPECT_FALSE(Save()->noticeObj->activeSelf()) << Save()->noticeText->text;
+            continue;
+        }
+        ASSERT_TRUE(Save()->noticeObj->activeSelf());
+        EXPECT_NE(Save()->noticeText->text.find(c.notice), std::string::npos) << Save()->noticeText->text;
+        EXPECT_NE(Save()->noticeText->text.find("kept as " + aside), std::string::npos)
+            << Save()->noticeText->text;
+        // The copy is the file as it was, and stays so when the game saves over the file.
+        SaveManager::SaveDataToDisk();
+        EXPECT_EQ(ReadText(aside.c_str()).value_or(""), original);
+        EXPECT_NE(ReadText(c.file).value_or(""), original);
+    }
 }
 
 TEST_F(TownTest, OutOfRangeSavedValuesAreBroughtBackIntoTheGame) {

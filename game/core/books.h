@@ -21,6 +21,11 @@ class Books {
     virtual void AddToWages(int paid) = 0;
     // Today's sales, oldest first (the day summary reads them before the day report takes them).
     virtual const std::vector<CarSoldData>& SoldToday() const = 0;
+    // What today spent on stock and marketing and earned from the services, for the day summary.
+    struct Today {
+        long long stock = 0, marketing = 0, service = 0;
+    };
+    virtual Today MoneyToday() const { return {}; }
 };
 
 }  // namespace game

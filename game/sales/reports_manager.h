@@ -111,6 +111,7 @@ class ReportsManager : public engine::Component, public Books {
     void AddToAdvertisementCosts(int cost) override;
     void AddToWages(int paid) override;
     const std::vector<CarSoldData>& SoldToday() const override { return carsSoldToday; }
+    Today MoneyToday() const override { return {vehicleCostsToday, advertCostsToday, serviceRevenueToday}; }
     void LoadForeverReportStart();
     void InstantiateReports();
 

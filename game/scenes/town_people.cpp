@@ -466,18 +466,26 @@ void BuildStaffScreen(Scene& s, EmployeeManager* em, FestivalManager* fest) {
 
 void BuildDaySummary(Scene& s, EmployeeManager* em) {
     GameObject* canvas = ui::MakeCanvas(s, "SummaryCanvas", 20);
-    ui::Window w = ui::MakeWindow(canvas->transform(), "mLog", "Day Summary", {640, 440});
+    ui::Window w = ui::MakeWindow(canvas->transform(), "mLog", "Day Summary", {640, 640});
     engine::Transform* b = w.body->transform();
-    ui::Label(b, "SoldLabel", "Cars sold today", ui::kTop, {-120, -20}, {300, 40}, 24.0f,
-              ui::colour::kInkSoft);
-    em->vehSoldText = ui::Label(b, "vehSoldText", "0", ui::kTop, {170, -20}, {200, 40}, 30.0f,
-                                ui::colour::kInk, engine::TextAnchor::MiddleCenter, true);
-    ui::Label(b, "ProfitLabel", "Profit", ui::kTop, {-120, -90}, {300, 40}, 24.0f, ui::colour::kInkSoft);
-    em->moneyMadeText = ui::Label(b, "moneyMadeText", "$0", ui::kTop, {170, -90}, {200, 40}, 30.0f,
-                                  ui::colour::kMoneyUp, engine::TextAnchor::MiddleCenter, true);
-    ui::Label(b, "WagesLabel", "Wages paid", ui::kTop, {-120, -160}, {300, 40}, 24.0f, ui::colour::kInkSoft);
-    em->totalCostText = ui::Label(b, "totalCostText", "$0", ui::kTop, {170, -160}, {200, 40}, 30.0f,
-                                  ui::colour::kMoneyDown, engine::TextAnchor::MiddleCenter, true);
+    // One line per figure: its caption on the left, the amount on the right.
+    int row = 0;
+    auto line = [b, &row](const char* name, const char* caption, const char* text, glm::vec4 colour,
+                          bool strong = false) {
+        const float y = -6.0f - 50.0f * static_cast<float>(row++);
+        ui::Label(b, std::string(name) + "Label", caption, ui::kTop, {-100, y}, {360, 44}, strong ? 26.0f : 24.0f,
+                  strong ? ui::colour::kInk : ui::colour::kInkSoft, engine::TextAnchor::MiddleLeft, strong);
+        return ui::Label(b, name, text, ui::kTop, {180, y}, {200, 44}, strong ? 30.0f : 26.0f, colour,
+                         engine::TextAnchor::MiddleRight, true);
+    };
+    em->vehSoldText = line("vehSoldText", "Cars sold today", "0", ui::colour::kInk);
+    em->revenueText = line("revenueText", "Sales revenue", "$0", ui::colour::kMoneyUp);
+    em->moneyMadeText = line("moneyMadeText", "Profit", "$0", ui::colour::kMoneyUp);
+    em->serviceText = line("serviceText", "Service revenue", "$0", ui::colour::kMoneyUp);
+    em->stockText = line("stockText", "Stock bought", "$0", ui::colour::kMoneyDown);
+    em->marketingText = line("marketingText", "Marketing", "$0", ui::colour::kMoneyDown);
+    em->totalCostText = line("totalCostText", "Wages paid", "$0", ui::colour::kMoneyDown);
+    em->netText = line("netText", "The day's result", "$0", ui::colour::kMoneyUp, true);
     ui::MakeButton(b, "Continue", "Continue", ui::kBottom, {0, 10}, {320, 72}, ui::Style::Primary,
                    [em] { em->CloseEmpScreen(); });
     w.close->onClick.AddListener([em] { em->CloseEmpScreen(); });

@@ -17,6 +17,7 @@
 #include "game/staff/tab_menu.h"
 #include "game/time/time_scale.h"
 #include "game/ui/format.h"
+#include "game/ui/ui_builder.h"
 
 #include <fmt/format.h>
 
@@ -581,16 +582,30 @@ void EmployeeManager::LoadLog() {
     if (!m) return;
     NPCManager::RemoveAllNPC();
     int sold = 0;
-    long long profit = 0;
+    long long profit = 0, revenue = 0;
+    Books::Today money;
     if (Books::current) {
         const auto& today = Books::current->SoldToday();
         sold = static_cast<int>(today.size());
-        for (const auto& c : today) profit += c.profit;
+        for (const auto& c : today) {
+            profit += c.profit;
+            revenue += c.salePrice;
+        }
+        money = Books::current->MoneyToday();
     }
     SetText(m->vehSoldText, FormatN0(sold));
     SetText(m->moneyMadeText, FormatMoney(profit));
     // The staff hired now are paid for the day; the summary shows what went out.
-    SetText(m->totalCostText, FormatMoney(m->PayWages()));
+    const int wages = m->PayWages();
+    SetText(m->totalCostText, FormatMoney(wages));
+    // The day's money line by line: what came in, what each cost took, and the day's result.
+    SetText(m->revenueText, FormatMoney(revenue));
+    SetText(m->serviceText, FormatMoney(money.service));
+    SetText(m->stockText, FormatMoney(money.stock));
+    SetText(m->marketingText, FormatMoney(money.marketing));
+    const long long net = revenue + money.service - money.stock - money.marketing - wages;
+    SetText(m->netText, FormatMoneyChange(net));
+    if (m->netText) m->netText->color = net < 0 ? ui::colour::kMoneyDown : ui::colour::kMoneyUp;
     if (GridTiles::grScript) GridTiles::grScript->SetCarDays();
     Show(m->mLog, true);
     TimeScale::SetSummaryOpen(true);

@@ -138,7 +138,13 @@ class EmployeeManager : public engine::Component {
     engine::GameObject* mLog = nullptr;
     engine::Text* vehSoldText = nullptr;
     engine::Text* moneyMadeText = nullptr;
-    engine::Text* totalCostText = nullptr;  // the wages paid at this day's end
+    engine::Text* totalCostText = nullptr;
+    // The summary's money lines beside the cars sold, profit and wages.
+    engine::Text* revenueText = nullptr;
+    engine::Text* serviceText = nullptr;
+    engine::Text* stockText = nullptr;
+    engine::Text* marketingText = nullptr;
+    engine::Text* netText = nullptr;  // the wages paid at this day's end
 
     static constexpr const char* kLevelUpTitle =
         "Level up. All stats will be increased by 10% and 10% higher pay.";

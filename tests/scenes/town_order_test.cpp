@@ -216,9 +216,19 @@ TEST_F(TownTest, TheDaySummaryClosesTheWindowsLeftOpen) {
     TapButton("HUD/bottomBtns/Tab Buy");
     Frames(2);
     ASSERT_TRUE(FindPath("ShopCanvas/foodWindow")->activeInHierarchy());
+    // The day's money: a sale and a marketing level bought today.
+    ReportsManager::reportMan->RecordSale("Calder Brisk", 12500, 15900, 3400);
+    MarketingManager::marketMan->UpgradeCoupe();
     WorldClock::currentTime = {19, 59, 0};
     RunUntilDayEnd(1.0f / 60.0f);
     EXPECT_TRUE(FindPath("SummaryCanvas/mLog")->activeInHierarchy());
+    // Every line of the day: revenue, profit, each cost, and the result.
+    const std::pair<const char*, const char*> lines[] = {
+        {"vehSoldText", "1"},        {"revenueText", "$15,900"},   {"moneyMadeText", "$3,400"},
+        {"serviceText", "$0"},       {"stockText", "$0"},          {"marketingText", "$500"},
+        {"totalCostText", "$0"},     {"netText", "+$15,400"},
+    };
+    for (const auto& [name, text] : lines) EXPECT_EQ(TextOf(std::string("SummaryCanvas/mLog/") + name), text) << name;
     EXPECT_FALSE(FindPath("ShopCanvas/foodWindow")->activeInHierarchy());
     TapButton("SummaryCanvas/mLog/Continue");
     EXPECT_FALSE(FestivalManager::windowOpen);

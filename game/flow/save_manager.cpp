@@ -21,6 +21,7 @@
 #include "game/lot/prop_object.h"
 #include "game/lot/tile_property.h"
 #include "game/lot/tiles_manager.h"
+#include "game/sales/day_history.h"
 #include "game/sales/reports_manager.h"
 #include "game/services/car_wash.h"
 #include "game/services/mechanic_shop.h"
@@ -170,10 +171,12 @@ engine::SetWriter& SaveManager::Writer() {
 void SaveManager::UseWriterMode(engine::SetWriter::Mode mode) {
     WriterSlot().reset();  // flushes the old one
     gWriterMode = mode;
+    DayHistoryFile::UseWriterMode(mode);
 }
 
 void SaveManager::FlushSaves() {
     if (WriterSlot()) WriterSlot()->Flush();
+    DayHistoryFile::Flush();
 }
 
 SaveManager::SaveHealth SaveManager::Health() {
@@ -462,6 +465,9 @@ void SaveManager::ApplyGameRecord() {
     if (ReportsManager* rm = ReportsManager::reportMan) {
         rm->RestoreFrom(saveDat);
         rm->LoadForeverReportStart();
+        // The chart's days are kept in a file of their own beside the saves.
+        rm->dayHistory = DayHistoryFile::Load();
+        rm->RefreshChart();
     }
     if (mechShop) {
         KeepSavedLevel("shop", saveDat.shopLvl, mechShop->curShopLevel, MechanicShop::kTopLevel);
@@ -832,8 +838,9 @@ void SaveManager::ResetJson() {
 }
 
 void SaveManager::Discard() {
-    // Nothing that waits for the writer may bring them back.
+    // Nothing that waits for the writer may bring them back; the reports' day history goes with them.
     Writer().RemoveAll(engine::Storage::DataDir());
+    DayHistoryFile::Discard();
 }
 
 void SaveManager::OnApplicationQuit() {

@@ -8,6 +8,7 @@
 #include "game/core/player_manager.h"
 #include "game/core/saturating.h"
 #include "game/core/save_request.h"
+#include "game/sales/day_history.h"
 #include "game/staff/employee_manager.h"
 #include "game/ui/format.h"
 #include "game/ui/ui_builder.h"
@@ -162,7 +163,8 @@ void ReportsManager::InstantiateReports() {
     }
     carsSoldToday.clear();
     dayHistory.push_back(p);
-    if (dayHistory.size() > kChartDays) dayHistory.erase(dayHistory.begin());
+    if (dayHistory.size() > dayhistory::kKeptDays) dayHistory.erase(dayHistory.begin());
+    DayHistoryFile::Save(dayHistory);
     vehicleCostsToday = 0;
     advertCostsToday = 0;
     serviceRevenueToday = 0;
@@ -227,19 +229,41 @@ void ReportsManager::AddRow(const CarSoldData& rec, RowKind kind) {
     }
 }
 
+long long ReportsManager::NiceTop(long long v) {
+    if (v <= 1) return 1;
+    long long step = 1;
+    while (true) {
+        for (long long m : {1LL, 2LL, 5LL})
+            if (m * step >= v) return m * step;
+        if (step > std::numeric_limits<long long>::max() / 100) return v;
+        step *= 10;
+    }
+}
+
 void ReportsManager::RefreshChart() {
-    // Bars share one scale: the largest cash or profit magnitude of the shown days.
-    long long top = 1;
-    for (const DayPoint& p : dayHistory)
-        top = std::max(
-            {top, std::llabs(static_cast<long long>(p.cash)), std::llabs(static_cast<long long>(p.profit))});
+    // The last days only; bars share one scale, rounded up so its lines read as plain figures.
+    const size_t first = dayHistory.size() > kChartDays ? dayHistory.size() - kChartDays : 0;
+    const std::vector<DayPoint> shown(dayHistory.begin() + static_cast<std::ptrdiff_t>(first),
+                                      dayHistory.end());
+    long long most = 1;
+    for (const DayPoint& p : shown)
+        most = std::max(
+            {most, std::llabs(static_cast<long long>(p.cash)), std::llabs(static_cast<long long>(p.profit))});
+    const long long top = NiceTop(most);
+    chartTop = top;
+    for (size_t i = 0; i < chartAxisLabels.size(); ++i) {
+        const size_t steps = chartAxisLabels.size() - 1;
+        const long long value =
+            steps ? top - top * static_cast<long long>(i) / static_cast<long long>(steps) : top;
+        if (chartAxisLabels[i]) chartAxisLabels[i]->text = FormatMoney(value);
+    }
     const auto height = [&](int32_t v) {
         return chartBarMaxHeight * static_cast<float>(std::llabs(static_cast<long long>(v))) /
                static_cast<float>(top);
     };
     for (size_t i = 0; i < kChartDays; ++i) {
-        const bool has = i < dayHistory.size();
-        const DayPoint p = has ? dayHistory[i] : DayPoint{};
+        const bool has = i < shown.size();
+        const DayPoint p = has ? shown[i] : DayPoint{};
         if (i < chartCashBars.size() && chartCashBars[i]) {
             chartCashBars[i]->sizeDelta.y = has ? height(p.cash) : 0.0f;
             if (auto* img = chartCashBars[i]->gameObject()->GetComponent<Image>())

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "game/core/books.h"
 #include "game/core/save_records.h"
+#include "game/sales/day_history_json.h"
 
 #include <cstdint>
 #include <string>
@@ -41,11 +42,7 @@ class ReportsManager : public engine::Component, public Books {
     using CarSoldData = game::CarSoldData;
 
     // One bar pair of the chart: the cash at the end of a day and that day's sales profit.
-    struct DayPoint {
-        int32_t day = 0;
-        int32_t cash = 0;
-        int32_t profit = 0;
-    };
+    using DayPoint = game::DayPoint;
     static constexpr size_t kChartDays = 10;
 
     static inline ReportsManager* reportMan = nullptr;
@@ -80,8 +77,13 @@ class ReportsManager : public engine::Component, public Books {
     engine::Text* report_serviceToday = nullptr;  // daily page: the service revenue taken today
     PlayerManager* playerMan = nullptr;
 
-    // The chart: one point per finished day, newest last, at most kChartDays.
+    // Every finished day, newest last (kept in the day history file, so it outlives a restart and
+    // its day numbers go on); the chart shows the last kChartDays.
     std::vector<DayPoint> dayHistory;
+    // The chart's scale: the values of its lines, top first (the top, its half, $0).
+    std::vector<engine::Text*> chartAxisLabels;
+    // The rounded top of the scale now (1, 2 or 5 times a power of ten, at least the largest bar).
+    long long chartTop = 0;
     std::vector<engine::RectTransform*> chartCashBars;  // kChartDays each, filled by RefreshChart
     std::vector<engine::RectTransform*> chartProfitBars;
     std::vector<engine::Text*> chartDayLabels;
@@ -120,6 +122,8 @@ class ReportsManager : public engine::Component, public Books {
     void StoreInto(GameData& d) const;
 
     void RefreshChart();
+    // The smallest of 1, 2, 5, 10, 20, 50, ... that is at least v.
+    static long long NiceTop(long long v);
 
     // Registers the report row template under `name` (a card with the four texts).
     static void RegisterRowTemplate(engine::Scene& scene, const std::string& name, float width, float height);

@@ -221,9 +221,22 @@ void BuildReports(BusinessScreens& out, ReportsManager* rm, Transform* canvas, S
     ui::Label(p2->transform(), "Legend Profit Text", biz.chartLegend[1], ui::kTopLeft, {232, -40}, {160, 32},
               20.0f, kInkSoft, TextAnchor::MiddleLeft);
     rm->chartBarMaxHeight = pageH - 130;
-    const float colW = bw / static_cast<float>(ReportsManager::kChartDays);
+    // The scale at the left: three lines (the top, its half, $0) with their values.
+    constexpr float kAxisW = 130.0f, kBase = 36.0f;
+    for (int k = 0; k < 3; ++k) {
+        const float y = kBase + rm->chartBarMaxHeight * (1.0f - 0.5f * static_cast<float>(k));
+        Image* line = ui::Panel(p2->transform(), fmt::format("Grid {}", k), ui::kBottomLeft, {kAxisW, y},
+                                {bw - kAxisW, 2}, ui::colour::kCardLine, 0.0f);
+        line->rectTransform()->pivot = {0, 0.5f};
+        line->raycastTarget = false;
+        rm->chartAxisLabels.push_back(ui::Label(p2->transform(), fmt::format("Axis {}", k), "",
+                                                ui::kBottomLeft, {0, y}, {kAxisW - 10, 28}, 18.0f, kInkSoft,
+                                                TextAnchor::MiddleRight));
+        rm->chartAxisLabels.back()->rectTransform()->pivot = {0, 0.5f};
+    }
+    const float colW = (bw - kAxisW) / static_cast<float>(ReportsManager::kChartDays);
     for (size_t i = 0; i < ReportsManager::kChartDays; ++i) {
-        const float x = colW * static_cast<float>(i) + colW * 0.5f;
+        const float x = kAxisW + colW * static_cast<float>(i) + colW * 0.5f;
         Image* cash = ui::Panel(p2->transform(), fmt::format("Cash {}", i), ui::kBottomLeft, {x - 30, 36},
                                 {28, 0}, ui::colour::kSecondary, 4.0f);
         cash->rectTransform()->pivot = {0, 0};

@@ -473,8 +473,9 @@ void BuildDaySummary(Scene& s, EmployeeManager* em) {
     auto line = [b, &row](const char* name, const char* caption, const char* text, glm::vec4 colour,
                           bool strong = false) {
         const float y = -6.0f - 50.0f * static_cast<float>(row++);
-        ui::Label(b, std::string(name) + "Label", caption, ui::kTop, {-100, y}, {360, 44}, strong ? 26.0f : 24.0f,
-                  strong ? ui::colour::kInk : ui::colour::kInkSoft, engine::TextAnchor::MiddleLeft, strong);
+        ui::Label(b, std::string(name) + "Label", caption, ui::kTop, {-100, y}, {360, 44},
+                  strong ? 26.0f : 24.0f, strong ? ui::colour::kInk : ui::colour::kInkSoft,
+                  engine::TextAnchor::MiddleLeft, strong);
         return ui::Label(b, name, text, ui::kTop, {180, y}, {200, 44}, strong ? 30.0f : 26.0f, colour,
                          engine::TextAnchor::MiddleRight, true);
     };

@@ -148,9 +148,16 @@ TEST_F(ReportsTest, TheChartKeepsTheLastDaysOnly) {
         rm()->RecordSale("Calder Brisk", 12500, 15900, 3400);
         rm()->InstantiateReports();
     }
-    ASSERT_EQ(rm()->dayHistory.size(), 10u);  // the chart keeps ten days
-    EXPECT_EQ(rm()->dayHistory.front().day, 5);
+    ASSERT_EQ(rm()->dayHistory.size(), 14u);                 // every day is kept
+    EXPECT_EQ(rm()->chartDayLabels.front()->text, "Day 5");  // the chart shows the last ten
     EXPECT_EQ(rm()->chartDayLabels.back()->text, "Day 14");
+    // Its scale: the largest bar rounded up to a plain figure, with the values of its lines.
+    const long long cash = rm()->dayHistory.back().cash;
+    EXPECT_GE(rm()->chartTop, cash);
+    ASSERT_EQ(rm()->chartAxisLabels.size(), 3u);
+    EXPECT_EQ(rm()->chartAxisLabels[0]->text, game::FormatMoney(rm()->chartTop));
+    EXPECT_EQ(rm()->chartAxisLabels[1]->text, game::FormatMoney(rm()->chartTop / 2));
+    EXPECT_EQ(rm()->chartAxisLabels[2]->text, "$0");
 }
 
 TEST_F(ReportsTest, TotalsStopAtTheEndsOfTheirRange) {
@@ -206,6 +213,13 @@ TEST_F(ReportsTest, ThePageButtonsSwitchThePages) {
     Tap(screens.reportsWindow.close);
     EXPECT_FALSE(screens.reportsWindow.root->activeSelf());
     EXPECT_FALSE(game::FestivalManager::windowOpen);
+}
+
+TEST(ChartScale, TopsAreOneTwoOrFiveTimesAPowerOfTen) {
+    const std::pair<long long, long long> cases[] = {
+        {0, 1},   {1, 1},         {3, 5},          {10, 10},
+        {11, 20}, {38600, 50000}, {50001, 100000}, {2147483647, 5000000000}};
+    for (const auto& [v, top] : cases) EXPECT_EQ(ReportsManager::NiceTop(v), top) << v;
 }
 
 }  // namespace

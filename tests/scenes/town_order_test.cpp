@@ -224,11 +224,12 @@ TEST_F(TownTest, TheDaySummaryClosesTheWindowsLeftOpen) {
     EXPECT_TRUE(FindPath("SummaryCanvas/mLog")->activeInHierarchy());
     // Every line of the day: revenue, profit, each cost, and the result.
     const std::pair<const char*, const char*> lines[] = {
-        {"vehSoldText", "1"},        {"revenueText", "$15,900"},   {"moneyMadeText", "$3,400"},
-        {"serviceText", "$0"},       {"stockText", "$0"},          {"marketingText", "$500"},
-        {"totalCostText", "$0"},     {"netText", "+$15,400"},
+        {"vehSoldText", "1"},    {"revenueText", "$15,900"}, {"moneyMadeText", "$3,400"},
+        {"serviceText", "$0"},   {"stockText", "$0"},        {"marketingText", "$500"},
+        {"totalCostText", "$0"}, {"netText", "+$15,400"},
     };
-    for (const auto& [name, text] : lines) EXPECT_EQ(TextOf(std::string("SummaryCanvas/mLog/") + name), text) << name;
+    for (const auto& [name, text] : lines)
+        EXPECT_EQ(TextOf(std::string("SummaryCanvas/mLog/") + name), text) << name;
     EXPECT_FALSE(FindPath("ShopCanvas/foodWindow")->activeInHierarchy());
     TapButton("SummaryCanvas/mLog/Continue");
     EXPECT_FALSE(FestivalManager::windowOpen);

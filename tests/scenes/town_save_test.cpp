@@ -3,6 +3,7 @@
 #include "tests/support/town_fixture.h"
 
 #include "game/growth/marketing_manager.h"
+#include "game/sales/day_history.h"
 #include "game/sales/reports_manager.h"
 #include "game/staff/employee_manager.h"
 #include "game/time/time_scale.h"
@@ -517,6 +518,50 @@ TEST_F(TownTest, AFileRemovedBehindTheGamesBackIsWrittenAgain) {
     PlayerManager::UpdateMoneyAmount(-1);
     SaveManager::SaveDataToDisk();
     EXPECT_EQ(ReadJson(SaveManager::kGameFile)["curCash"], 39999);
+}
+
+// The Reports chart outlives a restart: its days are kept in a file of their own beside the three save
+// files, and the day numbers go on from the last one. A file that cannot be read is set aside; a new
+// game starts the chart over.
+TEST_F(TownTest, TheDayHistorySurvivesARestart) {
+    StartTown();
+    ReportsManager* rm = ReportsManager::reportMan;
+    rm->RecordSale("Calder Brisk", 12500, 15900, 3400);
+    FestivalManager::AddDayToFestival();
+    FestivalManager::AddDayToFestival();
+    SaveManager::FlushSaves();
+    ASSERT_TRUE(FileExists(DayHistoryFile::kFile));
+    const json saved = ReadJson(DayHistoryFile::kFile);
+    ASSERT_EQ(saved["days"].size(), 2u);
+    EXPECT_EQ(saved["days"][0]["profit"], 3400);
+
+    StartTown();
+    rm = ReportsManager::reportMan;
+    ASSERT_EQ(rm->dayHistory.size(), 2u);
+    EXPECT_EQ(rm->dayHistory[0].profit, 3400);
+    EXPECT_EQ(rm->chartDayLabels[0]->text, "Day 1");
+    EXPECT_EQ(rm->chartDayLabels[1]->text, "Day 2");
+    FestivalManager::AddDayToFestival();
+    EXPECT_EQ(rm->chartDayLabels[2]->text, "Day 3") << "the days go on from the saved ones";
+
+    // Unreadable: set aside, said, and the chart starts new; the game itself loads as before.
+    SaveManager::FlushSaves();
+    WriteFile(DayHistoryFile::kFile, "{\"version\": 1, \"days\": [");
+    StartTown();
+    EXPECT_TRUE(ReportsManager::reportMan->dayHistory.empty());
+    EXPECT_TRUE(LogHas("The day history QuorbaneGame_DayHistory.json is unreadable"));
+    EXPECT_TRUE(FileExists("QuorbaneGame_DayHistory.json.corrupt"));
+    EXPECT_TRUE(FileExists(SaveManager::kGameFile));
+
+    // A new game removes it with the saves.
+    FestivalManager::AddDayToFestival();
+    SaveManager::FlushSaves();
+    ASSERT_TRUE(FileExists(DayHistoryFile::kFile));
+    SaveManager::ResetTheJson();
+    Frames(2);
+    SaveManager::FlushSaves();
+    EXPECT_FALSE(FileExists(DayHistoryFile::kFile));
+    EXPECT_TRUE(ReportsManager::reportMan->dayHistory.empty());
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ bool Read(const std::string& text, std::vector<DayPoint>& out, std::string& why)
     for (size_t i = 0; i < days->size(); ++i) {
         const json& d = (*days)[i];
         DayPoint p;
-        if (!d.is_object() || !Whole(d, "day", p.day) || !Whole(d, "cash", p.cash) || !Whole(d, "profit", p.profit)) {
+        if (!d.is_object() || !Whole(d, "day", p.day) || !Whole(d, "cash", p.cash) ||
+            !Whole(d, "profit", p.profit)) {
             why = "day entry " + std::to_string(i) + " lacks its day, cash or profit";
             return false;
         }
@@ -56,7 +57,8 @@ bool Read(const std::string& text, std::vector<DayPoint>& out, std::string& why)
         }
         read.push_back(p);
     }
-    if (read.size() > kKeptDays) read.erase(read.begin(), read.end() - static_cast<std::ptrdiff_t>(kKeptDays));
+    if (read.size() > kKeptDays)
+        read.erase(read.begin(), read.end() - static_cast<std::ptrdiff_t>(kKeptDays));
     out = std::move(read);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/core/feedback.h"
 #include "game/core/festival_manager.h"
 #include "game/core/saturating.h"
 #include "game/core/save_request.h"
@@ -99,6 +100,9 @@ void GridTiles::ShowTiles(engine::GameObject* carMdl) {
         const size_t k = static_cast<size_t>(i);
         const TileProperty* t = tilePropScripts[k];
         const bool open = t && t->isParkingSpot && !t->tileUsed;
+        // A tile shows as it is now, not as the last placement over it left it (a sold car's tile
+        // kept the green of the day it was parked on).
+        if (open && !t->onTile) const_cast<TileProperty*>(t)->TileNormal();
         if (k < meshRenderers.size()) meshRenderers[k]->SetEnabled(open);
         if (k < boxColliders.size()) boxColliders[k]->SetEnabled(open);
     }
@@ -133,14 +137,48 @@ void GridTiles::TapAt(glm::vec2 screenPoint) {
     engine::RaycastHit hit;
     auto* world = engine::PhysicsWorld::Of(scene());
     if (!world->Raycast(mCamera->ScreenPointToRay(screenPoint), hit, INFINITY, tileMask, true) ||
-        !hit.gameObject)
+        !hit.gameObject) {
+        SayWhyNotAt(screenPoint);
         return;
+    }
     auto* tile = hit.gameObject->GetComponent<TileProperty>();
     // Only a free parking tile that the lot level opens can take the vehicle.
     if (!IsOpenFreeParkingTile(tile)) return;
     tileSelScript = tile;
+    tile->TiledSelected();
+    PlacePromptClearOf(tile);
     tileSelectedPrompt->SetActive(true);
     parkingTileSelected = true;
+}
+
+void GridTiles::SayWhyNotAt(glm::vec2 screenPoint) {
+    // Locked and taken tiles take no ray while a space is chosen: find the bay under the tap on the
+    // ground instead, so a tap on one is answered.
+    const engine::Ray ray = mCamera->ScreenPointToRay(screenPoint);
+    if (std::abs(ray.direction.y) < 1e-4f) return;
+    const float t = -ray.origin.y / ray.direction.y;
+    if (t <= 0.0f) return;
+    const glm::vec3 ground = ray.origin + ray.direction * t;
+    for (const TileProperty* tile : tilePropScripts) {
+        if (!tile || !tile->isParkingSpot) continue;
+        const glm::vec3 local = tile->transform()->InverseTransformPoint(ground);
+        if (std::abs(local.x) > 0.5f || std::abs(local.z) > 0.5f) continue;
+        if (tile->index >= LotLevel())
+            Feedback::Refuse(kLockedSpaceText);
+        else if (tile->tileUsed)
+            Feedback::Refuse(kTakenSpaceText);
+        return;
+    }
+}
+
+void GridTiles::PlacePromptClearOf(const TileProperty* tile) {
+    auto* rect = tileSelectedPrompt->GetComponent<engine::RectTransform>();
+    if (!rect || !mCamera) return;
+    // Under the HUD when the chosen space is in the lower part of the view, else over the bottom bar.
+    const glm::vec3 s = mCamera->WorldToScreenPoint(tile->transform()->position());
+    const bool low = s.y < static_cast<float>(engine::Screen::height) * 0.5f;
+    rect->anchorMin = rect->anchorMax = rect->pivot = low ? glm::vec2(0.5f, 1.0f) : glm::vec2(0.5f, 0.0f);
+    rect->anchoredPosition = low ? glm::vec2(0.0f, -150.0f) : glm::vec2(0.0f, 196.0f);
 }
 
 void GridTiles::SelectTile() {
@@ -179,6 +217,7 @@ void GridTiles::SelectTile() {
 }
 
 void GridTiles::DeselectTile() {
+    if (tileSelScript && !tileSelScript->onTile) tileSelScript->TileNormal();
     parkingTileSelected = false;
     tileSelectedPrompt->SetActive(false);
     tileSelScript = nullptr;

@@ -60,6 +60,14 @@ class GridTiles : public engine::Component {
     void SelectTile();
     void DeselectTile();
 
+    static constexpr const char* kLockedSpaceText =
+        "This space opens with a bigger lot: tap the lot's sign to upgrade";
+    static constexpr const char* kTakenSpaceText = "This space is taken: choose a free one";
+    // A tap that chose no space: says why when it fell on a locked or a taken one.
+    void SayWhyNotAt(glm::vec2 screenPoint);
+    // Moves the "Park here?" prompt where it does not cover the chosen space.
+    void PlacePromptClearOf(const TileProperty* tile);
+
     // A tap on a tile during the choice (the frame's check calls it on a fresh press).
     void TapAt(glm::vec2 screenPoint);
     // Whether tile t may take the vehicle being placed: a free parking tile that the lot level opens.

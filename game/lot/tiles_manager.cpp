@@ -51,6 +51,13 @@ void TilesManager::FinishedPlacing() {
 void TilesManager::EnableAllTiles(int num) {
     DisableAllTiles();
     if (!tileMan) return;
+    // Every tile shows as it is now: the looks a past placement left are put back first (the ground
+    // check that follows marks the tiles under the object).
+    for (auto* c : num != 0 ? tileMan->propTileColliders : tileMan->tileColliders)
+        if (auto* t = c ? c->gameObject()->GetComponent<TileProperty>() : nullptr) {
+            t->onTile = false;
+            t->TileNormal();
+        }
     if (num != 0)
         SetAll(tileMan->propTileRenderers, tileMan->propTileColliders, true);
     else
@@ -104,17 +111,43 @@ void TilesManager::StartSellObject() {
     if (sellObjWindow) sellObjWindow->SetActive(true);
 }
 
+void TilesManager::PlaceOnTile(TileProperty* tile) {
+    objectToMove->transform()->SetPosition(tile->transform()->position() + propOffSet);
+    objectToMove->transform()->SetEulerAngles(tile->rotationAngle);
+    if (objToMoveScript) objToMoveScript->UpdateGroundCheck();
+    if (!tile->onTile) tile->TileGreen();
+}
+
 void TilesManager::Update() {
     if (!objectToMove) return;
     const glm::vec2 pointer = engine::Input::mousePosition();
     const engine::Ray ray = mainCam->ScreenPointToRay(pointer);
-    if (engine::UISystem::IsPointerOverGameObject()) return;
+    if (engine::UISystem::IsPointerOverGameObject()) {
+        pressMayTap_ = false;
+        return;
+    }
     auto* world = engine::PhysicsWorld::Of(scene());
     engine::RaycastHit hit;
+    // A tap on a spot (a press and release in one place, not on the object): the object goes there.
+    if (engine::Input::GetMouseButtonDown(0)) {
+        pressAt_ = pointer;
+        pressMayTap_ = true;
+    }
+    if (pressMayTap_ && engine::Input::GetMouseButtonUp(0)) {
+        pressMayTap_ = false;
+        const float slop = 12.0f * std::max(1.0f, static_cast<float>(engine::Screen::height) / 720.0f);
+        if (!objSelected && glm::distance(pointer, pressAt_) <= slop &&
+            world->Raycast(ray, hit, INFINITY, layMask, true) && hit.gameObject)
+            if (auto* tile = hit.gameObject->GetComponent<TileProperty>()) {
+                PlaceOnTile(tile);
+                return;
+            }
+    }
     if (world->Raycast(ray, hit, INFINITY, objSelMask, false) && engine::Input::GetMouseButtonDown(0) &&
         hit.gameObject == objectToMove && !objSelected) {
         engine::StrategyCamera::canMove = false;
         objSelected = true;
+        pressMayTap_ = false;  // a drag of the object
     } else if (objSelected && engine::Input::GetMouseButtonUp(0)) {
         engine::StrategyCamera::canMove = true;
         objSelected = false;
@@ -128,12 +161,7 @@ void TilesManager::Update() {
             }
             curTileProp = tile;
             tile->selected = true;
-            if (dragging && objSelected) {
-                objectToMove->transform()->SetPosition(tile->transform()->position() + propOffSet);
-                objectToMove->transform()->SetEulerAngles(tile->rotationAngle);
-                if (objToMoveScript) objToMoveScript->UpdateGroundCheck();
-                if (!tile->onTile) tile->TileGreen();
-            }
+            if (dragging && objSelected) PlaceOnTile(tile);
         }
     }
     dragging = engine::Input::GetMouseButton(0);

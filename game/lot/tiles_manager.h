@@ -37,6 +37,8 @@ class TilesManager : public engine::Component {
     glm::vec3 propOffSet{0.0f};
     bool dragging = false;
     bool objSelected = false;
+    // The one hint of a placement: a tap on a free spot puts the object there, and so does a drag.
+    static constexpr const char* kPlaceHint = "Tap a free spot or drag the item there, then press Finish";
     engine::GameObject* editWin = nullptr;
     bool editingVendor = false;
     engine::GameObject* objTransform = nullptr;
@@ -63,6 +65,12 @@ class TilesManager : public engine::Component {
     void EditObjectPlacement();
     void FinishEditing();
     void StartSellObject();
+
+  private:
+    // A press that may end as a tap on a spot (not on the object, not over the interface).
+    glm::vec2 pressAt_{0.0f};
+    bool pressMayTap_ = false;
+    void PlaceOnTile(TileProperty* tile);
 };
 
 }  // namespace game

@@ -362,7 +362,7 @@ void BuildPlacementScreens(Scene& s, FestivalManager* fest, GridTiles* grid, Til
 
     // Placing a prop: the hint and the edit bar with its finish button.
     engine::Image* tap = ui::Panel(c, "tapSpotPopup", ui::kBottom, {0, 110}, {520, 72}, ui::colour::kBar);
-    ui::Label(tap->transform(), "Hint", "Tap a spot to place it", ui::kCentre, {0, 0}, {500, 64}, 26.0f,
+    ui::Label(tap->transform(), "Hint", TilesManager::kPlaceHint, ui::kCentre, {0, 0}, {500, 64}, 22.0f,
               ui::colour::kOnDark);
     tap->gameObject()->SetActive(false);
     fest->tapSpotPopup = tap->gameObject();

@@ -120,5 +120,37 @@ TEST_F(ParkingTest, TapsOnTheLotWaitWhileAWindowIsOpen) {
     EXPECT_TRUE(Fest()->vehStatPopupObject->activeSelf());
 }
 
+// Choosing a space: a tap on a space the lot does not open yet, or on a taken one, says why; the
+// chosen space is marked and the "Park here?" prompt stands clear of it.
+TEST_F(ParkingTest, ASpaceTapIsAnsweredAndThePromptLeavesTheSpaceInSight) {
+    StartTown();
+    engine::GameObject* first = DeliverAndPlace(0, 0);
+    ASSERT_TRUE(Tile(0)->tileUsed);
+    engine::GameObject* car =
+        Scene().Instantiate(Save()->vehPrefabs.at(0), {30.0f, 0.0f, -20.0f}, glm::quat(1, 0, 0, 0));
+    Frame();
+    Grid()->ShowTiles(car);
+    const size_t locked = static_cast<size_t>(Lot()->curLotLevel);  // the first space past the level
+    ASSERT_TRUE(Tile(locked)->isParkingSpot);
+    const struct {
+        size_t tile;
+        const char* says;
+    } refused[] = {{locked, GridTiles::kLockedSpaceText}, {0, GridTiles::kTakenSpaceText}};
+    for (const auto& c : refused) {
+        Feedback::lastRefusal.clear();
+        TapWorld(Tile(c.tile)->transform()->position());
+        EXPECT_EQ(Feedback::lastRefusal, c.says) << "tile " << c.tile;
+        EXPECT_FALSE(Grid()->parkingTileSelected);
+    }
+    TapWorld(Tile(1)->transform()->position());
+    ASSERT_TRUE(Grid()->parkingTileSelected);
+    EXPECT_EQ(Tile(1)->currentLook(), TileProperty::kSelected);
+    const engine::Rect prompt =
+        Grid()->tileSelectedPrompt->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_FALSE(prompt.Contains(ScreenOf(Tile(1)->transform()->position())))
+        << "the prompt covers the space";
+    (void)first;
+}
+
 }  // namespace
 }  // namespace game::testing

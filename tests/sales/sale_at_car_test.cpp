@@ -100,7 +100,9 @@ TEST_F(SaleAtCar, FortySecondsOfTalkSellTheCarOnceAtItsAskingPrice) {
     EXPECT_TRUE(leave->leaving);
     EXPECT_TRUE(Run(game::NPCnegotiation::kHappyLingerSeconds, [&] { return !ref.Get(); }))
         << "the happy customer never left";
-    EXPECT_TRUE(car->carBoxCol->enabled() == false);
+    // The car may already be gone (it leaves while the happy customer lingers); while it is not,
+    // it stays untappable.
+    EXPECT_TRUE(!carObj.Get() || !car->carBoxCol->enabled()) << "the leaving car became tappable";
     ASSERT_TRUE(Run(90.0f, [&] { return !carObj.Get(); })) << "the sold car never left";
     EXPECT_FALSE(LogHas("no way off the lot"));
     EXPECT_FALSE(LogHas("did not reach the road"));

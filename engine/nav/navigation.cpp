@@ -94,7 +94,8 @@ struct NavMeshSystem::Impl {
     dtNavMesh* mesh = nullptr;
     dtTileCache* cache = nullptr;
     dtNavMeshQuery* query = nullptr;
-    dtCrowd* crowd = nullptr;
+    dtCrowd* crowd = nullptr;  // the main crowd
+    dtCrowd* apart = nullptr;  // the agents that walk apart from it (NavMeshAgent::separateCrowd)
     dtQueryFilter filter;
     float bmin[3] = {}, bmax[3] = {};
     float crowdRadius = 2.0f;  // the largest agent radius the crowd is set up for
@@ -121,12 +122,16 @@ struct NavMeshSystem::Impl {
         filter.setExcludeFlags(0);
     }
     ~Impl() { Free(); }
+    // The crowd an agent was put in (null when it is in none).
+    dtCrowd* CrowdOf(const NavMeshAgent* a) const;
     void Free() {
         dtFreeCrowd(crowd);
+        dtFreeCrowd(apart);
         dtFreeNavMeshQuery(query);
         dtFreeTileCache(cache);
         dtFreeNavMesh(mesh);
         crowd = nullptr;
+        apart = nullptr;
         query = nullptr;
         cache = nullptr;
         mesh = nullptr;
@@ -163,6 +168,10 @@ struct NavMeshSystem::Impl {
         return false;
     }
 };
+
+dtCrowd* NavMeshSystem::Impl::CrowdOf(const NavMeshAgent* a) const {
+    return a->placedApart_ ? apart : crowd;
+}
 
 // ---------------------------------------------------------------- the system
 
@@ -394,16 +403,19 @@ bool NavMeshSystem::Build() {
         return false;
     }
     float maxRadius = agentRadius;
-    int count = 0;
+    int count = 0, apartCount = 0;
     for (NavMeshAgent* a : agents_) {
         maxRadius = std::max(maxRadius, a->radius);
-        ++count;
+        (a->separateCrowd ? apartCount : count) += 1;
     }
     impl_->crowdRadius = std::max(maxRadius, 1.0f) * 2.0f;
     const int room =
         static_cast<int>(NextPow2(static_cast<unsigned>(std::max({crowdStartCapacity, count, 1}))));
     impl_->crowd = impl_->MakeCrowd(std::min(room, maxAgents));
-    if (!impl_->crowd) {
+    // The few that walk apart get a small crowd of their own, grown like the main one.
+    const int apartRoom = static_cast<int>(NextPow2(static_cast<unsigned>(std::max(apartCount, 4))));
+    impl_->apart = impl_->MakeCrowd(std::min(apartRoom, maxAgents));
+    if (!impl_->crowd || !impl_->apart) {
         Log::Print("Navigation mesh: crowd set-up failed");
         impl_->Free();
         return false;
@@ -461,12 +473,13 @@ void NavMeshSystem::RemoveAgent(NavMeshAgent* a) {
 }
 
 void NavMeshSystem::SyncAgentParams(NavMeshAgent* a, bool force) {
-    if (a->crowdIndex_ < 0) return;
+    dtCrowd* crowd = impl_->CrowdOf(a);
+    if (a->crowdIndex_ < 0 || !crowd) return;
     // An agent with nowhere to go does not sample velocities around the others (the costliest part of
     // the crowd's update, for the customers waiting at cars and the idle staff); it is still pushed
     // apart from those who walk into it.
     const bool avoid =
-        a->avoidOthers && impl_->crowd->getAgent(a->crowdIndex_)->targetState != DT_CROWDAGENT_TARGET_NONE;
+        a->avoidOthers && crowd->getAgent(a->crowdIndex_)->targetState != DT_CROWDAGENT_TARGET_NONE;
     if (!force && a->appliedSpeed_ == a->speed && a->appliedAccel_ == a->acceleration &&
         a->appliedRadius_ == a->radius && a->appliedHeight_ == a->height && a->appliedAvoid_ == avoid)
         return;
@@ -484,7 +497,7 @@ void NavMeshSystem::SyncAgentParams(NavMeshAgent* a, bool force) {
     p.separationWeight = 2.0f;
     p.queryFilterType = 0;
     p.userData = a;
-    impl_->crowd->updateAgentParameters(a->crowdIndex_, &p);
+    crowd->updateAgentParameters(a->crowdIndex_, &p);
     a->appliedSpeed_ = a->speed;
     a->appliedAccel_ = a->acceleration;
     a->appliedRadius_ = a->radius;
@@ -504,8 +517,10 @@ void NavMeshSystem::PlaceAgent(NavMeshAgent* a, const glm::vec3& where) {
     params.height = 1.8f;
     params.collisionQueryRange = 4.0f;
     params.pathOptimizationRange = 10.0f;
-    int idx = impl_->crowd->addAgent(&p.x, &params);
-    if (idx < 0 && GrowCrowd()) idx = impl_->crowd->addAgent(&p.x, &params);
+    a->placedApart_ = a->separateCrowd;
+    dtCrowd*& crowd = a->placedApart_ ? impl_->apart : impl_->crowd;
+    int idx = crowd->addAgent(&p.x, &params);
+    if (idx < 0 && GrowCrowd(crowd)) idx = crowd->addAgent(&p.x, &params);
     if (idx < 0) {
         Log::Print("Navigation: crowd is full ({} agents)", maxAgents);
         return;
@@ -517,8 +532,7 @@ void NavMeshSystem::PlaceAgent(NavMeshAgent* a, const glm::vec3& where) {
     if (a->hasTarget_ && !a->stopped_ && !a->arrived_) {
         dtPolyRef tref = 0;
         glm::vec3 tp;
-        if (impl_->Nearest(a->destination_, 1e4f, tref, tp))
-            impl_->crowd->requestMoveTarget(idx, tref, &tp.x);
+        if (impl_->Nearest(a->destination_, 1e4f, tref, tp)) crowd->requestMoveTarget(idx, tref, &tp.x);
     }
 }
 
@@ -526,8 +540,8 @@ int NavMeshSystem::crowdCapacity() const {
     return impl_->crowd ? impl_->crowd->getAgentCount() : 0;
 }
 
-bool NavMeshSystem::GrowCrowd() {
-    dtCrowd* old = impl_->crowd;
+bool NavMeshSystem::GrowCrowd(dtCrowd*& which) {
+    dtCrowd* old = which;
     const int oldRoom = old ? old->getAgentCount() : 0;
     if (!old || oldRoom >= maxAgents) return false;
     dtCrowd* grown = impl_->MakeCrowd(std::min(oldRoom * 2, maxAgents));
@@ -580,12 +594,12 @@ bool NavMeshSystem::GrowCrowd() {
     }
     for (int k : standIns) grown->removeAgent(k);
     dtFreeCrowd(old);
-    impl_->crowd = grown;
+    which = grown;
     return true;
 }
 
 void NavMeshSystem::UnplaceAgent(NavMeshAgent* a) {
-    if (a->crowdIndex_ >= 0 && impl_->crowd) impl_->crowd->removeAgent(a->crowdIndex_);
+    if (dtCrowd* crowd = impl_->CrowdOf(a); a->crowdIndex_ >= 0 && crowd) crowd->removeAgent(a->crowdIndex_);
     a->crowdIndex_ = -1;
 }
 
@@ -679,6 +693,9 @@ void NavMeshSystem::FrameStep(float dt) {
     UpdateObstacles();
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
+        // Switched between the crowds since it was put down: it moves over, keeping its goal.
+        if (a->separateCrowd != a->placedApart_) PlaceAgent(a, a->transform()->position());
+        if (a->crowdIndex_ < 0) continue;
         SyncAgentParams(a, false);
         // Moved by code since we last put it somewhere: it continues from there.
         if (a->updatePosition) {
@@ -686,11 +703,14 @@ void NavMeshSystem::FrameStep(float dt) {
             if (glm::any(glm::greaterThan(glm::abs(p - a->lastWritten_), glm::vec3(1e-3f)))) PlaceAgent(a, p);
         }
     }
-    if (!(dt > 0.0f)) return;       // time stands still
-    dtCrowd* crowd = impl_->crowd;  // after any placing above, which may have grown the crowd
-    crowd->update(dt, nullptr);
+    if (!(dt > 0.0f)) return;  // time stands still
+    // After any placing above, which may have grown a crowd. The main crowd moves first, then those
+    // that walk apart; neither sees the other.
+    impl_->crowd->update(dt, nullptr);
+    impl_->apart->update(dt, nullptr);
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
+        dtCrowd* crowd = impl_->CrowdOf(a);
         const dtCrowdAgent* ag = crowd->getAgent(a->crowdIndex_);
         if (!ag || !ag->active) continue;
         const glm::vec3 p = V(ag->npos);
@@ -753,10 +773,11 @@ void NavMeshAgent::OnDisable() {
 
 bool NavMeshAgent::SetDestination(glm::vec3 target) {
     NavMeshSystem* s = system_;
-    if (!s || crowdIndex_ < 0 || !s->impl_->crowd) return false;
+    if (!s || crowdIndex_ < 0 || !s->impl_->CrowdOf(this)) return false;
     auto& impl = *s->impl_;
     impl.Flush();
-    const dtCrowdAgent* ag = impl.crowd->getAgent(crowdIndex_);
+    dtCrowd* crowd = impl.CrowdOf(this);
+    const dtCrowdAgent* ag = crowd->getAgent(crowdIndex_);
     dtPolyRef tref = 0, sref = ag->corridor.getFirstPoly();
     glm::vec3 tp;
     // Off the mesh: the nearest point on it.
@@ -782,16 +803,16 @@ bool NavMeshAgent::SetDestination(glm::vec3 target) {
     hasTarget_ = true;
     arrived_ = false;
     stoppedDistance_ = glm::length(tp - from);
-    if (!stopped_) impl.crowd->requestMoveTarget(crowdIndex_, tref, &tp.x);
+    if (!stopped_) crowd->requestMoveTarget(crowdIndex_, tref, &tp.x);
     return true;
 }
 
 void NavMeshAgent::ResetPath() {
     hasTarget_ = false;
     arrived_ = false;
-    if (!system_ || crowdIndex_ < 0 || !system_->impl_->crowd) return;
+    if (!system_ || crowdIndex_ < 0 || !system_->impl_->CrowdOf(this)) return;
     // Without a path the agent stands.
-    dtCrowd* crowd = system_->impl_->crowd;
+    dtCrowd* crowd = system_->impl_->CrowdOf(this);
     crowd->resetMoveTarget(crowdIndex_);
     dtCrowdAgent* e = crowd->getEditableAgent(crowdIndex_);
     dtVset(e->vel, 0, 0, 0);
@@ -802,8 +823,8 @@ void NavMeshAgent::ResetPath() {
 void NavMeshAgent::SetStopped(bool stop) {
     if (stop == stopped_) return;
     stopped_ = stop;
-    if (!system_ || crowdIndex_ < 0 || !system_->impl_->crowd) return;
-    dtCrowd* crowd = system_->impl_->crowd;
+    if (!system_ || crowdIndex_ < 0 || !system_->impl_->CrowdOf(this)) return;
+    dtCrowd* crowd = system_->impl_->CrowdOf(this);
     if (stop) {
         // Stands where it is at once; the destination is kept for Resume.
         stopped_ = false;
@@ -823,18 +844,18 @@ void NavMeshAgent::SetStopped(bool stop) {
 }
 
 glm::vec3 NavMeshAgent::velocity() const {
-    if (!system_ || crowdIndex_ < 0 || !system_->impl_->crowd) return glm::vec3(0.0f);
-    return V(system_->impl_->crowd->getAgent(crowdIndex_)->vel);
+    if (!system_ || crowdIndex_ < 0 || !system_->impl_->CrowdOf(this)) return glm::vec3(0.0f);
+    return V(system_->impl_->CrowdOf(this)->getAgent(crowdIndex_)->vel);
 }
 
 glm::vec3 NavMeshAgent::nextPosition() const {
-    if (!system_ || crowdIndex_ < 0 || !system_->impl_->crowd) return transform()->position();
-    return V(system_->impl_->crowd->getAgent(crowdIndex_)->npos);
+    if (!system_ || crowdIndex_ < 0 || !system_->impl_->CrowdOf(this)) return transform()->position();
+    return V(system_->impl_->CrowdOf(this)->getAgent(crowdIndex_)->npos);
 }
 
 float NavMeshAgent::remainingDistance() const {
-    if (!hasTarget_ || !system_ || crowdIndex_ < 0 || !system_->impl_->crowd) return 0.0f;
-    const dtCrowdAgent* ag = system_->impl_->crowd->getAgent(crowdIndex_);
+    if (!hasTarget_ || !system_ || crowdIndex_ < 0 || !system_->impl_->CrowdOf(this)) return 0.0f;
+    const dtCrowdAgent* ag = system_->impl_->CrowdOf(this)->getAgent(crowdIndex_);
     const glm::vec3 pos = V(ag->npos);
     if (arrived_) return arrivedDistance_;
     if (stopped_) return stoppedDistance_;
@@ -855,17 +876,18 @@ float NavMeshAgent::remainingDistance() const {
 }
 
 bool NavMeshAgent::pathPending() const {
-    if (!hasTarget_ || stopped_ || arrived_ || !system_ || crowdIndex_ < 0 || !system_->impl_->crowd)
+    if (!hasTarget_ || stopped_ || arrived_ || !system_ || crowdIndex_ < 0 || !system_->impl_->CrowdOf(this))
         return false;
-    const unsigned char st = system_->impl_->crowd->getAgent(crowdIndex_)->targetState;
+    const unsigned char st = system_->impl_->CrowdOf(this)->getAgent(crowdIndex_)->targetState;
     return st == DT_CROWDAGENT_TARGET_REQUESTING || st == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
            st == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
 bool NavMeshAgent::hasPath() const {
-    if (!hasTarget_ || arrived_ || !system_ || crowdIndex_ < 0 || !system_->impl_->crowd) return false;
+    if (!hasTarget_ || arrived_ || !system_ || crowdIndex_ < 0 || !system_->impl_->CrowdOf(this))
+        return false;
     if (stopped_) return true;
-    return system_->impl_->crowd->getAgent(crowdIndex_)->targetState == DT_CROWDAGENT_TARGET_VALID;
+    return system_->impl_->CrowdOf(this)->getAgent(crowdIndex_)->targetState == DT_CROWDAGENT_TARGET_VALID;
 }
 
 bool NavMeshAgent::Warp(glm::vec3 p) {

@@ -96,7 +96,7 @@ class NavMeshSystem : public SceneSystem {
     void PlaceObstacle(NavMeshObstacle* o);
     void UnplaceObstacle(NavMeshObstacle* o);
     void SyncAgentParams(NavMeshAgent* a, bool force);
-    bool GrowCrowd();
+    bool GrowCrowd(dtCrowd*& which);
 
     struct Box {
         glm::vec3 centre, half;
@@ -123,6 +123,10 @@ class NavMeshAgent : public Component {
     bool updateRotation = true;
     bool updatePosition = true;  // off: the agent moves but leaves the transform alone
     bool avoidOthers = true;     // steer around other agents while it has somewhere to go
+    // Walks apart from the main crowd, on the same mesh: it steers round the others that walk apart
+    // but neither sees nor is seen by the main crowd (scenery figures that must not change how the
+    // others walk). Changing it moves the agent over at the next navigation step.
+    bool separateCrowd = false;
 
     // Asks for a path; false (and no path) when the point has no mesh near it or cannot be reached.
     bool SetDestination(glm::vec3 target);
@@ -161,6 +165,7 @@ class NavMeshAgent : public Component {
     bool yawKnown_ = false;
     float appliedSpeed_ = -1, appliedAccel_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
     bool appliedAvoid_ = true;
+    bool placedApart_ = false;  // separateCrowd when it was put on the mesh
 };
 
 class NavMeshObstacle : public Component {

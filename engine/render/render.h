@@ -114,15 +114,22 @@ class Animator : public Component {
     void ResetTrigger(const std::string& k) { bools_[k] = false; }
 
     enum class Goal { LeftHand, RightHand };
+    // A target a hand reaches for (or the head looks at): the weight is how far it goes there, 0
+    // not at all, 1 all the way (more counts as 1); a hand's rotation weight how far it turns to the
+    // target's way.
     struct IKTarget {
         glm::vec3 position{0.0f};
         float weight = 0.0f;
+        float rotationWeight = 0.0f;
     };
     IKTarget leftHand, rightHand, look;
     void SetIKPosition(Goal g, const glm::vec3& p) {
         (g == Goal::LeftHand ? leftHand : rightHand).position = p;
     }
     void SetIKPositionWeight(Goal g, float w) { (g == Goal::LeftHand ? leftHand : rightHand).weight = w; }
+    void SetIKRotationWeight(Goal g, float w) {
+        (g == Goal::LeftHand ? leftHand : rightHand).rotationWeight = w;
+    }
     void SetLookAtPosition(const glm::vec3& p) { look.position = p; }
     void SetLookAtWeight(float w) { look.weight = w; }
     float speed = 1.0f;

@@ -564,3 +564,63 @@ TEST(NavCrowdRoom, TheCrowdStopsGrowingAtItsLimit) {
 }
 
 }  // namespace
+
+// Figures that walk apart (the lot's scenery characters) must leave the main crowd's walks as they
+// were, bit for bit: the same walkers cross the ground with and without a few apart-walkers standing
+// and strolling in their way. The apart-walkers themselves still find their way and keep off each
+// other.
+struct ApartRun {
+    std::vector<glm::vec3> mainTrace;
+    std::vector<glm::vec3> apartEnd;
+    float closestApart = 1e9f;
+};
+ApartRun WalkPastFiguresApart(int apartFigures) {
+    Time::ResetClocks();
+    Time::timeScale = 1.0f;
+    Scene scene("Apart");
+    auto* nav = scene.AddSystem<NavMeshSystem>();
+    nav->AddWalkableBox({-20, -1, -20}, {20, 0, 20});
+    EXPECT_TRUE(nav->Build());
+    std::vector<NavMeshAgent*> walkers, apart;
+    for (int i = 0; i < 6; ++i) {
+        GameObject* go = scene.CreateGameObject("Walker");
+        go->transform()->SetPosition({-15.0f, 0, -5.0f + 2.0f * static_cast<float>(i)});
+        walkers.push_back(go->AddComponent<NavMeshAgent>());
+        walkers.back()->SetDestination({15.0f, 0, 5.0f - 2.0f * static_cast<float>(i)});
+    }
+    for (int i = 0; i < apartFigures; ++i) {
+        GameObject* go = scene.CreateGameObject("Figure");
+        go->transform()->SetPosition({0.0f, 0, -3.0f + 2.0f * static_cast<float>(i)});
+        auto* a = go->AddComponent<NavMeshAgent>();
+        a->separateCrowd = true;
+        apart.push_back(a);
+        // Half of them stand in the way, the others walk across it towards each other.
+        if (i % 2 == 1) a->SetDestination({0.0f, 0, i == 1 ? 10.0f : -10.0f});
+    }
+    ApartRun run;
+    for (int f = 0; f < 60 * 12; ++f) {
+        scene.Tick(kFrame);
+        for (NavMeshAgent* a : walkers) run.mainTrace.push_back(a->transform()->position());
+        for (size_t i = 0; i < apart.size(); ++i)
+            for (size_t k = i + 1; k < apart.size(); ++k)
+                run.closestApart = std::min(run.closestApart, glm::length(apart[i]->transform()->position() -
+                                                                          apart[k]->transform()->position()));
+    }
+    for (NavMeshAgent* a : apart) run.apartEnd.push_back(a->transform()->position());
+    EXPECT_EQ(nav->crowdCapacity(), 32);  // the main crowd's room is not taken by the figures
+    return run;
+}
+
+TEST(NavApart, FiguresWalkingApartChangeNothingOfTheMainCrowdsWalk) {
+    const ApartRun alone = WalkPastFiguresApart(0);
+    const ApartRun withFigures = WalkPastFiguresApart(4);
+    ASSERT_EQ(alone.mainTrace.size(), withFigures.mainTrace.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < alone.mainTrace.size(); ++i)
+        differ += alone.mainTrace[i] != withFigures.mainTrace[i];
+    EXPECT_EQ(differ, 0u);
+    // The two that walked got where they went, and the figures kept off one another.
+    EXPECT_NEAR(withFigures.apartEnd[1].z, 10.0f, 0.5f);
+    EXPECT_NEAR(withFigures.apartEnd[3].z, -10.0f, 0.5f);
+    EXPECT_GT(withFigures.closestApart, 0.6f);
+}

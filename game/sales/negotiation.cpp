@@ -1,4 +1,5 @@
 #include "game/sales/negotiation.h"
+#include "game/customers/lot_characters.h"
 
 #include "engine/core/assert.h"
 #include "engine/core/game_object.h"
@@ -156,7 +157,7 @@ void CustomerNegotiation::SetNewNegotiation() {
     ShowAll(play_Objects, false);
     ShowAll(negotiation_Object, true);
     sunLight->SetEnabled(false);
-    ikActive = true;
+    SetTargeting(true);
     dragComponent->SetEnabled(true);
     ShowAll(percentageObjects, true);
     ShowAll(faceObjects, true);
@@ -219,17 +220,11 @@ void CustomerNegotiation::Update() {
         z = std::max(z, kMinFollowZ);
         SetLocalZ(armFollowTransform, z);
     }
-    UpdateIK();
 }
 
-void CustomerNegotiation::UpdateIK() {
-    engine::Animator* a = customerAnimIKscript;
-    if (!a) return;
-    const float w = ikActive ? 1.0f : 0.0f;
-    a->SetIKPositionWeight(engine::Animator::Goal::RightHand, w);
-    if (ikActive) a->SetIKPosition(engine::Animator::Goal::RightHand, customerHandTransform->position());
-    a->look.weight = w;
-    if (ikActive) a->look.position = playerHandTransform->position();
+void CustomerNegotiation::SetTargeting(bool on) {
+    // The figure's targeting writes its weights itself, each frame.
+    if (customerAnimIKscript) customerAnimIKscript->ikActive = on;
 }
 
 void CustomerNegotiation::EndNegotiation() {
@@ -317,8 +312,7 @@ void CustomerNegotiation::CloseFinalNegotiationWindow() {
     armFollowTransform->SetLocalPosition(kFollowArmHome);
     playerHandTransform->SetLocalPosition(kDealerHandHome);
     armTransform->SetLocalPosition(armHome);
-    ikActive = false;
-    UpdateIK();
+    SetTargeting(false);
     sunLight->SetEnabled(true);
     handRScript->ended = false;
     ShowAll(faceObjects, true);

@@ -34,6 +34,7 @@ namespace game {
 
 class CustomerNegotiation;
 class FestivalManager;
+class IKControl;
 class NPCManager;
 class NPCWander;
 class NPCnegotiation;
@@ -68,8 +69,7 @@ class CustomerNegotiation : public engine::Component {
     std::vector<engine::GameObject*> charSelection;  // one figure per body model
     engine::Light* sunLight = nullptr;
     // The customer figure's hand and look targeting: on while the game runs.
-    engine::Animator* customerAnimIKscript = nullptr;
-    bool ikActive = false;
+    IKControl* customerAnimIKscript = nullptr;
     engine::TouchDrag* dragComponent = nullptr;
     engine::Transform* armTransform = nullptr;        // dragged by the player
     engine::Transform* armFollowTransform = nullptr;  // the customer's arm, moving on its own
@@ -149,7 +149,7 @@ class CustomerNegotiation : public engine::Component {
   private:
     void MeasureArmSpeed(float dt);
     void ShowEndPage(int page);
-    void UpdateIK();
+    void SetTargeting(bool on);
     void TutorialEndStep();
     float roundSeconds_ = 0.0f;
     bool experienceAwarded_ = false;

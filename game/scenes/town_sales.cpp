@@ -12,6 +12,7 @@
 #include "game/core/business_window.h"
 #include "game/core/player_experience.h"
 #include "game/customers/character_emotion.h"
+#include "game/customers/lot_characters.h"
 #include "game/customers/npc_wander.h"
 #include "game/flow/save_manager.h"
 #include "game/sales/negotiation.h"
@@ -274,7 +275,13 @@ SalesScreens BuildTownSales(Scene& s, const TownData& /*town*/, const SalesData&
     neg->playExpScript = manager->GetComponent<PlayerExperience>();
     neg->sunLight = engine::RenderSettings::sun;
     neg->charSelection = stage.figures;
-    neg->customerAnimIKscript = stage.figureAnimator;
+    // The customer's hand and look follow the game: its hand reaches for its moving hand, its eyes
+    // follow the salesperson's.
+    auto* ik = stage.figureAnimator->gameObject()->AddComponent<IKControl>();
+    ik->animator = stage.figureAnimator;
+    ik->rightHandObj = stage.customerHand;
+    ik->lookObj = stage.dealerHand;
+    neg->customerAnimIKscript = ik;
     neg->dragComponent = stage.drag;
     neg->armTransform = stage.arm;
     neg->armFollowTransform = stage.followArm;

@@ -7,6 +7,7 @@
 #include "engine/kits/touch_drag.h"
 #include "engine/render/render.h"
 #include "game/core/feedback.h"
+#include "game/customers/lot_characters.h"
 #include "game/sales/random_events.h"
 #include "game/ui/format.h"
 
@@ -85,7 +86,8 @@ TEST_F(HandGame, AFullRoundPaysTheBonusOnceAwardsExperienceAndReturnsToTheLot) {
     EXPECT_TRUE(n->negotiation_Object[0]->activeSelf());
     EXPECT_FALSE(engine::RenderSettings::sun->enabled());
     EXPECT_TRUE(n->dragComponent->enabled());
-    EXPECT_TRUE(n->ikActive);
+    ASSERT_TRUE(n->customerAnimIKscript);
+    EXPECT_TRUE(n->customerAnimIKscript->ikActive);
     EXPECT_FALSE(n->handRScript->ended);
     // A lot alert raised now is not drawn over the offer.
     game::RandomEvents::ShowAlert(game::RandomEvents::kAllSalesBusy);
@@ -147,7 +149,7 @@ TEST_F(HandGame, AFullRoundPaysTheBonusOnceAwardsExperienceAndReturnsToTheLot) {
     EXPECT_TRUE(Scene().FindAny("HUD")->activeSelf());
     EXPECT_FALSE(n->negotiation_Object[0]->activeSelf());
     EXPECT_TRUE(engine::RenderSettings::sun->enabled());
-    EXPECT_FALSE(n->ikActive);
+    EXPECT_FALSE(n->customerAnimIKscript->ikActive);
     EXPECT_FALSE(n->handRScript->ended);
     EXPECT_FALSE(game::FestivalManager::windowOpen);
     EXPECT_FALSE(game::FestivalManager::objectSelected);

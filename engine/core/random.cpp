@@ -19,6 +19,12 @@ uint64_t Random::StreamSeed(uint64_t salt) {
 
 // The standard distributions differ between library versions; our own arithmetic keeps a seed's
 // run identical everywhere.
+RandomStream Random::Stream(std::string_view name) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+    return RandomStream(StreamSeed(h));
+}
+
 double RandomStream::Unit() {
     return static_cast<double>(gen_() >> 11) * (1.0 / 9007199254740992.0);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string_view>
 
 namespace engine {
 
@@ -38,6 +39,9 @@ class Random {
     // A seed for a stream of its own, made from the run's seed and `salt` (one per kind of user), so
     // each stream differs from the others and from the main sequence.
     static uint64_t StreamSeed(uint64_t salt);
+    // A stream of its own for the user named `name` (its kind and object, say "Tour:Guide"): the same
+    // name draws the same way on every run of a seed.
+    static RandomStream Stream(std::string_view name);
 
     static int RangeInt(int a, int b) { return main_.RangeInt(a, b); }
     static float Range(float a, float b) { return main_.Range(a, b); }

@@ -10,14 +10,6 @@
 
 namespace game {
 
-engine::RandomStream CharacterStream(const char* kind, const std::string& name) {
-    // FNV-1a of the kind and the name: the same character draws the same way on every run of a seed.
-    uint64_t h = 1469598103934665603ull;
-    for (const std::string& part : {std::string(kind), std::string(":"), name})
-        for (unsigned char c : part) h = (h ^ c) * 1099511628211ull;
-    return engine::RandomStream(engine::Random::StreamSeed(h));
-}
-
 void Stride::Measure(engine::NavMeshAgent* agent, engine::Animator* avatar, const engine::Transform* self,
                      glm::vec3 goal, float& currentSpeed, float& dist) {
     currentSpeed = agent ? glm::length(agent->velocity()) : 0.0f;
@@ -28,7 +20,7 @@ void Stride::Measure(engine::NavMeshAgent* agent, engine::Animator* avatar, cons
 // ---- the guide ----
 
 void TreePoints::Awake() {
-    rng = CharacterStream("TreePoints", gameObject()->name);
+    rng = engine::Random::Stream("TreePoints:" + gameObject()->name);
 }
 
 void TreePoints::Start() {
@@ -125,7 +117,7 @@ void TreePoints::ShowBubble(bool show) {
 // ---- the mascot ----
 
 void MottekWander::Awake() {
-    rng = CharacterStream("MottekWander", gameObject()->name);
+    rng = engine::Random::Stream("MottekWander:" + gameObject()->name);
 }
 
 void MottekWander::Start() {
@@ -159,7 +151,7 @@ void MottekWander::Update() {
 // ---- the mascot's sounds ----
 
 void MottSounds::Awake() {
-    rng = CharacterStream("MottSounds", gameObject()->name);
+    rng = engine::Random::Stream("MottSounds:" + gameObject()->name);
 }
 
 void MottSounds::Start() {

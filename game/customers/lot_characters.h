@@ -34,10 +34,6 @@ class Transform;
 
 namespace game {
 
-// A stream of draws of its own for a lot character: the run's seed, the kind of character and its
-// object's name make its seed, so a seed repeats it and no two characters draw alike.
-engine::RandomStream CharacterStream(const char* kind, const std::string& name);
-
 // The arrival test the lot characters share: near the goal and (nearly) standing.
 struct Stride {
     static constexpr float kArriveDistance = 9.0f;
@@ -67,9 +63,9 @@ class TreePoints : public engine::Component {
     float currentSpeed = 0.0f;
     float dist = 0.0f;
     bool doingWalkaround = false;
-    engine::GameObject* bubbleTalkObject = nullptr;      // shown while a line is said
-    engine::Transform* bubbleTalkTransform = nullptr;    // turned to face the camera while shown
-    engine::Transform* mainCam = nullptr;                // the camera (the main one when null)
+    engine::GameObject* bubbleTalkObject = nullptr;    // shown while a line is said
+    engine::Transform* bubbleTalkTransform = nullptr;  // turned to face the camera while shown
+    engine::Transform* mainCam = nullptr;              // the camera (the main one when null)
     engine::Text* talkTxt = nullptr;
     std::vector<std::string> stringsToSay;
 

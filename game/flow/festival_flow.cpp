@@ -11,6 +11,7 @@
 #include "game/staff/employee_manager.h"
 #include "game/time/time_scale.h"
 #include "game/time/world_clock.h"
+#include "game/vehicles/food_manager.h"
 
 namespace game {
 
@@ -52,7 +53,11 @@ void FestivalManager::AddDayToFestival() {
     steps.emplace_back("ClearSpawnFlags");
     NPCMotor::npcScripts.clear();
     steps.emplace_back("ClearWalkers");
-    // PENDING(purchasing): the vendor tallies of FoodManager are zeroed.
+    // The fair's vendor tallies start the next day from nothing.
+    if (FoodManager* food = FoodManager::foodMan) {
+        food->ZeroVendorTallies();
+        steps.emplace_back("ZeroVendorTallies");
+    }
     SaveManager::SaveDataToDisk();
     steps.emplace_back("SaveDataToDisk");
 }

@@ -27,6 +27,7 @@
 #include "game/services/mechanic_shop.h"
 #include "game/staff/employee_manager.h"
 #include "game/time/world_clock.h"
+#include "game/vehicles/food_manager.h"
 #include "game/vehicles/vehicle_database.h"
 #include "game/vehicles/vehicle_designer.h"
 #include "game/vehicles/vehicle_statistics.h"
@@ -327,6 +328,16 @@ void SaveManager::Load() {
         NewGameRecord();
     }
 
+    // The record's bought vendors go to the purchasing manager, a new game's null as well as a saved
+    // list: both then share one list, so a vendor recorded later joins the file's flags. Nothing here
+    // saves.
+    if (FoodManager* food = FoodManager::foodMan) {
+        Step("LoadVendorsBought");
+        food->vendorsPurchased = saveDat.boughtVendors;
+        food->LoadVendorsBought();
+        food->LoadFoodsBought();
+    }
+
     Step("LoadEmployeeData");
     LoadEmployeeData();
 
@@ -508,8 +519,6 @@ void SaveManager::NewGameRecord() {
     masNum = kNewMascotNumber;
     saveDat.carsSoldForeverReport = MakeList<CarSoldData>();
     if (ReportsManager* rm = ReportsManager::reportMan) rm->carsSoldForever = saveDat.carsSoldForeverReport;
-    // PENDING(vendor stock): "boughtVendors" (null in a new game) goes to the purchasing manager's
-    // vendorsPurchased once the festival vendors' stock is built; the record carries it meanwhile.
     PlayerManager::mCurrentCash = kNewCash;
     FestivalManager::currentFestivalDay = 1;
     didTut = false;
@@ -716,6 +725,9 @@ void SaveManager::CopyLiveIntoRecords() {
     }
     saveDat.parkingLotLvl = parkingLot->curLotLevel;
     saveDat.parkingCost = parkingLot->curCost;
+    // The bought vendors stay as the file had them (null included) until one is recorded.
+    if (FoodManager* food = FoodManager::foodMan; food && food->vendorsPurchased)
+        saveDat.boughtVendors = food->vendorsPurchased;
 }
 
 bool SaveManager::Save() {

@@ -72,4 +72,12 @@ std::string FormatPercent(double value) {
     return FormatOneDecimal(value) + "%";
 }
 
+std::string FormatPlain(float value) {
+    if (!std::isfinite(value) || value == 0.0f) return "0";
+    // fmt's shortest round-trip form, written out in full digits for the sizes a slider holds.
+    if (std::fabs(value) < 1e15f && value == std::trunc(value))
+        return fmt::format("{}", static_cast<long long>(value));
+    return fmt::format("{}", value);
+}
+
 }  // namespace game

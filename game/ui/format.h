@@ -18,6 +18,9 @@ std::string FormatStat(double value);
 std::string FormatOneDecimal(double value);
 // "12.3%": FormatOneDecimal and a percent sign.
 std::string FormatPercent(double value);
+// A number in plain digits, no separators, as few as give it back exactly: 50500 -> "50500",
+// 50500.5 -> "50500.5", -3 -> "-3"; never "-0"; not finite -> "0" (the fair's budget lines).
+std::string FormatPlain(float value);
 // Halves go to the even neighbour (0.5 -> 0, 1.5 -> 2, -2.5 -> -2); never a negative zero; a number
 // that is not finite gives 0.
 float RoundHalfEven(float v);

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "game/core/save_records.h"
 #include "game/vehicles/vehicle_records.h"
 
 #include <memory>
@@ -88,6 +89,21 @@ class FoodManager : public engine::Component {
     std::vector<int> buying;
     std::vector<engine::Text*> amtToBuy;
 
+    // The vendor stock of the fair's stands, twelve vendors: items in stock, sold today, today's
+    // takings, what today's stock cost; which vendors were bought (shared with the game record's
+    // "boughtVendors", null until one is recorded: a new game holds none). Nothing on the lot sells
+    // or orders any of it; the day end zeroes the daily tallies. A vendor number outside 0 to 11
+    // does nothing.
+    static constexpr int kVendors = 12;
+    std::vector<int> currentFoodsBought = std::vector<int>(kVendors, 0);
+    std::vector<int> currentAmtsSold = std::vector<int>(kVendors, 0);
+    std::vector<int> currentRevSold = std::vector<int>(kVendors, 0);
+    std::vector<float> currentAmtSpentOnFood = std::vector<float>(kVendors, 0.0f);
+    std::vector<float> totalCostOfEach = std::vector<float>(kVendors, 0.0f);
+    SharedList<bool> vendorsPurchased;
+    std::vector<engine::Button*> vendorButtons;   // one per vendor: buy it (greyed once bought)
+    std::vector<engine::Text*> vendorStockTexts;  // one per vendor: its items in stock
+
     // What the delivery under way was paid: refunded when the game quits before the car is placed.
     int pricePaid = 0;
 
@@ -111,6 +127,19 @@ class FoodManager : public engine::Component {
     static void MoveVehicle(engine::GameObject* cur);
     void PlayerMoveDeliveredVehicle();
     void ResetValues();
+
+    // The vendor stock (see above). Recording a bought vendor, showing changed stock counts and
+    // taking an item out of stock save; the load's two steps do not.
+    void AddedVendorBought(int val);
+    void UpdateVendorsInGame();
+    void LoadVendorsBought();
+    void LoadFoodsBought();
+    void UpdateCurrentQuantity();
+    void RemoveFoodItem(int num, float cost);
+    void ZeroVendorTallies();
+    // Items in stock for a vendor (0 outside the twelve), and whether it was bought.
+    int VendorStock(int vendorNumber) const;
+    bool VendorBought(int vendorNumber) const;
 
     // The catalogue window: opening shows the first model on the turntable through the catalogue's
     // camera; closing goes back to the lot.

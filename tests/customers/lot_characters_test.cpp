@@ -167,9 +167,18 @@ TEST_F(LotCharactersTest, DegenerateToursAndLines) {
     };
     const Case cases[] = {
         {"no points: no tour", {}, {"Hello"}, false, false, nullptr},
-        {"no lines: stops, says nothing", {{12, 0, 0}, {12, 0, 14}, {-12, 0, 14}, {-12, 0, 0}}, {}, true, false,
+        {"no lines: stops, says nothing",
+         {{12, 0, 0}, {12, 0, 14}, {-12, 0, 14}, {-12, 0, 0}},
+         {},
+         true,
+         false,
          nullptr},
-        {"one line: that one", {{12, 0, 0}, {12, 0, 14}, {-12, 0, 14}, {-12, 0, 0}}, {"Only"}, true, true, "Only"},
+        {"one line: that one",
+         {{12, 0, 0}, {12, 0, 14}, {-12, 0, 14}, {-12, 0, 0}},
+         {"Only"},
+         true,
+         true,
+         "Only"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -207,7 +216,8 @@ TEST_F(LotCharactersTest, AGuideHiddenDuringAStopGoesOnWhenShownAgain) {
         const char* what;
         TreePoints::Phase hideIn;
     };
-    for (const Case& c : {Case{"in a talk", TreePoints::Phase::Talking}, Case{"in a rest", TreePoints::Phase::Resting}}) {
+    for (const Case& c :
+         {Case{"in a talk", TreePoints::Phase::Talking}, Case{"in a rest", TreePoints::Phase::Resting}}) {
         SCOPED_TRACE(c.what);
         Guide g = MakeGuide({{12, 0, 0}, {12, 0, 14}, {-12, 0, 14}}, {"Look!", "x"});
         // Wait for the stop, hide the guide for a minute (longer than any stop), show it again.
@@ -228,8 +238,9 @@ TEST_F(LotCharactersTest, AGuideHiddenDuringAStopGoesOnWhenShownAgain) {
         g.tour->gameObject()->SetActive(true);
         const glm::vec3 before = g.tour->transform()->position();
         const TourLog log = Watch(this, g.tour, g.bubble, g.text, 120.0f);
-        EXPECT_GT(glm::length(g.tour->transform()->position() - before) + static_cast<float>(log.stops.size()),
-                  1.0f)
+        EXPECT_GT(
+            glm::length(g.tour->transform()->position() - before) + static_cast<float>(log.stops.size()),
+            1.0f)
             << "it walks on instead of standing for ever";
         EXPECT_FALSE(log.stops.empty());
         g.tour->gameObject()->SetActive(false);

@@ -118,11 +118,11 @@ TEST_F(TownTest, ADayRunsFromMorningToTheNextMorning) {
     RunUntilDayEnd();
     EXPECT_EQ(WorldClock::CurrentTime().hour, 7);
     EXPECT_EQ(WorldClock::CurrentTime().minute, 30);
-    // The day end in its order (the purchasing manager's vendor tallies join before the save).
+    // The day end in its order (the purchasing manager's vendor tallies are zeroed before the save).
     EXPECT_EQ(Fest()->lastDayEndSteps,
               (std::vector<std::string>{"CloseOpenWindows", "SetUpNextDay", "SetCameraMove", "LoadLog",
                                         "InstantiateReports", "ClearSpawnFlags", "ClearWalkers",
-                                        "SaveDataToDisk"}));
+                                        "ZeroVendorTallies", "SaveDataToDisk"}));
     EXPECT_FALSE(Cycle()->startedDaySpawning);
     EXPECT_FALSE(Cycle()->finishedDaySpawning);
     EXPECT_EQ(DayNightCycle::currentHourActual, 7);

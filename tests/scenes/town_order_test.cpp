@@ -3,8 +3,7 @@
 // that starts before its saved values are in place, or a summary that reads today's sales after they
 // were moved into the daily report, shows the wrong thing.
 //
-// The tutorial's switch-on (after SetMascot) joins the load when it is built, and the vendor tallies'
-// reset (before the save) joins the day end.
+// A new game adds the tutorial's switch-on (after SetMascot) to the load.
 #include "tests/support/town_fixture.h"
 
 #include "engine/kits/strategy_camera.h"
@@ -22,14 +21,15 @@ namespace {
 using json = nlohmann::json;
 
 const std::vector<std::string> kLoadOrder = {
-    "LoadJSONData",        "ApplyGameRecord",      "LoadEmployeeData",  "StartParkingLot",
-    "LoadEmployeeManager", "LoadMechanicShop",     "LoadMarketing",     "LoadEmployees",
-    "UpdateCarWashScreen", "GetVehiclesForLevels", "RestoreExperience", "UpdateMoneyText",
-    "StartTime",           "UpdateForeverReport",  "SetMascot",         "RefreshDisplays"};
+    "LoadJSONData",    "ApplyGameRecord",     "LoadVendorsBought",    "LoadEmployeeData",
+    "StartParkingLot", "LoadEmployeeManager", "LoadMechanicShop",     "LoadMarketing",
+    "LoadEmployees",   "UpdateCarWashScreen", "GetVehiclesForLevels", "RestoreExperience",
+    "UpdateMoneyText", "StartTime",           "UpdateForeverReport",  "SetMascot",
+    "RefreshDisplays"};
 
 const std::vector<std::string> kDayEndOrder = {"CloseOpenWindows", "SetUpNextDay",       "SetCameraMove",
                                                "LoadLog",          "InstantiateReports", "ClearSpawnFlags",
-                                               "ClearWalkers",     "SaveDataToDisk"};
+                                               "ClearWalkers",     "ZeroVendorTallies",  "SaveDataToDisk"};
 
 // A saved game whose every manager has something of its own to show.
 void WriteSavedGame() {

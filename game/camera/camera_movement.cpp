@@ -65,8 +65,8 @@ void CameraMovement::Pinch() {
     if (mCamera->orthographic)
         mCamera->orthographicSize = std::max(mCamera->orthographicSize + closer * 0.5f, kMinOrthographicSize);
     else
-        mCamera->fieldOfView =
-            std::clamp(mCamera->fieldOfView + closer * perspectiveZoomSpeed, kMinFieldOfView, kMaxFieldOfView);
+        mCamera->fieldOfView = std::clamp(mCamera->fieldOfView + closer * perspectiveZoomSpeed,
+                                          kMinFieldOfView, kMaxFieldOfView);
 }
 
 // ---- TouchCamera ----

@@ -58,8 +58,8 @@ void CampGround::ShowTents() {
         CancelInvoke(&CampGround::ShowTents);
         return;
     }
-    engine::GameObject* tent = tentsToAppear[static_cast<size_t>(
-        rng.RangeInt(0, static_cast<int>(tentsToAppear.size()) - 1))];
+    engine::GameObject* tent =
+        tentsToAppear[static_cast<size_t>(rng.RangeInt(0, static_cast<int>(tentsToAppear.size()) - 1))];
     if (tent && !tent->activeSelf())
         tent->SetActive(true);
     else
@@ -78,8 +78,8 @@ void CampGround::HideTents() {
         CancelInvoke();
         return;
     }
-    engine::GameObject* tent = tentsToAppear[static_cast<size_t>(
-        rng.RangeInt(0, static_cast<int>(tentsToAppear.size()) - 1))];
+    engine::GameObject* tent =
+        tentsToAppear[static_cast<size_t>(rng.RangeInt(0, static_cast<int>(tentsToAppear.size()) - 1))];
     if (tent && tent->activeSelf())
         tent->SetActive(false);
     else

@@ -18,7 +18,8 @@ void BandManager::Start() {
                                mBuzz.size(), mPop.size(), mExcite.size()});
     for (size_t i = 0; i < n; ++i) {
         if (!mBtns[i]) continue;
-        mBtns[i]->onClick.AddListener([this, name = mNames[i], cost = mCost[i], buzz = mBuzz[i], pop = mPop[i],
+        mBtns[i]->onClick.AddListener([this, name = mNames[i], cost = mCost[i], buzz = mBuzz[i],
+                                       pop = mPop[i],
                                        excite = mExcite[i]] { SetBand(name, cost, buzz, pop, excite); });
         ++bound_;
     }

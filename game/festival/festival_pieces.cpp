@@ -18,8 +18,8 @@ void DumpsterFill::Update() {
     if (crowd <= 0) {
         fillLevel = 0.0f;  // nobody at the fair: nothing thrown away
     } else {
-        fillLevel = std::min(capacity, fillLevel + static_cast<float>(crowd) * fillPerVisitor *
-                                                       engine::Time::deltaTime());
+        fillLevel = std::min(
+            capacity, fillLevel + static_cast<float>(crowd) * fillPerVisitor * engine::Time::deltaTime());
     }
     const bool full = capacity > 0.0f && fillLevel >= capacity;
     for (engine::GameObject* t : trashObjects)

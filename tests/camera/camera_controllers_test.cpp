@@ -171,10 +171,10 @@ TEST_F(CameraControllersTest, TouchCameraPinchesAndTwistsAboutTheFingers) {
     };
     const glm::vec2 c(500, 300);
     const Case cases[] = {
-        {"apart twice as far: half the size", c + glm::vec2(-50, 0), c + glm::vec2(50, 0), c + glm::vec2(-100, 0),
-         c + glm::vec2(100, 0), 10.0f, 0.0f},
-        {"closer to half: twice the size", c + glm::vec2(-100, 0), c + glm::vec2(100, 0), c + glm::vec2(-50, 0),
-         c + glm::vec2(50, 0), 40.0f, 0.0f},
+        {"apart twice as far: half the size", c + glm::vec2(-50, 0), c + glm::vec2(50, 0),
+         c + glm::vec2(-100, 0), c + glm::vec2(100, 0), 10.0f, 0.0f},
+        {"closer to half: twice the size", c + glm::vec2(-100, 0), c + glm::vec2(100, 0),
+         c + glm::vec2(-50, 0), c + glm::vec2(50, 0), 40.0f, 0.0f},
         {"a quarter turn", c + glm::vec2(-100, 0), c + glm::vec2(100, 0), c + glm::vec2(0, -100),
          c + glm::vec2(0, 100), 20.0f, 90.0f},
     };
@@ -194,7 +194,8 @@ TEST_F(CameraControllersTest, TouchCameraPinchesAndTwistsAboutTheFingers) {
         EXPECT_NEAR(shown.y, endMid.y, 0.5f);
         // Turned about the view axis only: it still looks straight down, its up turned by the twist.
         EXPECT_NEAR(cam->transform()->forward().y, -1.0f, 1e-4f);
-        const float turned = glm::degrees(std::acos(std::clamp(glm::dot(upBefore, cam->transform()->up()), -1.0f, 1.0f)));
+        const float turned =
+            glm::degrees(std::acos(std::clamp(glm::dot(upBefore, cam->transform()->up()), -1.0f, 1.0f)));
         EXPECT_NEAR(turned, k.twist, 0.1f);
         cam->gameObject()->SetActive(false);
     }
@@ -212,10 +213,10 @@ TEST_F(CameraControllersTest, TouchCameraDegenerateFingersAndScreens) {
     const glm::vec2 c(500, 300);
     const Case cases[] = {
         {"both fingers on one point, staying", c, c, c, c, 720, 20.0f, 20.0f, false},
-        {"coming together onto one point", c + glm::vec2(-50, 0), c + glm::vec2(50, 0), c, c, 720, 20.0f, 20.0f,
-         false},
-        {"starting on one point, spreading", c, c, c + glm::vec2(-50, 0), c + glm::vec2(50, 0), 720, 20.0f, 20.0f,
-         false},
+        {"coming together onto one point", c + glm::vec2(-50, 0), c + glm::vec2(50, 0), c, c, 720, 20.0f,
+         20.0f, false},
+        {"starting on one point, spreading", c, c, c + glm::vec2(-50, 0), c + glm::vec2(50, 0), 720, 20.0f,
+         20.0f, false},
         {"on one point, moving together: a pan", c, c, c + glm::vec2(30, 0), c + glm::vec2(30, 0), 720, 20.0f,
          20.0f, true},
         {"a screen with no height", c + glm::vec2(-50, 0), c + glm::vec2(50, 0), c + glm::vec2(-100, 0),

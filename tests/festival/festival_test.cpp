@@ -118,8 +118,8 @@ TEST_F(CampTest, TentsGoUpOneByOneAfterNineAndComeDownOneByOneFromEight) {
     struct Phase {
         const char* what;
         int hour;
-        int step;         // +1 a tent goes up at each change, -1 one comes down, 0 nothing changes
-        int shownAfter;   // tents standing at the end
+        int step;        // +1 a tent goes up at each change, -1 one comes down, 0 nothing changes
+        int shownAfter;  // tents standing at the end
     };
     const Phase phases[] = {
         {"the afternoon: nothing", 15, 0, 0},
@@ -171,7 +171,8 @@ TEST_F(CampTest, ACampWithoutTentsDoesNothing) {
 TEST_F(FestivalTest, TheBandBoardShowsTheBandPressedInPlainDigits) {
     auto* band = scene.CreateGameObject("Bands")->AddComponent<BandManager>();
     std::vector<engine::Button*> buttons;
-    for (int i = 0; i < 6; ++i) buttons.push_back(scene.CreateGameObject("Band")->AddComponent<engine::Button>());
+    for (int i = 0; i < 6; ++i)
+        buttons.push_back(scene.CreateGameObject("Band")->AddComponent<engine::Button>());
     engine::Text* texts[5];
     for (auto*& t : texts) t = scene.CreateGameObject("Line")->AddComponent<engine::Text>();
     band->mNameText = texts[0];
@@ -187,12 +188,9 @@ TEST_F(FestivalTest, TheBandBoardShowsTheBandPressedInPlainDigits) {
         int bound;
     };
     const Case cases[] = {
-        {"six of everything", 6, 6, 6, false, 6},
-        {"four buttons", 4, 6, 6, false, 4},
-        {"three names", 6, 3, 6, false, 3},
-        {"two of each number", 6, 6, 2, false, 2},
-        {"a missing button", 6, 6, 6, true, 5},
-        {"more entries than bands", 6, 8, 8, false, 6},
+        {"six of everything", 6, 6, 6, false, 6}, {"four buttons", 4, 6, 6, false, 4},
+        {"three names", 6, 3, 6, false, 3},       {"two of each number", 6, 6, 2, false, 2},
+        {"a missing button", 6, 6, 6, true, 5},   {"more entries than bands", 6, 8, 8, false, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -217,7 +215,8 @@ TEST_F(FestivalTest, TheBandBoardShowsTheBandPressedInPlainDigits) {
         for (size_t i = 0; i < buttons.size(); ++i) {
             texts[0]->text = "";
             buttons[i]->onClick.Invoke();
-            const bool bound = i < static_cast<size_t>(c.bound + (c.nullSecond ? 1 : 0)) && !(c.nullSecond && i == 1);
+            const bool bound =
+                i < static_cast<size_t>(c.bound + (c.nullSecond ? 1 : 0)) && !(c.nullSecond && i == 1);
             EXPECT_EQ(texts[0]->text, bound ? "Band " + std::to_string(i) : "") << "button " << i;
             if (bound) {
                 EXPECT_EQ(texts[1]->text, "Cost: " + std::to_string(12500 + i));
@@ -432,7 +431,8 @@ TEST_F(VendorStockTest, AStandOpensOnlyWithStockForItsNumber) {
         bool withManager;
         bool open;
     };
-    const Case cases[] = {{3, true, true}, {4, true, false}, {-1, true, false}, {12, true, false}, {3, false, false}};
+    const Case cases[] = {
+        {3, true, true}, {4, true, false}, {-1, true, false}, {12, true, false}, {3, false, false}};
     for (const Case& c : cases) {
         FoodManager::foodMan = c.withManager ? food : nullptr;
         auto* v = scene.CreateGameObject("Stand")->AddComponent<VendorProperties>();

@@ -225,9 +225,15 @@ void PaintUI(ImDrawList* dl, const std::vector<engine::UIDrawItem>& items, float
         const engine::Graphic* g = it.graphic;
         if (const auto* knob = dynamic_cast<const engine::Image*>(g); knob && IsGaugeKnob(*knob)) continue;
         glm::vec4 col = g->color * it.tint;
+        if (it.disabled) {
+            // Disabled looks disabled: the colour drained towards a mid grey, whatever it was.
+            const float lum = 0.3f * col.r + 0.59f * col.g + 0.11f * col.b;
+            const glm::vec3 grey = glm::vec3(0.45f + 0.35f * lum);
+            col = glm::vec4(glm::mix(glm::vec3(col), grey, 0.75f), col.a);
+        }
         col.a *= it.alpha;
         if (col.a <= 0.003f) continue;
-        const float scale = ScaleOf(g);
+        const float scale = ScaleOf(g) * it.scale;
         const Box b = ToImGui(it.rect, screenH);
         if (it.clipped) {
             const Box c = ToImGui(it.clip, screenH);

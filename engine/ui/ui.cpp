@@ -360,6 +360,7 @@ void UISystem::Collect(std::vector<UIDrawItem>& out, bool withTints) const {
                 Graphic* gr = plan.graphics[g];
                 if (!gr->enabled()) continue;
                 UIDrawItem item{gr, screen, clip, alpha, clipped, blocks && gr->raycastTarget};
+                item.scale = l.scale.x;
                 if (withTints)
                     for (uint32_t s = n.firstSelectable; s < n.firstSelectable + n.selectables; ++s) {
                         Selectable* sel = plan.selectables[s];

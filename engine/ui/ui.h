@@ -218,6 +218,7 @@ struct UIDrawItem {
     bool blocks;            // takes the pointer (raycast target under groups that block)
     glm::vec4 tint{1.0f};   // a control's normal / pressed / disabled tint
     bool disabled = false;  // drawn greyed: a control that is not interactable
+    float scale = 1.0f;     // the local scale of the branch (texts and corners scale with it)
 };
 
 class UISystem : public SceneSystem {

@@ -178,7 +178,7 @@ void GridTiles::PlacePromptClearOf(const TileProperty* tile) {
     const glm::vec3 s = mCamera->WorldToScreenPoint(tile->transform()->position());
     const bool low = s.y < static_cast<float>(engine::Screen::height) * 0.5f;
     rect->anchorMin = rect->anchorMax = rect->pivot = low ? glm::vec2(0.5f, 1.0f) : glm::vec2(0.5f, 0.0f);
-    rect->anchoredPosition = low ? glm::vec2(0.0f, -150.0f) : glm::vec2(0.0f, 196.0f);
+    rect->anchoredPosition = low ? glm::vec2(0.0f, promptTopY) : glm::vec2(0.0f, promptBottomY);
 }
 
 void GridTiles::SelectTile() {

@@ -65,6 +65,10 @@ class GridTiles : public engine::Component {
     static constexpr const char* kTakenSpaceText = "This space is taken: choose a free one";
     // A tap that chose no space: says why when it fell on a locked or a taken one.
     void SayWhyNotAt(glm::vec2 screenPoint);
+    // How high the prompt stands over the bottom bar when it is at the bottom (the upright layout's
+    // taller bar lifts it).
+    float promptBottomY = 196.0f;
+    float promptTopY = -150.0f;  // under the HUD (the upright HUD is two panels deep)
     // Moves the "Park here?" prompt where it does not cover the chosen space.
     void PlacePromptClearOf(const TileProperty* tile);
 

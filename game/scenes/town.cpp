@@ -40,6 +40,7 @@
 #include "game/ui/format.h"
 #include "game/ui/mesh_kinds.h"
 #include "game/ui/ui_builder.h"
+#include "game/ui/upright_layout.h"
 #include "game/vehicles/vehicle_database.h"
 #include "game/vehicles/vehicle_info_popup.h"
 #include "game/vehicles/vehicle_statistics.h"
@@ -288,6 +289,57 @@ void BuildHud(Scene& s, const TownData& d, FestivalManager* fest, PlayerManager*
             b->interactable = false;
         }
     }
+}
+
+// Where the HUD's pieces stand on an upright screen: the cash, then the clock under it; the bottom
+// bar in two rows of tabs at least 64 high; the banners over the taller bar.
+void AddUprightHud(Scene& s, FestivalManager* fest) {
+    ui::UprightLayout* up = ui::UprightLayout::instance;
+    auto rectOf = [&s](const char* name) -> engine::RectTransform* {
+        GameObject* go = s.FindAny(name);
+        return go ? go->GetComponent<engine::RectTransform>() : nullptr;
+    };
+    up->Add(rectOf("ClockPanel"), ui::Placement::At(ui::kTopLeft, {16, -128}, {460, 80}));
+    up->Add(rectOf("SaveNotice"), ui::Placement::Across(1.0f, 1.0f, -216.0f, 120.0f, 16.0f));
+    constexpr float kRowH = 72.0f, kBarH = 2 * kRowH + 20.0f;
+    ui::Placement bar = ui::Placement::Across(0.0f, 0.0f, 10.0f, kBarH, 12.0f);
+    up->Add(rectOf("bottomBtns"), bar);
+    const size_t n = fest->bottomBtns.size(), top = (n + 1) / 2;
+    for (size_t i = 0; i < n; ++i) {
+        const bool first = i < top;
+        const size_t inRow = first ? top : n - top, k = first ? i : i - top;
+        ui::Placement p;
+        p.anchorMin = {static_cast<float>(k) / static_cast<float>(inRow), first ? 0.75f : 0.25f};
+        p.anchorMax = {static_cast<float>(k + 1) / static_cast<float>(inRow), first ? 0.75f : 0.25f};
+        p.size = {-8.0f, kRowH - 8.0f};
+        up->Add(fest->bottomBtns[i]->rectTransform(), p);
+    }
+    const float lift = kBarH - 84.0f;  // the bar's extra height
+    for (const char* name : {"bottomInstructionSpot", "tapSpotPopup"})
+        up->Add(rectOf(name), ui::Placement::At(ui::kBottom, {0, 110 + lift}, {520, 72}));
+    up->Add(rectOf("editPropButtons"), ui::Placement::At(ui::kBottom, {0, 196 + lift}, {520, 100}));
+    GridTiles* grid = fest->gridTiles;
+    const float bottomY = grid->promptBottomY, topY = grid->promptTopY;
+    up->onTurn.push_back([grid, bottomY, topY, lift](bool upright) {
+        grid->promptBottomY = upright ? bottomY + lift : bottomY;
+        grid->promptTopY = upright ? -236.0f : topY;
+    });
+}
+
+// The lot's sign stands at the lot's right edge: held upright the view widens only so far, so the
+// camera stands back a little and looks a little to the right to keep the sign in the picture.
+void AddUprightCamera(engine::StrategyCamera* kit, const TownData& d) {
+    const glm::vec3 target = d.cameraTarget;
+    const float zoom = d.cameraZoom;
+    const glm::vec3 sign = d.signPosition;
+    ui::UprightLayout::instance->onTurn.push_back([kit, target, zoom, sign](bool upright) {
+        engine::Transform* rig = kit->transform();
+        const glm::vec3 at =
+            upright ? glm::vec3(target.x + (sign.x - target.x) * 0.3f, target.y, target.z) : target;
+        rig->SetPosition(at);
+        kit->zoomDistance = upright ? zoom * 1.3f : zoom;
+        kit->ApplyPose();
+    });
 }
 
 void BuildVehiclePanel(Scene& s, FestivalManager* fest, UIManager* uiMan) {
@@ -804,11 +856,15 @@ void BuildTown(Scene& s, const TownData& d) {
     grid->mCamera = cam;
     grid->tileMask = layers::kTileMask;
 
-    // Screens.
+    // Screens. Each builder says where its pieces stand on an upright screen.
+    GameObject* layout = s.CreateGameObject("Upright Layout");
+    layout->AddComponent<ui::UprightLayout>();
     BuildHud(s, d, fest, pm, px, cycle, save);
     BuildVehiclePanel(s, fest, shell);
     BuildPlacementScreens(s, fest, grid, tiles);
     BuildWindows(s, fest, lot, cycle, save, shell);
+    AddUprightHud(s, fest);
+    AddUprightCamera(kit, d);
     BuildShellOverlays(s, shell);
     BuildFeedbackOverlays(s, pm->mMoneyText);
     manager->AddComponent<LotHints>();

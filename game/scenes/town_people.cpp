@@ -22,6 +22,7 @@
 #include "game/staff/tab_menu.h"
 #include "game/ui/mesh_kinds.h"
 #include "game/ui/ui_builder.h"
+#include "game/ui/upright_layout.h"
 
 #include <fmt/format.h>
 
@@ -175,6 +176,8 @@ void BuildAlert(Scene& s, RandomEvents* ev) {
                               ui::colour::kOnDark, engine::TextAnchor::MiddleCenter, true);
     ev->alertObj = banner->gameObject();
     ev->alertObj->SetActive(false);
+    if (ui::UprightLayout* up = ui::UprightLayout::instance)
+        up->Add(banner->rectTransform(), ui::Placement::Across(1.0f, 1.0f, -216.0f, 60.0f, 16.0f));
     // Refusals anywhere ("Not enough cash: ...", a locked space) say why on this banner.
     Feedback::alertHandler = &RandomEvents::ShowAlert;
 }
@@ -284,8 +287,10 @@ StaffPage BuildStaffPage(engine::Transform* page, std::vector<Rec>& recs, Employ
                        });
     p.openRow = open->gameObject();
 
-    // Detail pages, one per slot.
+    // Detail pages, one per slot: beside the list, or under it on an upright screen.
     engine::RectTransform* detail = ui::Node(page, "Detail", ui::kTopRight, {0, 0}, {620, 420});
+    if (ui::UprightLayout* up = ui::UprightLayout::instance)
+        up->Add(detail, ui::Placement::At(ui::kTop, {0, -470}, {620, 420}));
     for (size_t i = 0; i < recs.size(); ++i) {
         const int slot = static_cast<int>(i);
         engine::Image* card = ui::Panel(detail->transform(), fmt::format("Detail {}", i), ui::kTop, {0, 0},
@@ -389,10 +394,19 @@ void BuildStaffScreen(Scene& s, EmployeeManager* em, FestivalManager* fest) {
     }
     em->tabMenu = tabs;
     engine::RectTransform* pages = ui::Node(body, "Pages", ui::kTop, {0, -70}, {1160, 470});
+    // Upright: a sheet as wide as the screen, the list over the chosen person's card, the
+    // dealership's upgrades under it.
+    ui::UprightLayout* up = ui::UprightLayout::instance;
+    if (up) {
+        w.card->gameObject()->GetComponent<ui::SheetCard>()->uprightSize = {704, 1200};
+        up->Add(w.body, ui::Placement::At(ui::kCentre, {0, -38}, {664, 1084}));
+        up->Add(pages, ui::Placement::At(ui::kTop, {0, -70}, {640, 1010}));
+    }
     em->empDescriptionMenu = pages->gameObject();
 
     engine::RectTransform* salesPage =
         ui::Node(pages->transform(), "SalesPage", ui::kCentre, {0, 0}, {1160, 470});
+    if (up) up->Add(salesPage, ui::Placement::At(ui::kCentre, {0, 0}, {640, 1010}));
     StaffPage sp = BuildStaffPage(salesPage->transform(), em->salesPersons, em, true);
     // The dealership upgrades sold on the staff screen.
     engine::Transform* spT = salesPage->transform();
@@ -413,6 +427,7 @@ void BuildStaffScreen(Scene& s, EmployeeManager* em, FestivalManager* fest) {
 
     engine::RectTransform* mechPage =
         ui::Node(pages->transform(), "MechanicPage", ui::kCentre, {0, 0}, {1160, 470});
+    if (up) up->Add(mechPage, ui::Placement::At(ui::kCentre, {0, 0}, {640, 1010}));
     StaffPage mp = BuildStaffPage(mechPage->transform(), em->mechanicPersons, em, false);
     em->panel_Hiring = mechPage->gameObject();
     tabs->tabItems = {salesPage->gameObject(), mechPage->gameObject()};
@@ -436,6 +451,7 @@ void BuildStaffScreen(Scene& s, EmployeeManager* em, FestivalManager* fest) {
     // The level-up panel, over the pages.
     engine::Image* lvl =
         ui::Panel(body, "LevelUpPanel", ui::kTop, {0, -70}, {760, 470}, ui::colour::kCard, 16.0f);
+    if (up) up->Add(lvl->rectTransform(), ui::Placement::At(ui::kTop, {0, -70}, {640, 470}));
     engine::Transform* l = lvl->transform();
     em->levelUpPanel = lvl->gameObject();
     em->levelUpTitle = ui::Label(l, "Title", EmployeeManager::kLevelUpTitle, ui::kTop, {0, -10}, {720, 70},

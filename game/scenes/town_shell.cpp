@@ -5,6 +5,7 @@
 #include "game/core/feedback.h"
 #include "game/core/ui_manager.h"
 #include "game/ui/ui_builder.h"
+#include "game/ui/upright_layout.h"
 
 #include <string>
 
@@ -67,6 +68,17 @@ void BuildFeedbackOverlays(Scene& s, engine::Text* cash) {
     stack->hintText = ui::Label(hint->transform(), "Text", "", ui::kCentre, {0, 0}, {kW - 24, 70}, 20.0f,
                                 ui::colour::kOnDark, engine::TextAnchor::MiddleCenter, true);
     hint->gameObject()->SetActive(false);
+    // Upright, the toasts and the hint take the screen's width under the stacked HUD and the alert.
+    if (ui::UprightLayout* up = ui::UprightLayout::instance) {
+        for (size_t i = 0; i < ToastStack::kMaxToasts; ++i)
+            up->Add(
+                stack->cards[i]->rectTransform(),
+                ui::Placement::Across(1.0f, 1.0f, -288.0f - static_cast<float>(i) * (kH + kGap), kH, 16.0f));
+        up->Add(hint->rectTransform(),
+                ui::Placement::Across(1.0f, 1.0f,
+                                      -288.0f - static_cast<float>(ToastStack::kMaxToasts) * (kH + kGap),
+                                      76.0f, 16.0f));
+    }
 
     GameObject* rise = ui::MakeCanvas(s, "MoneyRiseCanvas", 40);
     auto* money = rise->AddComponent<MoneyRise>();

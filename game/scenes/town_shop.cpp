@@ -18,6 +18,7 @@
 #include "game/sales/reports_manager.h"
 #include "game/ui/mesh_kinds.h"
 #include "game/ui/ui_builder.h"
+#include "game/ui/upright_layout.h"
 #include "game/vehicles/food_manager.h"
 #include "game/vehicles/vehicle_database.h"
 #include "game/vehicles/vehicle_delivery_truck.h"
@@ -143,11 +144,28 @@ void BuildConstruction(const ShopData& d, const TownData& town, engine::Transfor
     engine::Transform* body = w.body->transform();
     ui::Label(body, "Hint", d.buildHint, ui::kBottom, {0, 0}, {width - 60, 36}, 20.0f, ui::colour::kInkSoft);
     const float x0 = -(static_cast<float>(n) * (cardW + gap) - gap) * 0.5f + cardW * 0.5f;
+    // Upright: the items in rows of three on a sheet as wide as the screen.
+    constexpr size_t kUprightColumns = 3;
+    constexpr float kCardH = 264.0f;
+    const size_t rows = (n + kUprightColumns - 1) / kUprightColumns;
+    ui::UprightLayout* up = ui::UprightLayout::instance;
+    if (up) {
+        const float bodyH = static_cast<float>(rows) * (kCardH + gap) + 48.0f;
+        w.card->gameObject()->GetComponent<ui::SheetCard>()->uprightSize = {704, bodyH + 116.0f};
+        up->Add(w.body, ui::Placement::At(ui::kCentre, {0, -38}, {664, bodyH}));
+    }
     for (size_t i = 0; i < n; ++i) {
         const int item = static_cast<int>(i);
         engine::Button* card = ui::MakeButton(body, fmt::format("Item {}", i), "", ui::kTop,
                                               {x0 + static_cast<float>(i) * (cardW + gap), -4}, {cardW, 264},
                                               ui::Style::Neutral, [fest, item] { fest->SpawnProp(item); });
+        if (up) {
+            const float col = static_cast<float>(i % kUprightColumns),
+                        row = static_cast<float>(i / kUprightColumns);
+            up->Add(card->gameObject()->GetComponent<engine::RectTransform>(),
+                    ui::Placement::At(ui::kTop, {(col - 1.0f) * (cardW + gap), -4.0f - row * (kCardH + gap)},
+                                      {cardW, kCardH}));
+        }
         engine::Transform* c = card->transform();
         ui::Icon(c, "Picture", fmt::format("Prop_{}", i), ui::kTop, {0, -20}, {96, 96})->raycastTarget =
             false;

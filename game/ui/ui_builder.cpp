@@ -1,6 +1,7 @@
 #include "game/ui/ui_builder.h"
 
 #include "game/ui/format.h"
+#include "game/ui/upright_layout.h"
 
 namespace game::ui {
 using namespace engine;
@@ -184,6 +185,7 @@ Window MakeWindow(Transform* canvas, const std::string& name, const std::string&
                     colour::kInk, TextAnchor::MiddleCenter, true);
     w.close = MakeButton(w.card->transform(), "Close", "X", kTopRight, {-12, -12}, {64, 64}, Style::Neutral);
     w.body = Node(w.card->transform(), "Body", kCentre, {0, -38}, {size.x - 40, size.y - 116});
+    w.card->gameObject()->AddComponent<SheetCard>();  // a sheet from the bottom on an upright screen
     w.root->SetActive(false);
     return w;
 }

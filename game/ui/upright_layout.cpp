@@ -87,7 +87,8 @@ void UprightLayout::Turn(bool up) {
         sheetsFound_ = true;
         for (SheetCard* card : s->FindObjectsOfType<SheetCard>(true))
             if (auto* rt = card->gameObject()->GetComponent<engine::RectTransform>())
-                sheets_.push_back({engine::Weak<engine::RectTransform>(rt), Placement::Of(rt), card->uprightSize});
+                sheets_.push_back(
+                    {engine::Weak<engine::RectTransform>(rt), Placement::Of(rt), card->uprightSize});
     }
     for (const Move& m : moves_)
         if (engine::RectTransform* rt = m.rect.Get()) (up ? m.upright : m.landscape).ApplyTo(rt);
@@ -102,7 +103,8 @@ void UprightLayout::Turn(bool up) {
         // A full-width sheet from the bottom; a landscape card wider than the screen is scaled to fit.
         const glm::vec2 size = sh.uprightSize.x > 0.0f ? sh.uprightSize : sh.landscape.size;
         const float room = canvas.x - 2.0f * kSheetMargin;
-        const float k = std::min({1.0f, room / std::max(1.0f, size.x), (canvas.y - 2.0f * kSheetMargin) / std::max(1.0f, size.y)});
+        const float k = std::min(
+            {1.0f, room / std::max(1.0f, size.x), (canvas.y - 2.0f * kSheetMargin) / std::max(1.0f, size.y)});
         Placement p = Placement::At({0.5f, 0.0f}, {0.0f, kSheetMargin}, {std::max(size.x, room / k), size.y});
         p.scale = k;
         p.ApplyTo(rt);

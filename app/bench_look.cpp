@@ -8,6 +8,9 @@
 #include "engine/render/particles.h"
 #include "engine/render/render.h"
 #include "engine/render/sky.h"
+#include "game/environment/environment_event_handler.h"
+#include "game/environment/weather_manager.h"
+#include "game/time/world_clock.h"
 
 namespace app {
 
@@ -15,11 +18,14 @@ bool IsBenchLook(const std::string& name) {
     return name == "day" || name == "rain" || name == "night" || name == "night-rain";
 }
 
+namespace {
+constexpr const char* kMarker = "Bench Look";
+}
+
 bool KeepBenchLook(const std::string& name) {
     engine::Scene* scene = engine::SceneManager::ActiveScene();
-    // Every look paints a blended sky; a scene build puts the plain one back.
-    if (name.empty() || !scene || engine::RenderSettings::skybox.shader == engine::sky::kBlendedShader)
-        return false;
+    // A scene build (the entry scene handing over to the lot) needs the look again.
+    if (name.empty() || !scene || scene->FindAny(kMarker)) return false;
     ApplyBenchLook(*scene, name);
     return true;
 }
@@ -27,6 +33,17 @@ bool KeepBenchLook(const std::string& name) {
 void ApplyBenchLook(engine::Scene& scene, const std::string& name) {
     const bool night = name.rfind("night", 0) == 0;
     const bool rain = name == "rain" || name == "night-rain";
+    scene.CreateGameObject(kMarker);
+    // The lot drives its own day and weather: the look is the game's own at that hour, in that
+    // weather (12:30, or 19:45 with the lamps on and the stars out).
+    if (auto* env = scene.FindObjectOfType<game::EnvironmentEventHandler>()) {
+        env->JumpTo(night ? game::TimeStamp(19, 45, 0) : game::TimeStamp(12, 30, 0));
+        if (auto* weather = scene.FindObjectOfType<game::WeatherManager>()) {
+            weather->SetWeather(rain);
+            weather->t = 1.0f;  // the tint done at once
+        }
+        return;
+    }
     using engine::RenderSettings;
     if (night) {
         RenderSettings::skybox = engine::BlendedSky(engine::PaintSky(engine::SkyLook::Evening()),

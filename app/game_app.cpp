@@ -244,6 +244,16 @@ void SetScreen(int w, int h) {
     engine::Screen::height = std::max(1, h);
 }
 
+// While frames are drawn (a window, offscreen pictures, the frame benchmark) the game builds what
+// only shows; headless runs never set it.
+struct Drawing {
+    bool before = engine::Screen::drawn;
+    Drawing() { engine::Screen::drawn = true; }
+    ~Drawing() { engine::Screen::drawn = before; }
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+};
+
 }  // namespace
 
 bool HaveDisplay() {
@@ -360,6 +370,7 @@ bool RenderPicture(const Options& o, Picture& out, std::string& error, bool also
     OffscreenTarget target;
     if (!target.Create(w, h, error)) return false;
     SetScreen(w, h);
+    const Drawing drawing;
     AudioRecording recording;
     const bool record = !o.recordAudio.empty();
     if (record) recording.Begin();
@@ -438,6 +449,7 @@ int RunBench(const Options& o) {
         return 1;
     }
     SetScreen(w, h);
+    const Drawing drawing;
     if (!StartScene(o)) return 1;
     // Let the lot fill up before measuring (--frames sets how long; a minute of game by default).
     const int64_t warm = o.frames.value_or(3600);
@@ -533,6 +545,7 @@ int RunWindowed(const Options& o) {
     }
     SDL_GL_GetDrawableSize(win.window, &w, &h);
     SetScreen(w, h);
+    const Drawing drawing;
     engine::Screen::fullScreen = full;
     AudioOutput audio;  // closed before the window: declared after it
     audio.Open();

@@ -11,6 +11,10 @@ struct Screen {
     static inline int height = 720;
     static inline float dpi = 96.0f;
     static inline bool fullScreen = false;
+    // Whether anyone looks at the frames: the app sets it while it draws them (its window,
+    // offscreen pictures, the frame benchmark). Headless runs and tests leave it off, and a game may
+    // then leave out what only shows (thousands of rain drops nobody sees).
+    static inline bool drawn = false;
 };
 
 struct Ray {

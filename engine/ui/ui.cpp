@@ -499,6 +499,7 @@ void UISystem::PreUpdate() {
                     pressed_.Reset();
                     lastClickPoint = p;
                     lastClickFrame = Time::frameCount();
+                    if (anyClick) anyClick();
                     b->onClick.Invoke();
                 }
         }

@@ -242,6 +242,9 @@ class UISystem : public SceneSystem {
     // can be shown rising from the control pressed.
     static inline glm::vec2 lastClickPoint{0.0f};
     static inline uint64_t lastClickFrame = ~0ull;
+    // Called for every button click, before the button's own listeners: the game's light click on
+    // every press, in one place. Not reset with the scene (the game sets it once).
+    static inline void (*anyClick)() = nullptr;
     void Unfocus();
     static UISystem* Of(Scene* s);
 

@@ -1,5 +1,8 @@
 #include "game/customers/npc_wander.h"
 
+#include "engine/audio/sound_bank.h"
+#include "game/environment/game_sounds.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -95,6 +98,8 @@ void NPCWander::CustomerStep() {
     if (entering) {
         if (dist > kEntranceDistance) return;
         if (charRenderer) charRenderer->material = mat;  // no longer see-through
+        // The shop's bell as a customer steps onto the lot.
+        GameSounds::PlayAt(engine::sound::kBell, transform()->position(), GameSounds::kArrivalVolume);
         if (TutorialRunning() && !NPCManager::didTutorialEnter) NPCManager::DoTutorialTalk();
         Invoke(&NPCWander::GiveUp, kGiveUpSeconds);
         CheckAvailableViewableCars();

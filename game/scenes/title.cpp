@@ -1,4 +1,5 @@
 #include "game/scenes/title.h"
+#include "game/environment/game_sounds.h"
 
 #include "engine/core/game_object.h"
 #include "engine/kits/screen_transition.h"
@@ -132,6 +133,7 @@ void BuildMenu(Scene& s) {
 void BuildMenu(Scene& s, const TownData& d) {
     s.AddSystem<engine::UISystem>(&s);
     engine::RenderSettings::Reset();
+    GameSounds::Install();  // the click of every press
     BuildLotView(s, d);
     GameObject* manager = s.CreateGameObject("MainMenu");
     auto* menu = manager->AddComponent<MainMenu>();

@@ -29,6 +29,7 @@
 #include "game/lot/tile_property.h"
 #include "game/lot/tiles_manager.h"
 #include "game/scenes/town_business.h"
+#include "game/scenes/town_environment.h"
 #include "game/scenes/town_guidance.h"
 #include "game/scenes/town_people.h"
 #include "game/scenes/town_sales.h"
@@ -875,6 +876,7 @@ void BuildTown(Scene& s, const TownData& d) {
     BuildTownShop(s, d, manager);  // after the business screens: the catalogue lists the designer's models
     BuildTownServices(s, d, manager);  // after the staff screen, the reports and the lot vehicle templates
     BuildTestTrack(s, d, manager);     // after every lot screen: the panel's and designer's controls
+    BuildTownEnvironment(s);           // after the camera, the sun and the truck
     BuildTownGuidance(s, d, manager, shell);  // last: the tutorial's steps point into every screen
 
     // Every manager checks once that the builders wired what it uses without asking.

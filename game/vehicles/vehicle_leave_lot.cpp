@@ -1,5 +1,8 @@
 #include "game/vehicles/vehicle_leave_lot.h"
 
+#include "engine/audio/sound_bank.h"
+#include "game/environment/game_sounds.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -95,6 +98,8 @@ bool VehicleLeaveLot::TakeOffLot(int n) {
 void VehicleLeaveLot::DriveOff(float delay) {
     if (!sold || driving_) return;
     driving_ = true;
+    // The buyer gets in: the door shuts.
+    GameSounds::PlayAt(engine::sound::kDoor, transform()->position(), GameSounds::kDoorVolume);
     StartCoroutine(Drive(delay));
 }
 

@@ -143,7 +143,8 @@ int EnvironmentEventHandler::RunningCount() const {
 
 int EnvironmentEventHandler::RoutineCount() const {
     int n = 0;
-    for (const Transition& t : transitionsQeueu) n += static_cast<int>(t.running_) + static_cast<int>(t.fading_);
+    for (const Transition& t : transitionsQeueu)
+        n += static_cast<int>(t.running_) + static_cast<int>(t.fading_);
     return n;
 }
 

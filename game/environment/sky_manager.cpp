@@ -26,7 +26,8 @@ float SkyRandom::Range(float a, float b) {
     return std::uniform_real_distribution<float>(a, b)(gen_);
 }
 
-SkyItem::SkyItem(std::string templateName, int h, int s) : height(h), size(s), template_(std::move(templateName)) {}
+SkyItem::SkyItem(std::string templateName, int h, int s)
+    : height(h), size(s), template_(std::move(templateName)) {}
 
 namespace {
 constexpr float kTwoPi = 6.28318531f;
@@ -36,10 +37,12 @@ void SkyItem::CreateItem(engine::Transform* parent, SkyRandom& rng) {
     const float z = rng.Range(-1.0f, 1.0f), phi = rng.Range(0.0f, kTwoPi);
     const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     position = glm::vec3(r * std::cos(phi), z, r * std::sin(phi)) * static_cast<float>(height);
-    if (position.y < static_cast<float>(horizonHeight)) position.y = std::abs(position.y) + static_cast<float>(horizonHeight);
+    if (position.y < static_cast<float>(horizonHeight))
+        position.y = std::abs(position.y) + static_cast<float>(horizonHeight);
     engine::Scene* scene = parent ? parent->gameObject()->scene() : nullptr;
     if (!scene) return;
-    item = scene->Instantiate(template_, parent->position() + position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), parent);
+    item = scene->Instantiate(template_, parent->position() + position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                              parent);
     if (!item) return;
     itemParticles = item->GetComponent<engine::ParticleSystem>();
     if (itemParticles) {

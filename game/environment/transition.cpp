@@ -67,8 +67,7 @@ void Transition::Subscribe() {
     }
     for (const SkyDensity& s : skyDensities)
         if (s.manager) s.manager->density = s.density;
-    if (listener_ == 0)
-        listener_ = EnvironmentEventHandler::runChanges.AddListener([this] { Transit(); });
+    if (listener_ == 0) listener_ = EnvironmentEventHandler::runChanges.AddListener([this] { Transit(); });
 }
 
 float Transition::FactorAt(TimeStamp now) const {

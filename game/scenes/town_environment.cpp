@@ -33,11 +33,66 @@ constexpr glm::vec3 kRainyAmbient{0.44f, 0.48f, 0.56f};
 
 const std::vector<DayLook>& LotDay() {
     static const std::vector<DayLook> day = {
-        {"Dawn", {7, 0, 0}, {7, 20, 0}, 0, {0.93f, 0.8f, 0.68f}, 0.0032f, 0.82f, {1.0f, 0.8f, 0.6f}, 0.9f, 2, 0, 2},
-        {"Sunrise", {7, 30, 0}, {8, 15, 0}, 0, {0.93f, 0.8f, 0.68f}, 0.0032f, 0.82f, {1.0f, 0.8f, 0.6f}, 0.9f, 2, 0, 2},
-        {"Midday", {10, 0, 0}, {12, 0, 0}, 1, {0.74f, 0.81f, 0.9f}, 0.0022f, 1.0f, {1.0f, 0.98f, 0.94f}, 1.1f, 2, 0, 0},
-        {"Evening", {16, 0, 0}, {18, 0, 0}, 2, {0.95f, 0.6f, 0.4f}, 0.0035f, 0.86f, {1.0f, 0.6f, 0.32f}, 0.95f, 2, 0, 0},
-        {"Dusk", {18, 30, 0}, {19, 30, 0}, 3, {0.06f, 0.09f, 0.2f}, 0.0065f, 0.42f, {0.55f, 0.62f, 0.85f}, 0.15f, 0, 6, 1},
+        {"Dawn",
+         {7, 0, 0},
+         {7, 20, 0},
+         0,
+         {0.93f, 0.8f, 0.68f},
+         0.0032f,
+         0.82f,
+         {1.0f, 0.8f, 0.6f},
+         0.9f,
+         2,
+         0,
+         2},
+        {"Sunrise",
+         {7, 30, 0},
+         {8, 15, 0},
+         0,
+         {0.93f, 0.8f, 0.68f},
+         0.0032f,
+         0.82f,
+         {1.0f, 0.8f, 0.6f},
+         0.9f,
+         2,
+         0,
+         2},
+        {"Midday",
+         {10, 0, 0},
+         {12, 0, 0},
+         1,
+         {0.74f, 0.81f, 0.9f},
+         0.0022f,
+         1.0f,
+         {1.0f, 0.98f, 0.94f},
+         1.1f,
+         2,
+         0,
+         0},
+        {"Evening",
+         {16, 0, 0},
+         {18, 0, 0},
+         2,
+         {0.95f, 0.6f, 0.4f},
+         0.0035f,
+         0.86f,
+         {1.0f, 0.6f, 0.32f},
+         0.95f,
+         2,
+         0,
+         0},
+        {"Dusk",
+         {18, 30, 0},
+         {19, 30, 0},
+         3,
+         {0.06f, 0.09f, 0.2f},
+         0.0065f,
+         0.42f,
+         {0.55f, 0.62f, 0.85f},
+         0.15f,
+         0,
+         6,
+         1},
     };
     return day;
 }
@@ -50,7 +105,8 @@ const std::array<std::shared_ptr<const engine::SkyFaces>, 4>& Skies() {
         const engine::SkyLook looks[4] = {engine::SkyLook::Morning(), engine::SkyLook::Midday(),
                                           engine::SkyLook::Evening(), engine::SkyLook::Night()};
         std::array<std::shared_ptr<const engine::SkyFaces>, 4> out;
-        for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = std::make_shared<engine::SkyFaces>(engine::PaintSky(looks[i]));
+        for (int i = 0; i < 4; ++i)
+            out[static_cast<size_t>(i)] = std::make_shared<engine::SkyFaces>(engine::PaintSky(looks[i]));
         return out;
     }();
     return skies;
@@ -120,7 +176,9 @@ EnvironmentParts BuildTownEnvironment(Scene& s) {
     RenderSettings::fog = true;
     RenderSettings::fogMode = engine::FogMode::Exponential;
     RenderSettings::ambientLight = kClearAmbient;
-    if (drawn) RenderSettings::skybox = engine::Material{"Sky", engine::sky::kBlendedShader, RenderSettings::skybox.color};
+    if (drawn)
+        RenderSettings::skybox =
+            engine::Material{"Sky", engine::sky::kBlendedShader, RenderSettings::skybox.color};
 
     GameObject* env = s.CreateGameObject("Environment");
     env->SetActive(false);

@@ -2,6 +2,7 @@
 // behind must be gone by the next morning, so a long game neither grows nor slows down.
 #include "engine/nav/navigation.h"
 #include "game/customers/npc_motor.h"
+#include "game/environment/environment_event_handler.h"
 #include "game/growth/marketing_manager.h"
 #include "lot_fixture.h"
 
@@ -34,7 +35,10 @@ class LongGame : public LotFixture {
         c.profiles = game::RandomEvents::randScript->npcC.size();
         c.walkers = game::NPCMotor::npcScripts.size();
         c.agents = engine::NavMeshSystem::Of(scene())->agentCount();
-        c.routines = scene()->routineCount();
+        // The lot's sunrise starts as the summary holds the clock at 7:30: its routine is the day's
+        // look, not a customer's.
+        const auto* env = game::EnvironmentEventHandler::instance;
+        c.routines = scene()->routineCount() - static_cast<size_t>(env ? env->RoutineCount() : 0);
         c.pendingCalls = scene()->pendingCallCount();
         c.objects = scene()->objects().size();
         return c;

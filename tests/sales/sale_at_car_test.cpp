@@ -436,7 +436,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Coupes far apart: the salesperson still walks to the second customer when the first talk
         // ends, and must not be turned round.
         TwoCustomers{
-            "StillWalkingWhenTheFirstEnds", {0, 1, 1, 1, 1, 1, 1, 1, 0}, 4.0f, TwoCustomers::Walking},
+            "StillWalkingWhenTheFirstEnds", {0, 1, 1, 1, 1, 1, 1, 1, 0}, 1.0f, TwoCustomers::Walking},
         // The second customer comes after the first sale: an ordinary second job.
         TwoCustomers{"SecondComesAfterTheFirstSale", {0, 0}, 20.0f, TwoCustomers::Idle}),
     [](const ::testing::TestParamInfo<TwoCustomers>& i) { return std::string(i.param.name); });

@@ -41,7 +41,8 @@ class LotDayRenderTest : public ::testing::Test {
         std::string error;
         EXPECT_TRUE(app::PrepareGame(o, error)) << error;
         const bool ok = app::RenderPicture(o, pic, error, true);
-        if (!ok && error.find("cannot draw offscreen") != std::string::npos && !std::getenv("FORECOURT_REQUIRE_GL")) {
+        if (!ok && error.find("cannot draw offscreen") != std::string::npos &&
+            !std::getenv("FORECOURT_REQUIRE_GL")) {
             skipped_ = true;
             return false;
         }
@@ -54,7 +55,8 @@ class LotDayRenderTest : public ::testing::Test {
         int n = 0;
         for (int y = 330; y < 620; y += 2)
             for (int x = 300; x < 1000; x += 2, ++n) {
-                const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4;
+                const size_t i =
+                    (static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4;
                 sum += p.worldOnly[i] + p.worldOnly[i + 1] + p.worldOnly[i + 2];
             }
         return sum / n;

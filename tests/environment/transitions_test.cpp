@@ -85,11 +85,11 @@ TEST_F(TransitionTest, BlendsFromWhatWasCapturedToItsTargetsAndTheSkyTakesTheFac
         float factor, fog, ambient, blend;
     };
     const Case cases[] = {
-        {0.0f, 0.002f, 1.0f, 0.0f},     // the start shows what was captured
-        {0.5f, 0.006f, 0.75f, 0.5f},    //
-        {1.0f, 0.01f, 0.5f, 1.0f},      // the stop shows the targets
-        {1.5f, 0.01f, 0.5f, 1.5f},      // past it the look holds; the sky's value does not
-        {-0.5f, 0.002f, 1.0f, -0.5f},   //
+        {0.0f, 0.002f, 1.0f, 0.0f},    // the start shows what was captured
+        {0.5f, 0.006f, 0.75f, 0.5f},   //
+        {1.0f, 0.01f, 0.5f, 1.0f},     // the stop shows the targets
+        {1.5f, 0.01f, 0.5f, 1.5f},     // past it the look holds; the sky's value does not
+        {-0.5f, 0.002f, 1.0f, -0.5f},  //
     };
     for (const Case& c : cases) {
         t.TransitAt(c.factor);
@@ -113,14 +113,16 @@ TEST_F(TransitionTest, TheFirstBlendedSkyStartsFromBlackAndLaterOnesFromTheLastS
     for (int i = 0; i < 6; ++i) {
         auto first = sky.GetTexture(engine::sky::kFaceSlots[i]);
         ASSERT_NE(first, nullptr);
-        EXPECT_EQ(first->rgba[0], 0);  // black
+        EXPECT_EQ(first->rgba[0], 0);    // black
         EXPECT_EQ(first->rgba[3], 255);  // opaque
-        EXPECT_EQ(sky.GetTexture(engine::sky::kSecondFaceSlots[i]), evening.skyBox->faces[static_cast<size_t>(i)]);
+        EXPECT_EQ(sky.GetTexture(engine::sky::kSecondFaceSlots[i]),
+                  evening.skyBox->faces[static_cast<size_t>(i)]);
     }
     night.Subscribe();
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(sky.GetTexture(engine::sky::kFaceSlots[i]), evening.skyBox->faces[static_cast<size_t>(i)]);
-        EXPECT_EQ(sky.GetTexture(engine::sky::kSecondFaceSlots[i]), night.skyBox->faces[static_cast<size_t>(i)]);
+        EXPECT_EQ(sky.GetTexture(engine::sky::kSecondFaceSlots[i]),
+                  night.skyBox->faces[static_cast<size_t>(i)]);
     }
     // A change without faces keeps a procedural sky.
     Transition plain = Change({8, 0, 0}, {9, 0, 0});
@@ -157,8 +159,8 @@ class DayFixture : public ::testing::Test {
     // Builds the scene with the clock at `start`, `gameSecondsPerFrame` a frame, and these changes.
     EnvironmentEventHandler* Start(TimeStamp start, std::vector<Transition> changes, bool loop = false,
                                    int gameSecondsPerFrame = 1) {
-        WorldClock::SetUp(false, static_cast<int>(86400.0f * kFrame / static_cast<float>(gameSecondsPerFrame)),
-                          start);
+        WorldClock::SetUp(
+            false, static_cast<int>(86400.0f * kFrame / static_cast<float>(gameSecondsPerFrame)), start);
         WorldClock::seconds = 0.0f;
         WorldClock::dayEndHandler = &DayFixture::DayEnd;
         changes_ = std::move(changes);
@@ -175,8 +177,8 @@ class DayFixture : public ::testing::Test {
         });
         // The scene build puts the clock's statics back: set it up again after.
         EXPECT_TRUE(engine::SceneManager::LoadSceneNow("Day"));
-        WorldClock::SetUp(false, static_cast<int>(86400.0f * kFrame / static_cast<float>(gameSecondsPerFrame)),
-                          start);
+        WorldClock::SetUp(
+            false, static_cast<int>(86400.0f * kFrame / static_cast<float>(gameSecondsPerFrame)), start);
         WorldClock::seconds = 0.0f;
         WorldClock::dayEndHandler = &DayFixture::DayEnd;
         return EnvironmentEventHandler::instance;
@@ -264,7 +266,8 @@ TEST_F(DayFixture, NothingPilesUpOverTwoDayEnds) {
             most = std::max(most, h->RunningCount());
             mostRoutines = std::max(mostRoutines, h->RoutineCount());
             mostListeners = std::max(mostListeners, EnvironmentEventHandler::runChanges.listenerCount());
-            if (dayEnds == endsBefore + 1 && WorldClock::CurrentTime() == TimeStamp(7, 30, 0) && c.completeAtDayEnd) {
+            if (dayEnds == endsBefore + 1 && WorldClock::CurrentTime() == TimeStamp(7, 30, 0) &&
+                c.completeAtDayEnd) {
                 EXPECT_NEAR(RenderSettings::fogDensity, 0.02f, 1e-6f) << "complete at the day end";
             }
         }

@@ -32,6 +32,9 @@ class DataFields {
             root = json::parse(text);
         } catch (const json::parse_error& e) {
             throw DataFileError(fmt::format("{}: not valid JSON ({})", file_, e.what()));
+        } catch (const json::out_of_range& e) {
+            // A number past what a double holds (1e500) is refused by the parser itself.
+            throw DataFileError(fmt::format("{}: not valid JSON ({})", file_, e.what()));
         }
         if (!root.is_object()) throw DataFileError(fmt::format("{}: must hold one JSON object", file_));
         return root;

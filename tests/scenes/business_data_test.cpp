@@ -54,6 +54,11 @@ TEST(BusinessData, AWrongOrMissingValueNamesTheField) {
     }
     EXPECT_NE(ErrorOf(json::parse("[1]")).find("business.json"), std::string::npos);
     EXPECT_THROW(game::ParseBusinessData("{", "business.json"), game::DataFileError);
+    // A number past what a double holds is refused by the JSON parser with an error of another kind
+    // (found by fuzzing the lot's data readers): still the one clear error, never an abort.
+    EXPECT_THROW(game::ParseBusinessData("{\"firms\": 1e500}", "business.json"), game::DataFileError);
+    EXPECT_THROW(game::ParseTownData("{\"clock\": {\"secondsInADay\": 1e500}}", "town.json"),
+                 game::DataFileError);
 }
 
 TEST(BusinessData, FirmsMustFitTheCatalogue) {

@@ -44,10 +44,17 @@ void InstallSaveAudit() {
         [[maybe_unused]] const ssize_t w = ::write(fd, line.data(), line.size());
     };
     const long pid = static_cast<long>(::getpid());
+    // The parking tiles the live lot has in use (what the tile file holds of the cars).
+    auto usedParking = [] {
+        int used = 0;
+        if (const auto* save = game::SaveManager::saveMan)
+            for (const auto* t : save->tilePropScripts) used += t->isParkingSpot && t->tileUsed ? 1 : 0;
+        return used;
+    };
     game::SaveManager::onTextsMade = [=, n = uint64_t{0}](const std::vector<std::string>& texts) mutable {
         std::string line = fmt::format("save {} {}", pid, ++n);
         for (const std::string& t : texts) line += " " + (t.empty() ? std::string("-") : digest(&t));
-        put(line + " " + figures() + "\n");
+        put(fmt::format("{} {} tiles {}\n", line, figures(), usedParking()));
     };
     // The files as the load is about to read them (a crash's set already finished or undone), then
     // what the lot holds once it stands.
@@ -67,10 +74,6 @@ void InstallSaveAudit() {
         }
     };
     game::SaveManager::onLoaded = [=] {
-        int usedParking = 0;
-        if (const auto* save = game::SaveManager::saveMan)
-            for (const auto* t : save->tilePropScripts)
-                usedParking += t->isParkingSpot && t->tileUsed ? 1 : 0;
         long long soldSum = 0;
         int vehSales = 0;
         if (const auto* rm = game::ReportsManager::reportMan) {
@@ -79,7 +82,7 @@ void InstallSaveAudit() {
             vehSales = rm->vehSalesTotal;
         }
         put(fmt::format("load {}{} {} tiles {} salesum {} vehsales {} recovery {}\n", pid, *files, figures(),
-                        usedParking, soldSum, vehSales, *recovery));
+                        usedParking(), soldSum, vehSales, *recovery));
     };
 }
 

@@ -1,6 +1,8 @@
-// Cost of a save (all three files written atomically, each flushed to disk) with 1,000 and 10,000
-// sold-vehicle records in the game record, and the time to build the lot scene and load a saved
-// game (a lot with parked cars and a prop, the full game record).
+// Cost of a save with 1,000 and 10,000 sold-vehicle records in the game record: end to end (the
+// request until the changed files are flushed to disk as one set, BM_SaveDataToDisk) and the main
+// thread's part alone (the live values copied into the records and the three texts made and handed
+// to the writer thread, BM_SaveMainThread); and the time to build the lot scene and load a saved game
+// (a lot with parked cars and a prop, the full game record).
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -76,6 +78,7 @@ void BM_SaveDataToDisk(benchmark::State& state) {
                 (*game::SaveManager::empDat.empSalesStats)[0].salary += 1;
         }
         game::SaveManager::SaveDataToDisk();
+        game::SaveManager::FlushSaves();  // on disk: the end-to-end latency
         benchmark::ClobberMemory();
     }
     for (const char* f :
@@ -90,6 +93,35 @@ BENCHMARK(BM_SaveDataToDisk)
     ->Args({10000, 1})
     ->ArgNames({"sold", "all_files"})
     ->Unit(benchmark::kMillisecond);
+
+// The main thread's part: what a frame pays for a save. The writer thread writes meanwhile, keeping
+// only the newest set, so the disk never holds up the loop.
+void BM_SaveMainThread(benchmark::State& state) {
+    DataFolder folder;
+    game::RegisterGameScenes();
+    StartTown();
+    SetSold(static_cast<int>(state.range(0)));
+    game::SaveManager::SaveDataToDisk();
+    game::SaveManager::FlushSaves();
+    const bool allFiles = state.range(1) != 0;
+    auto* save = game::SaveManager::saveMan;
+    double mainMs = 0.0;
+    for (auto _ : state) {
+        game::PlayerManager::mCurrentCash += 1;
+        if (allFiles) save->tilePropScripts[0]->properties->daysOnLot += 1;
+        game::SaveManager::SaveDataToDisk();
+        mainMs += save->lastSaveMilliseconds;
+    }
+    game::SaveManager::FlushSaves();  // after the timed loop
+    state.counters["main_us"] =
+        1000.0 * mainMs / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_SaveMainThread)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({1000, 1})
+    ->ArgNames({"sold", "all_files"})
+    ->Unit(benchmark::kMicrosecond);
 
 // The disk alone: the atomic write (temporary file, flush, rename, folder flush) of a text the size
 // of the game file, without the game. What SaveDataToDisk costs above this is the game's own work.

@@ -31,6 +31,7 @@ struct CarSoldData {
     int32_t salePrice = 0;
     int32_t cost = 0;
     int32_t profit = 0;
+    bool operator==(const CarSoldData&) const = default;
 };
 
 // An engineering firm of the vehicle designer.
@@ -47,11 +48,13 @@ struct empStatClass_Sales {
     float level = 0.0f;
     float a = 0.0f, b = 0.0f, c = 0.0f;
     int32_t salary = 0;
+    bool operator==(const empStatClass_Sales&) const = default;
 };
 struct empStatClass_Mechanics {
     int32_t level = 0;
     float a = 0.0f, b = 0.0f, c = 0.0f;
     int32_t salary = 0;
+    bool operator==(const empStatClass_Mechanics&) const = default;
 };
 
 // The saved record of one tile.
@@ -61,6 +64,7 @@ struct myProp {
     glm::vec3 currentObjectOrientation{0.0f};  // Euler angles in degrees
     glm::vec3 currentObjectPosition{0.0f};
     int32_t daysOnLot = 0;
+    bool operator==(const myProp&) const = default;
 };
 
 // The game record.

@@ -220,6 +220,62 @@ void WriteList(std::string& s, const SharedList<T>& v) {
         WriteList(s, *v);
 }
 
+// Entry i's text, taken from the cache while the entry is the value it was made from.
+template <typename T>
+void WriteCached(std::string& s, const T& v, std::vector<std::pair<T, std::string>>* cache, size_t i) {
+    if (!cache) {
+        WriteValue(s, v);
+        return;
+    }
+    if (cache->size() <= i) cache->resize(i + 1);
+    auto& [was, text] = (*cache)[i];
+    if (text.empty() || !(was == v)) {
+        text.clear();
+        WriteValue(text, v);
+        was = v;
+    }
+    s += text;
+}
+
+template <typename T>
+void WriteList(std::string& s, const SharedList<T>& v, std::vector<std::pair<T, std::string>>* cache) {
+    if (!v) {
+        s += "null";
+        return;
+    }
+    s += '[';
+    for (size_t i = 0; i < v->size(); ++i) {
+        if (i) s += ',';
+        WriteCached(s, (*v)[i], cache, i);
+    }
+    s += ']';
+}
+
+// The sold list: only the entries past the kept text are made.
+void WriteSoldList(std::string& s, const SharedList<CarSoldData>& v, TextCache* c) {
+    if (!v || !c) {
+        WriteList(s, v);
+        return;
+    }
+    const std::vector<CarSoldData>& list = *v;
+    const bool keep = c->soldList.lock() == v && c->soldCount <= list.size() &&
+                      (c->soldCount == 0 || list[c->soldCount - 1] == c->soldLast);
+    if (!keep) {
+        c->soldList = v;
+        c->soldCount = 0;
+        c->soldText.clear();
+    }
+    for (size_t i = c->soldCount; i < list.size(); ++i) {
+        if (i) c->soldText += ',';
+        WriteValue(c->soldText, list[i]);
+    }
+    c->soldCount = list.size();
+    if (!list.empty()) c->soldLast = list.back();
+    s += '[';
+    s += c->soldText;
+    s += ']';
+}
+
 // ---- reading ----
 
 using json = nlohmann::json;
@@ -377,7 +433,7 @@ bool ParseObject(const std::string& text, json& out, ReadResult& res) {
 
 }  // namespace
 
-void WriteTo(std::string& s, const GameData& d) {
+void WriteTo(std::string& s, const GameData& d, TextCache* cache) {
     Obj o(s);
     o.Int("curDay", d.curDay)
         .Int("curCash", d.curCash)
@@ -395,7 +451,7 @@ void WriteTo(std::string& s, const GameData& d) {
     WriteList(o.Key("hired_Mech"), d.hired_Mech);
     WriteList(o.Key("hired_Sales"), d.hired_Sales);
     WriteList(o.Key("firms"), d.firms);
-    WriteList(o.Key("carsSoldForeverReport"), d.carsSoldForeverReport);
+    WriteSoldList(o.Key("carsSoldForeverReport"), d.carsSoldForeverReport, cache);
     o.Int("coupeLvl", d.coupeLvl)
         .Int("sportsLvl", d.sportsLvl)
         .Int("trucksLvl", d.trucksLvl)
@@ -419,24 +475,24 @@ void WriteTo(std::string& s, const GameData& d) {
         .Int("wagesPaid", d.wagesPaid);
 }
 
-void WriteTo(std::string& s, const TileData& d) {
+void WriteTo(std::string& s, const TileData& d, TextCache* cache) {
     Obj o(s);
     std::string& out = o.Key("tileProps");
     out += '[';
     for (size_t i = 0; i < d.tileProps.size(); ++i) {
         if (i) out += ',';
         if (d.tileProps[i])
-            WriteValue(out, *d.tileProps[i]);
+            WriteCached(out, *d.tileProps[i], cache ? &cache->tiles : nullptr, i);
         else
             out += "null";
     }
     out += ']';
 }
 
-void WriteTo(std::string& s, const EmployeeData& d) {
+void WriteTo(std::string& s, const EmployeeData& d, TextCache* cache) {
     Obj o(s);
-    WriteList(o.Key("empSalesStats"), d.empSalesStats);
-    WriteList(o.Key("empMechanicsStats"), d.empMechanicsStats);
+    WriteList(o.Key("empSalesStats"), d.empSalesStats, cache ? &cache->sales : nullptr);
+    WriteList(o.Key("empMechanicsStats"), d.empMechanicsStats, cache ? &cache->mechanics : nullptr);
 }
 
 std::string Write(const GameData& d) {

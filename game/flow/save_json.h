@@ -5,7 +5,9 @@
 // skipped with a note in `warnings`. Only a text that is not a JSON object at all fails.
 #include "game/core/save_records.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game::savejson {
@@ -14,10 +16,26 @@ std::string Write(const GameData& d);
 std::string Write(const TileData& d);
 std::string Write(const EmployeeData& d);
 
-// Appends to `out` (the save writes into one buffer it keeps).
-void WriteTo(std::string& out, const GameData& d);
-void WriteTo(std::string& out, const TileData& d);
-void WriteTo(std::string& out, const EmployeeData& d);
+// The texts of a record's parts kept from one save to the next, so that a save makes only what
+// changed: the sold list grows at its end (a sale appends to it and nothing else changes it), the
+// tiles and the staff change an entry or two at a time. The text is byte for byte what a save
+// without it makes. A sold list that is another list, is shorter, or whose last kept entry changed
+// is made again from its start.
+struct TextCache {
+    std::weak_ptr<std::vector<CarSoldData>> soldList;
+    size_t soldCount = 0;  // entries in soldText
+    CarSoldData soldLast;  // the last of them, as it was
+    std::string soldText;  // "{...},{...}" without the brackets
+    std::vector<std::pair<myProp, std::string>> tiles;
+    std::vector<std::pair<empStatClass_Sales, std::string>> sales;
+    std::vector<std::pair<empStatClass_Mechanics, std::string>> mechanics;
+};
+
+// Appends to `out` (the save writes into one buffer it keeps), with the texts kept in `cache` when
+// one is given.
+void WriteTo(std::string& out, const GameData& d, TextCache* cache = nullptr);
+void WriteTo(std::string& out, const TileData& d, TextCache* cache = nullptr);
+void WriteTo(std::string& out, const EmployeeData& d, TextCache* cache = nullptr);
 
 struct ReadResult {
     bool ok = false;

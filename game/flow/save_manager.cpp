@@ -743,9 +743,9 @@ bool SaveManager::Save() {
     // writes the changed ones as one set. A file that could not be set aside is never written.
     texts_.resize(3);
     for (auto& t : texts_) t.clear();
-    if (!blockGame_) savejson::WriteTo(texts_[0], saveDat);
-    if (!blockTile_) savejson::WriteTo(texts_[1], tileDat);
-    if (!blockStaff_) savejson::WriteTo(texts_[2], empDat);
+    if (!blockGame_) savejson::WriteTo(texts_[0], saveDat, &textCache_);
+    if (!blockTile_) savejson::WriteTo(texts_[1], tileDat, &textCache_);
+    if (!blockStaff_) savejson::WriteTo(texts_[2], empDat, &textCache_);
     if (onTextsMade) onTextsMade(texts_);
     engine::SetWriter& w = Writer();
     w.Submit(engine::Storage::DataDir(), texts_);

@@ -5,6 +5,7 @@
 #include "engine/io/set_writer.h"
 #include "game/core/save_records.h"
 #include "game/core/save_request.h"
+#include "game/flow/save_json.h"
 #include "game/guidance/tutorial_manager.h"
 #include "game/time/time_stamp.h"
 
@@ -191,6 +192,7 @@ class SaveManager : public engine::Component, public SaveRequest, public Tutoria
     void Step(std::string_view name) { lastLoadSteps.emplace_back(name); }
 
     std::vector<std::string> texts_;   // the three texts, reused for every save
+    savejson::TextCache textCache_;    // what of them did not change since the last save
     uint64_t seenGeneration_ = ~0ull;  // the writer's status generation last looked at
     bool showingFailure_ = false;
     // A file that could not be set aside is never written over this session.

@@ -261,3 +261,70 @@ TEST(SaveJson, NonFiniteFloatsAreWrittenAsNullAndKeepTheReadersValue) {
 
 }  // namespace
 }  // namespace game
+
+namespace {
+
+// The texts a save keeps from one save to the next are byte for byte what a save without them makes,
+// through every way the records change between saves: a sale appended, a tile or a salesperson
+// changed, the sold list replaced (a new game) or cut shorter, a list gone to null.
+TEST(SaveJsonTextCache, KeptTextsMakeTheSameBytesAsFreshOnes) {
+    using namespace game;
+    GameData g;
+    g.carsSoldForeverReport = MakeList<CarSoldData>({{"Calder Brisk", 15900, 12500, 3400}});
+    TileData t;
+    t.tileProps[0] = std::make_shared<myProp>();
+    t.tileProps[3] = std::make_shared<myProp>(myProp{true, 2, {0, 90, 0}, {1.5f, 0, -3.25f}, 4});
+    EmployeeData e;
+    e.empSalesStats = MakeList<empStatClass_Sales>({{1.0f, 0.5f, 0.25f, 0.75f, 100}});
+    e.empMechanicsStats = MakeList<empStatClass_Mechanics>({{1, 0.5f, 0.5f, 0.5f, 90}});
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"nothing", [] {}},
+        {"a sale",
+         [&] {
+             g.carsSoldForeverReport->push_back({"Tough XL", 23900, 19000, 4900});
+         }},
+        {"two sales",
+         [&] {
+             g.carsSoldForeverReport->push_back({"Verano \"Lyric\"", 1, 2, -1});
+             g.carsSoldForeverReport->push_back({"Hollis Comet RS", 40000, 30000, 10000});
+         }},
+        {"the cash", [&] { g.curCash = 123; }},
+        {"a tile", [&] { t.tileProps[3]->daysOnLot = 5; }},
+        {"a tile emptied", [&] { t.tileProps[0].reset(); }},
+        {"a salary", [&] { (*e.empSalesStats)[0].salary = 120; }},
+        {"a mechanic hired",
+         [&] {
+             e.empMechanicsStats->push_back({2, 0.1f, 0.2f, 0.3f, 80});
+         }},
+        {"the last sale changed", [&] { g.carsSoldForeverReport->back().salePrice = 41000; }},
+        {"a new sold list",
+         [&] {
+             g.carsSoldForeverReport = MakeList<CarSoldData>({{"New", 1, 1, 0}});
+         }},
+        {"the list cut shorter", [&] { g.carsSoldForeverReport->clear(); }},
+        {"the list gone", [&] { g.carsSoldForeverReport.reset(); }},
+        {"a list again",
+         [&] {
+             g.carsSoldForeverReport = MakeList<CarSoldData>({{"Again", 2, 1, 1}});
+         }},
+        {"staff gone", [&] { e.empSalesStats.reset(); }},
+    };
+    savejson::TextCache cache;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        std::string a, b, c;
+        savejson::WriteTo(a, g, &cache);
+        savejson::WriteTo(b, t, &cache);
+        savejson::WriteTo(c, e, &cache);
+        EXPECT_EQ(a, savejson::Write(g));
+        EXPECT_EQ(b, savejson::Write(t));
+        EXPECT_EQ(c, savejson::Write(e));
+    }
+}
+
+}  // namespace

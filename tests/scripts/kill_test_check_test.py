@@ -15,7 +15,7 @@ S1 = "500:00000000000000s1"
 
 
 def save(n, g, t, s, cash, sold, lot):
-    return f"save 10 {n} {g} {t} {s} cash {cash} sold {sold} lot {lot}\n"
+    return f"save 10 {n} {g} {t} {s} cash {cash} sold {sold} lot {lot} tiles {lot}\n"
 
 
 def load(g, t, s, cash, sold, lot, tiles, salesum=100, vehsales=100):
@@ -31,6 +31,7 @@ CASES = [
     ("an older whole set", load(G1, T1, S1, 30000, 1, 4, 4), True),
     ("a game file of one save beside a tile file of another", load(G2, T1, S1, 45000, 2, 4, 4), False),
     ("a sold car still on its tile", load(G2, T2, S1, 45000, 2, 4, 4), False),
+    ("a used tile whose car did not come back", load(G2, T2, S1, 45000, 2, 2, 3), False),
     ("a sold list that does not add up", load(G2, T2, S1, 45000, 2, 3, 3, 100, 90), False),
     ("the files gone after a restart", load("missing", "missing", "missing", 40000, 0, 0, 0, 0, 0), False),
 ]

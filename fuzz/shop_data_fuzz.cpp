@@ -1,8 +1,8 @@
 // libFuzzer target for the reader of data/shop.json, the lot's own data: any text is either read or
 // refused with a DataFileError naming the file and the field; nothing else may escape (an uncaught
 // exception is a crash to libFuzzer), and it never reads out of bounds or hangs.
-#include "game/scenes/town_shop.h"
 #include "game/scenes/town_data.h"
+#include "game/scenes/town_shop.h"
 
 #include <cstddef>
 #include <cstdint>

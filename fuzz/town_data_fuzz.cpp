@@ -2,7 +2,6 @@
 // refused with a DataFileError naming the file and the field; nothing else may escape (an uncaught
 // exception is a crash to libFuzzer), and it never reads out of bounds or hangs.
 #include "game/scenes/town_data.h"
-#include "game/scenes/town_data.h"
 
 #include <cstddef>
 #include <cstdint>

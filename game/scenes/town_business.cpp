@@ -14,6 +14,7 @@
 #include "game/sales/reports_manager.h"
 #include "game/ui/format.h"
 #include "game/ui/mesh_kinds.h"
+#include "game/ui/upright_layout.h"
 #include "game/vehicles/vehicle_designer.h"
 
 #include <fmt/format.h>
@@ -145,6 +146,8 @@ Slider* ReadOnlySlider(Transform* parent, const std::string& name, glm::vec2 anc
 void BuildReports(BusinessScreens& out, ReportsManager* rm, Transform* canvas, Scene& scene,
                   const BusinessData& biz) {
     ui::Window w = ui::MakeWindow(canvas, "Reports Window", biz.reportsTitle, {1120, 640});
+    // Upright the table of figures is scaled to the screen's width; its texts stay readable.
+    w.card->gameObject()->AddComponent<ui::UprightMinText>();
     out.reportsWindow = w;
     rm->window = w.root;
     w.close->onClick.AddListener([rm] { rm->CloseScreen(); });
@@ -171,6 +174,17 @@ void BuildReports(BusinessScreens& out, ReportsManager* rm, Transform* canvas, S
             ui::MakeButton(body, fmt::format("Page {}", i), biz.pages[static_cast<size_t>(i)], ui::kTopLeft,
                            {static_cast<float>(i) * (tabW + 12), -96}, {tabW, 64}, ui::Style::Neutral);
 
+    // Scaled to the screen's width upright, the controls grow so that a thumb still finds them.
+    if (ui::UprightLayout* up = ui::UprightLayout::instance) {
+        constexpr float kUprightH = 72.0f;
+        up->Add(w.close->gameObject()->GetComponent<RectTransform>(),
+                ui::Placement::At(ui::kTopRight, {-12, -8}, {kUprightH + 8, kUprightH + 8}));
+        for (int i = 0; i < 3; ++i)
+            up->Add(
+                out.reportPageButtons[static_cast<size_t>(i)]->gameObject()->GetComponent<RectTransform>(),
+                ui::Placement::At(ui::kTopLeft, {static_cast<float>(i) * (tabW + 12), -92},
+                                  {tabW, kUprightH}));
+    }
     const float pageTop = -172, pageH = w.body->sizeDelta.y - 172;
     const float rowW = bw - 20;
     rm->rowHeight = 72;

@@ -142,7 +142,10 @@ void BuildConstruction(const ShopData& d, const TownData& town, engine::Transfor
     const float width = std::max(640.0f, static_cast<float>(n) * (cardW + gap) + 40.0f);
     ui::Window w = ui::MakeWindow(canvas, "ConstructWindow", d.buildTitle, {width, 440});
     engine::Transform* body = w.body->transform();
-    ui::Label(body, "Hint", d.buildHint, ui::kBottom, {0, 0}, {width - 60, 36}, 20.0f, ui::colour::kInkSoft);
+    ui::Label(body, "Hint", d.buildHint, ui::kBottom, {0, 0}, {width - 60, 36}, 20.0f, ui::colour::kInkSoft)
+        ->rectTransform()
+        ->SetAnchors({0, 0}, {1, 0})
+        ->sizeDelta = {-20, 36};
     const float x0 = -(static_cast<float>(n) * (cardW + gap) - gap) * 0.5f + cardW * 0.5f;
     // Upright: the items in rows of three on a sheet as wide as the screen.
     constexpr size_t kUprightColumns = 3;

@@ -183,6 +183,8 @@ Window MakeWindow(Transform* canvas, const std::string& name, const std::string&
     w.card = Panel(root->transform(), "Card", kCentre, {0, 0}, size, colour::kCard, 22.0f);
     w.title = Label(w.card->transform(), "Title", title, kTop, {0, -14}, {size.x - 180, 56}, 34.0f,
                     colour::kInk, TextAnchor::MiddleCenter, true);
+    // Across the card less the close control's room, so it follows a card that changes width.
+    w.title->rectTransform()->SetAnchors({0, 1}, {1, 1})->sizeDelta = {-180, 56};
     w.close = MakeButton(w.card->transform(), "Close", "X", kTopRight, {-12, -12}, {64, 64}, Style::Neutral);
     w.body = Node(w.card->transform(), "Body", kCentre, {0, -38}, {size.x - 40, size.y - 116});
     w.card->gameObject()->AddComponent<SheetCard>();  // a sheet from the bottom on an upright screen

@@ -54,6 +54,35 @@ Placement Placement::Across(float anchorY, float pivotY, float y, float height, 
     return p;
 }
 
+void UprightMinText::LateUpdate() {
+    const bool up = UprightLayout::instance && UprightLayout::instance->upright();
+    if (!up && kept_.empty()) return;
+    if (!up) {
+        for (const auto& [ptr, k] : kept_)
+            if (engine::Text* t = k.text.Get()) t->fontSize = k.size;
+        kept_.clear();
+        return;
+    }
+    Collect(transform(), 1.0f, up);
+}
+
+void UprightMinText::Collect(engine::Transform* t, float scale, bool up) {
+    scale *= t->localScale().x;
+    if (auto* text = t->gameObject()->GetComponent<engine::Text>()) {
+        const auto* rt = text->rectTransform();
+        const engine::Canvas* c = rt ? rt->canvas() : nullptr;
+        const float px = (c ? c->scaleFactor() : 1.0f) * scale;
+        auto known = kept_.find(text);
+        if (known == kept_.end() || known->second.text.Get() != text)
+            known =
+                kept_.insert_or_assign(text, Kept{engine::Weak<engine::Text>(text), text->fontSize}).first;
+        const float own = known->second.size;
+        if (up && px > 0.0f) text->fontSize = std::max(own, minPixels / px);
+    }
+    for (engine::Transform* ch : t->children())
+        if (ch->gameObject()->activeSelf()) Collect(ch, scale, up);
+}
+
 void UprightLayout::Awake() {
     instance = this;
 }

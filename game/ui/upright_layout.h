@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace game::ui {
@@ -44,6 +45,23 @@ class SheetCard : public engine::Component {
     // The sheet's size upright when its window has an upright layout of its own (its builder moves
     // the pieces); zero: the landscape size, scaled down to the screen's width if it is wider.
     glm::vec2 uprightSize{0.0f};
+};
+
+// On a window that is scaled down to the screen's width when upright (a wide table of figures):
+// while upright, every text under it is drawn at least `minPixels` high however it was built, rows
+// added later included; turned back, each text has its own size again.
+class UprightMinText : public engine::Component {
+  public:
+    float minPixels = kMinTextPixels;
+    void LateUpdate() override;
+
+  private:
+    struct Kept {
+        engine::Weak<engine::Text> text;
+        float size;
+    };
+    std::unordered_map<const engine::Text*, Kept> kept_;
+    void Collect(engine::Transform* t, float scale, bool upright);
 };
 
 class UprightLayout : public engine::Component {

@@ -1,0 +1,96 @@
+// The lot's interface on an upright phone (720 x 1280): every control a thumb can hit (at least 44
+// pixels each way), every text readable (at least 14 pixels), all of it on the screen, on the lot and
+// in each window; and the landscape layout back when the screen turns again.
+#include "tests/support/town_fixture.h"
+
+#include "game/ui/upright_layout.h"
+
+#include <fmt/format.h>
+
+namespace game::testing {
+namespace {
+
+class UprightTest : public TownTest {
+  protected:
+    void SetUp() override {
+        TownTest::SetUp();
+        engine::Screen::width = 720;
+        engine::Screen::height = 1280;
+    }
+
+    // What the player sees now that breaks the minimum sizes or lies off the screen, one line each.
+    static std::vector<std::string> Faults() {
+        std::vector<std::string> out;
+        const engine::Rect screen{0, 0, 720, 1280};
+        for (const engine::UIDrawItem& it : engine::UISystem::Of(&Scene())->DrawList()) {
+            if (it.alpha < 0.05f || it.graphic->color.a < 0.05f) continue;
+            const std::string name = it.graphic->gameObject()->name;
+            const engine::Rect r = it.clipped ? it.rect.Intersect(it.clip) : it.rect;
+            if (r.width <= 0.5f || r.height <= 0.5f) continue;  // scrolled out of its list's view
+            const bool inside = r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= screen.width + 0.5f &&
+                                r.y + r.height <= screen.height + 0.5f;
+            if (!inside) out.push_back(fmt::format("{} off the screen", name));
+            if (auto* t = dynamic_cast<const engine::Text*>(it.graphic)) {
+                if (t->text.empty()) continue;
+                const auto* canvas = t->rectTransform()->canvas();
+                const float px = t->fontSize * (canvas ? canvas->scaleFactor() : 1.0f) * it.scale;
+                if (px < ui::kMinTextPixels - 0.01f)
+                    out.push_back(fmt::format("{} \"{}\" {:.1f} px", name, t->text, px));
+            }
+            auto* b = it.graphic->gameObject()->GetComponent<engine::Button>();
+            if (b && b->targetGraphic == it.graphic &&
+                (it.rect.width < ui::kMinControlPixels - 0.01f ||
+                 it.rect.height < ui::kMinControlPixels - 0.01f))
+                out.push_back(fmt::format("control {} {:.0f} x {:.0f}", name, it.rect.width, it.rect.height));
+        }
+        return out;
+    }
+};
+
+TEST_F(UprightTest, TheLotAndItsWindowsKeepThumbSizedControlsOnTheScreen) {
+    StartTown(2);
+    ASSERT_TRUE(ui::UprightLayout::instance && ui::UprightLayout::instance->upright());
+    EXPECT_EQ(Faults(), std::vector<std::string>{}) << "the lot's HUD and bottom bar";
+
+    // Each window from its tab (the Mechanic tab opens the shop's unlock), then closed again.
+    struct Case {
+        const char* tab;
+        const char* window;
+    } cases[] = {
+        {"Build", "ShopCanvas/ConstructWindow"},
+        {"Buy", "ShopCanvas/foodWindow"},
+        {"Staff", "StaffCanvas/StaffWindow"},
+        {"Marketing", "BusinessCanvas/Marketing Window"},
+        {"Designer", "BusinessCanvas/Designer Window"},
+        {"Research", "BusinessCanvas/Research Window"},
+        {"Reports", "BusinessCanvas/Reports Window"},
+        {"Mechanic", "WindowCanvas/unlockMechScreen"},
+        {"Menu", "WindowCanvas/pauseMenu"},
+    };
+    for (const Case& c : cases) {
+        TapButton(std::string("HUD/bottomBtns/Tab ") + c.tab);
+        Frames(30);
+        engine::GameObject* w = FindPath(c.window);
+        ASSERT_TRUE(w && w->activeInHierarchy()) << c.window;
+        EXPECT_EQ(Faults(), std::vector<std::string>{}) << c.window;
+        TapButton(Under(w, "Close"));
+        Frames(2);
+    }
+}
+
+TEST_F(UprightTest, TurningTheScreenBackGivesTheLandscapeLayoutBack) {
+    StartTown(2);
+    auto* bar = FindPath("HUD/bottomBtns")->GetComponent<engine::RectTransform>();
+    const engine::Rect upright = bar->ScreenRect();
+    EXPECT_GT(upright.height, 2 * ui::kMinControlPixels) << "two rows of tabs";
+    engine::Screen::width = 1280;
+    engine::Screen::height = 720;
+    Frames(2);
+    EXPECT_FALSE(ui::UprightLayout::instance->upright());
+    const engine::Rect landscape = bar->ScreenRect();
+    EXPECT_FLOAT_EQ(landscape.height, 84.0f);
+    EXPECT_FLOAT_EQ(landscape.width, 1240.0f);
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -91,8 +91,8 @@ void BM_DMONParse(benchmark::State& state) {
     const std::string& text = GetTexts().dmon;
     for (auto _ : state) {
         game::DMON reader;
-        game::DMONTable root = reader.Parse(text);
-        benchmark::DoNotOptimize(root);
+        game::DMONDocument document = reader.Parse(text);
+        benchmark::DoNotOptimize(document);
     }
     SetThroughput(state, text.size());
 }
@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
     // Both texts must describe the same data: check the record counts before timing anything.
     const Texts& texts = GetTexts();
     game::DMON reader;
-    const game::DMONTable dmonRoot = reader.Parse(texts.dmon);
+    const game::DMONDocument dmonDocument = reader.Parse(texts.dmon);
+    const game::DMONTable& dmonRoot = dmonDocument.Root();
     const nlohmann::json jsonRoot = nlohmann::json::parse(texts.json);
     if (static_cast<size_t>(dmonRoot.Count()) != jsonRoot.size()) {
         std::fprintf(stderr, "the DMON and JSON texts disagree: %d and %zu records\n", dmonRoot.Count(),

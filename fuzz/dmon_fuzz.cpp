@@ -18,11 +18,28 @@ struct Probe {
 };
 FORECOURT_DMON_DESCRIBE(Probe, number, text, ratio, list)
 
+size_t Walk(const game::DMONTable& table);
+
 // Recursive on purpose: the reader bounds how deep a tree can be, and a deeper one should show here.
+size_t Walk(const game::DMONValue& value) {
+    size_t nodes = 0;
+    if (const game::DMONTable* inner = value.Table()) nodes += Walk(*inner);
+    if (const auto* array = std::get_if<game::DMONArray>(&value)) {
+        for (const game::DMONValue& element : *array) nodes += Walk(element);
+    }
+    // Strings are views into the document: read them through.
+    if (const std::string_view* text = value.String()) {
+        for (const char c : *text) nodes += c == '\0' ? 1 : 0;
+    }
+    return nodes;
+}
+
 size_t Walk(const game::DMONTable& table) {
-    size_t nodes = 1;
-    for (const game::DMONEntry& entry : table.properties) nodes += Walk(entry.table);
-    if (const game::DMONTable* inner = table.value.Table()) nodes += Walk(*inner);
+    size_t nodes = 1 + Walk(table.value);
+    for (const game::DMONEntry& entry : table.properties) {
+        nodes += entry.key.size() > 0 ? 0 : 1;
+        nodes += Walk(*entry.table);
+    }
     return nodes;
 }
 
@@ -32,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     game::DMON reader;
     try {
-        game::DMONTable root = reader.Parse(text);
+        game::DMONDocument document = reader.Parse(text);
+        game::DMONTable& root = document.Root();
         Walk(root);
         (void)game::DMONDebugString(root.ToValue());
         if (root.Count() > 0) {
@@ -45,13 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             root.ToClass(probe);
         } catch (const game::DMONError&) {
         }
-        game::DMONTable back;
-        back.FromClass(probe);
+        game::DMONDocument back;
+        back.Root().FromClass(probe);
+        // A copy of the whole tree must equal it.
+        if (!(game::DMONDocument::CopyOf(root).Root() == root)) __builtin_trap();
     } catch (const game::DMONError&) {
     }
     // The value reader on its own, with the whole input as one value.
+    for (const auto& [name, value] : reader.vars) Walk(value);
     try {
-        (void)reader.ParseDMONValue(text);
+        Walk(reader.ParseDMONValue(text));
     } catch (const game::DMONError&) {
     }
     return 0;

@@ -59,13 +59,6 @@ bool EqualsIgnoreCase(std::string_view s, std::string_view lowerWord) {
     return s.size() == lowerWord.size() && StartsWithIgnoreCase(s, lowerWord);
 }
 
-// The first `c` in [from, to), or `to`.
-const char* Find(const char* from, const char* to, char c) {
-    if (from >= to) return to;
-    const void* hit = std::memchr(from, c, static_cast<size_t>(to - from));
-    return hit ? static_cast<const char*>(hit) : to;
-}
-
 // The text between the brackets of "[...]" or "(...)": the first and the last character dropped.
 std::string_view Inner(std::string_view val) {
     return val.size() < 2 ? std::string_view() : val.substr(1, val.size() - 2);
@@ -126,75 +119,119 @@ DMONLines::iterator& DMONLines::iterator::operator++() {
 
 // --- reading a text -----------------------------------------------------------------------------------
 
-DMONTable DMON::Parse(std::string_view parseMe) {
-    DMONTable root;
-    std::vector<DMONTable> open;  // the open tables, innermost last
-    std::map<std::string, DMONValue> newVars;
+namespace {
+
+// A space or a line break: where a token ends. Most characters are above ' ', so that test comes first.
+bool EndsToken(char c) {
+    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\n' || c == '\r');
+}
+bool IsBreak(char c) {
+    return static_cast<unsigned char>(c) <= '\r' && (c == '\n' || c == '\r');
+}
+// The first character of the next line after a line ending at `eol` (a break or the end of the text).
+const char* NextLine(const char* eol, const char* textEnd) {
+    if (eol == textEnd) return eol;
+    return eol + ((*eol == '\r' && eol + 1 < textEnd && eol[1] == '\n') ? 2 : 1);
+}
+
+}  // namespace
+
+DMON::DMON() = default;
+DMON::DMON(DMON&&) noexcept = default;
+DMON& DMON::operator=(DMON&&) noexcept = default;
+DMON::~DMON() = default;
+
+DMONArena& DMON::Store() {
+    if (!store_) store_ = std::make_unique<DMONArena>();
+    return *store_;
+}
+
+DMONDocument DMON::Parse(std::string_view parseMe) {
+    DMONDocument document;
+    DMONArena& arena = *document.arena_;
+    // The text in one block; the tree follows in blocks that grow from 64 KB.
+    arena.Reserve(parseMe.size() + (size_t{64} << 10));
+    document.text_ = arena.Copy(parseMe);
+    document.root_ = ParseInto(document.text_, arena);
+    return document;
+}
+
+DMONTable* DMON::ParseInto(std::string_view text, DMONArena& arena) {
+    DMONTable* const root = DMONTable::Make(arena);
+    std::vector<DMONTable*> open;  // the open tables, innermost last
+    std::vector<std::pair<std::string_view, DMONValue>> newVars;
     int anonymous = 0;  // numbers the tables named "?"
     int lineNumber = 0;
-    // One pass over the text: each line is scanned once for its end and its first two spaces (the
-    // lines are the same as ReadStringLines gives).
-    const char* at = parseMe.data();
-    const char* const textEnd = at + parseMe.size();
+    // One pass over the text: each line is scanned once, token by token, up to its end (the lines are
+    // the same as ReadStringLines gives).
+    const char* at = text.data();
+    const char* const textEnd = at + text.size();
     try {
         while (at < textEnd) {
             ++lineNumber;
             // White space before the first token (a line holds no line breaks).
-            const char* start = at;
-            while (start < textEnd && (*start == ' ' || *start == '\t' || *start == '\v' || *start == '\f'))
-                ++start;
-            // The line ends at the first "\n" or "\r"; its first two spaces split the tokens.
-            const char* end = Find(start, textEnd, '\n');
-            end = Find(start, end, '\r');
-            at = end;
-            if (at < textEnd) at += (*at == '\r' && at + 1 < textEnd && at[1] == '\n') ? 2 : 1;
-            const char* space1 = Find(start, end, ' ');
-            const char* space2 = space1 == end ? end : Find(space1 + 1, end, ' ');
-            if (space1 == end) space1 = nullptr;
-            if (space2 == end) space2 = nullptr;
-
-            if (!space1) continue;  // fewer than 2 tokens
+            const char* p = at;
+            while (p < textEnd && (*p == ' ' || *p == '\t' || *p == '\v' || *p == '\f')) ++p;
+            const char* const start = p;
+            while (p < textEnd && !EndsToken(*p)) ++p;
+            if (p == textEnd || *p != ' ') {  // fewer than 2 tokens
+                at = NextLine(p, textEnd);
+                continue;
+            }
+            const char* const space1 = p;
+            // Not empty: the white space before it was skipped.
             const std::string_view first(start, static_cast<size_t>(space1 - start));
-            if (first.empty() || first.starts_with("//")) continue;
-            const bool hasThird = space2 != nullptr;
-            const std::string_view second(space1 + 1,
-                                          static_cast<size_t>((hasThird ? space2 : end) - space1 - 1));
+            if (first.size() >= 2 && first[0] == '/' && first[1] == '/') {
+                ++p;
+                while (p < textEnd && !IsBreak(*p)) ++p;
+                at = NextLine(p, textEnd);
+                continue;
+            }
+            ++p;
+            while (p < textEnd && !EndsToken(*p)) ++p;
+            const std::string_view second(space1 + 1, static_cast<size_t>(p - space1 - 1));
             // Tokens from the third on, joined by the single spaces they were split at.
-            const std::string_view third =
-                hasThird ? std::string_view(space2 + 1, static_cast<size_t>(end - space2 - 1))
-                         : std::string_view();
+            const bool hasThird = p < textEnd && *p == ' ';
+            std::string_view third;
+            if (hasThird) {
+                const char* const thirdStart = ++p;
+                while (p < textEnd && !IsBreak(*p)) ++p;
+                third = std::string_view(thirdStart, static_cast<size_t>(p - thirdStart));
+            }
+            at = NextLine(p, textEnd);
 
-            if (first == "}") {
+            if (first.size() == 1 && first[0] == '}') {
                 if (open.empty())
                     throw DMONError("TableStackException : Missing table to encapsulate previous!");
-                DMONTable& parent = open.size() == 1 ? root : open[open.size() - 2];
-                DMONTable& closed = open.back();
-                parent.properties.Set(closed.name, std::move(closed));
+                DMONTable* parent = open.size() == 1 ? root : open[open.size() - 2];
+                DMONTable* closed = open.back();
+                parent->properties.Link(arena, closed->name, closed);
                 open.pop_back();
             }
 
-            if (second == "{") {
+            if (second.size() == 1 && second[0] == '{') {
                 if (open.size() >= kMaxOpenTables) {
                     throw DMONError("Cannot open table " + std::string(first) +
                                     ", tables nested too deeply.");
                 }
-                if (first == "?") {
-                    open.emplace_back("nullkey_" + std::to_string(anonymous));
+                if (first.size() == 1 && first[0] == '?') {
+                    open.push_back(
+                        DMONTable::Make(arena, arena.Copy("nullkey_" + std::to_string(anonymous))));
                     ++anonymous;
                 } else {
-                    open.emplace_back(std::string(first));
+                    open.push_back(DMONTable::Make(arena, first));
                 }
                 continue;
             }
-            if (second != "=") continue;
+            if (second.size() != 1 || second[0] != '=') continue;
             if (!hasThird) throw DMONError("Missing value after \"=\".");
 
-            DMONValue value = ParseValue(third, 0);
+            const DMONValue value = ParseValue(third, 0, arena);
             if (first[0] == '*') {
-                newVars.insert_or_assign(std::string(first.substr(1)), std::move(value));
+                newVars.emplace_back(first.substr(1), value);
             } else {
-                DMONTable& target = open.empty() ? root : open.back();
-                target.Set(first, std::move(value));
+                DMONTable* target = open.empty() ? root : open.back();
+                target->properties.Link(arena, first, Child(arena, value));
             }
         }
     } catch (DMONError& error) {
@@ -202,47 +239,39 @@ DMONTable DMON::Parse(std::string_view parseMe) {
         error.SetLine(lineNumber);
         throw;
     }
-    for (auto& [key, value] : newVars) vars.insert_or_assign(key, std::move(value));
+    if (!newVars.empty()) {
+        DMONArena& store = Store();
+        for (const auto& [key, value] : newVars) {
+            vars.insert_or_assign(std::string(key), dmon_detail::CopyValue(store, value));
+        }
+    }
     return root;
+}
+
+DMONTable* DMON::Child(DMONArena& arena, const DMONValue& value) {
+    // A table in a value was made by this parse, in this arena.
+    if (const DMONTable* table = value.Table()) return const_cast<DMONTable*>(table);
+    return DMONTable::MakeLeaf(arena, value);
 }
 
 // --- reading a value ----------------------------------------------------------------------------------
 
 DMONValue DMON::ParseDMONValue(std::string_view val) {
-    return ParseValue(val, 0);
+    DMONArena& store = Store();
+    return ParseValue(store.Copy(val), 0, store);
 }
 
-DMONValue DMON::ParseValue(std::string_view val, int depth) {
+DMONValue DMON::ParseValue(std::string_view val, int depth, DMONArena& arena) {
     if (depth > kMaxValueDepth) throw DMONError("Cannot parse value, lists or tables nested too deeply.");
     if (val.empty()) throw DMONError("Cannot parse an empty value.");
 
-    // Spaces after the file name (a line ending in spaces) are not part of it.
-    if (StartsWithIgnoreCase(val, "include ")) return ReadInclude(TrimRight(val.substr(val.find(' ') + 1)));
-
     const char c = val[0];
-    if (c == '(') {
-        DMONTable table;
-        const std::string_view inner = Inner(val);
-        if (val.size() >= 2 && val.back() == ')' && Trim(inner).empty()) {
-            return DMONValue(std::move(table));  // "()" is an empty table
-        }
-        ForEachCommaPart(inner, [&](std::string_view part) {
-            // The key ends at the first ":"; the value is all the rest, so it may hold ":" itself.
-            const size_t colon = part.find(':');
-            if (colon == std::string_view::npos) {
-                throw DMONError("Cannot parse inline table, missing \":\" in \"" + std::string(Trim(part)) +
-                                "\".");
-            }
-            DMONValue child = ParseValue(Trim(part.substr(colon + 1)), depth + 1);
-            table.Set(Trim(part.substr(0, colon)), std::move(child));
-        });
-        return DMONValue(std::move(table));
-    }
     if (c == '"') {
         const size_t last = val.rfind('"');
         if (last == 0) throw DMONError("Cannot parse string, missing end quote.");
-        return DMONValue(std::string(val.substr(1, last - 1)));
+        return DMONValue(val.substr(1, last - 1));
     }
+    if (IsDigit(c) || (c == '-' && val.size() > 1 && IsDigit(val[1]))) return ParseNumber(val);
     if (c == '\'') {
         const size_t last = val.rfind('\'');
         if (last == 0) throw DMONError("Cannot parse char, missing end quote.");
@@ -252,22 +281,46 @@ DMONValue DMON::ParseValue(std::string_view val, int depth) {
         }
         return DMONValue(val[1]);
     }
-    if (IsDigit(c) || (c == '-' && val.size() > 1 && IsDigit(val[1]))) return ParseNumber(val);
     if (c == '[') {
-        DMONArray array;
         const std::string_view inner = Inner(val);
         if (val.size() >= 2 && val.back() == ']' && Trim(inner).empty()) {
-            return DMONValue(std::move(array));  // "[]" is an empty array
+            return DMONValue(DMONArray());  // "[]" is an empty array
         }
-        array.reserve(static_cast<size_t>(std::count(inner.begin(), inner.end(), ',')) + 1);
+        const size_t count = static_cast<size_t>(std::count(inner.begin(), inner.end(), ',')) + 1;
+        DMONValue* items = arena.AllocateArray<DMONValue>(count);
+        size_t i = 0;
         ForEachCommaPart(inner, [&](std::string_view element) {
-            array.push_back(ParseValue(TrimLeft(element), depth + 1));
+            new (items + i) DMONValue(ParseValue(TrimLeft(element), depth + 1, arena));
+            ++i;
         });
-        return DMONValue(std::move(array));
+        return DMONValue(DMONArray(items, count));
+    }
+    if (c == '(') {
+        DMONTable* table = DMONTable::Make(arena);
+        const std::string_view inner = Inner(val);
+        if (val.size() >= 2 && val.back() == ')' && Trim(inner).empty()) {
+            return DMONValue(*table);  // "()" is an empty table
+        }
+        ForEachCommaPart(inner, [&](std::string_view part) {
+            // The key ends at the first ":"; the value is all the rest, so it may hold ":" itself.
+            const size_t colon = part.find(':');
+            if (colon == std::string_view::npos) {
+                throw DMONError("Cannot parse inline table, missing \":\" in \"" + std::string(Trim(part)) +
+                                "\".");
+            }
+            const DMONValue child = ParseValue(Trim(part.substr(colon + 1)), depth + 1, arena);
+            table->properties.Link(arena, Trim(part.substr(0, colon)), Child(arena, child));
+        });
+        return DMONValue(*table);
     }
     if (c == 'f' || c == 'F' || c == 't' || c == 'T') {
         if (EqualsIgnoreCase(val, "true")) return DMONValue(true);
         if (EqualsIgnoreCase(val, "false")) return DMONValue(false);
+        return DMONValue();
+    }
+    // Spaces after the file name (a line ending in spaces) are not part of it.
+    if ((c == 'i' || c == 'I') && StartsWithIgnoreCase(val, "include ")) {
+        return ReadInclude(TrimRight(val.substr(val.find(' ') + 1)), arena);
     }
     return DMONValue();
 }
@@ -277,6 +330,31 @@ DMONValue DMON::ParseNumber(std::string_view val) {
     const std::string_view number = TrimRight(val);
     const char* begin = number.data();
     const char* end = number.data() + number.size();
+
+    // Most numbers are short runs of digits: read those directly. Up to 19 digits fit 64 bits unsigned.
+    {
+        const bool negative = *begin == '-';
+        const char* digits = begin + (negative ? 1 : 0);
+        const char* p = digits;
+        uint64_t whole = 0;
+        while (p < end && p - digits < 19 && IsDigit(*p)) {
+            whole = whole * 10 + static_cast<uint64_t>(*p - '0');
+            ++p;
+        }
+        if (p == end && p != digits) {
+            if (!negative) {
+                if (whole <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+                    return DMONValue(static_cast<int32_t>(whole));
+                }
+                return DMONValue(whole);
+            }
+            if (whole <= uint64_t{1} << 31)
+                return DMONValue(static_cast<int32_t>(-static_cast<int64_t>(whole)));
+            if (whole <= uint64_t{1} << 63) return DMONValue(static_cast<int64_t>(0 - whole));
+            ThrowNumber(val, true);
+        }
+    }
+
     if (number.find('.') != std::string_view::npos) {
         float f = 0;
         const auto [ptr, ec] = std::from_chars(begin, end, f, std::chars_format::general);
@@ -304,7 +382,7 @@ DMONValue DMON::ParseNumber(std::string_view val) {
 
 // --- include files ------------------------------------------------------------------------------------
 
-DMONValue DMON::ReadInclude(std::string_view fileName) {
+DMONValue DMON::ReadInclude(std::string_view fileName, DMONArena& arena) {
     namespace fs = std::filesystem;
     const std::string name(fileName);
     const fs::path relative(name);
@@ -330,10 +408,11 @@ DMONValue DMON::ReadInclude(std::string_view fileName) {
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (in.bad()) throw DMONError("Could not read include file " + name + ".");
 
+        // The included text is kept by the same document as the text that includes it.
         DMON nested;
         nested.includeChain_ = includeChain_;
         nested.includeChain_.push_back(std::move(identity));
-        return DMONValue(nested.Parse(text));
+        return DMONValue(*nested.ParseInto(arena.Copy(text), arena));
     }
     throw DMONError("Could not find include file " + name + ". Are your include paths correct?");
 }

@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,26 +83,41 @@ class DMONLines {
 
 class DMON {
   public:
+    DMON();
+    DMON(DMON&&) noexcept;
+    DMON& operator=(DMON&&) noexcept;
+    ~DMON();
+
     // Variables defined by lines whose key starts with "*", under the key without the "*". A parse
-    // adds its variables only when it succeeds.
+    // adds its variables only when it succeeds. Their values are copies the reader holds, valid as long
+    // as the reader.
     std::map<std::string, DMONValue> vars;
 
     // Folders searched, in order, for files named by `include`. A file name is joined to a folder with
     // the platform's path rules; it must be relative.
     static std::vector<std::string> includePaths;
 
-    // Reads the whole text and returns the root table.
-    DMONTable Parse(std::string_view parseMe);
-    // Reads the value text of one line.
+    // Reads the whole text and returns the tree, which holds a copy of the text (its keys and strings
+    // are views into it) and the text of every included file.
+    DMONDocument Parse(std::string_view parseMe);
+    // Reads the value text of one line. The value is held by the reader (a copy of the text and what
+    // the value needs), valid as long as the reader.
     DMONValue ParseDMONValue(std::string_view val);
     // The lines of a text, one by one, without their line breaks.
     static DMONLines ReadStringLines(std::string_view lines) { return DMONLines(lines); }
 
   private:
-    DMONValue ParseValue(std::string_view val, int depth);
-    DMONValue ParseNumber(std::string_view val);
-    DMONValue ReadInclude(std::string_view fileName);
+    // Reads `text`, which `arena` already holds, into a new root table in `arena`.
+    DMONTable* ParseInto(std::string_view text, DMONArena& arena);
+    DMONValue ParseValue(std::string_view val, int depth, DMONArena& arena);
+    static DMONValue ParseNumber(std::string_view val);
+    DMONValue ReadInclude(std::string_view fileName, DMONArena& arena);
+    // The node a value read by this reader is stored as: its table, or a new leaf holding it.
+    static DMONTable* Child(DMONArena& arena, const DMONValue& value);
+    DMONArena& Store();
 
+    // Holds the values of vars and of ParseDMONValue; made at first use.
+    std::unique_ptr<DMONArena> store_;
     // The include files being read around this reader, outermost first, to catch include cycles.
     std::vector<std::filesystem::path> includeChain_;
 };

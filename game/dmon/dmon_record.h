@@ -15,23 +15,25 @@
 // ToClass reads a child's value; a child that is a table (not a leaf) is read as that table. The value
 // is converted to the member's type by these rules, and anything else throws DMONError naming the
 // member, leaving the whole record unchanged:
-//   - bool            from a boolean only;
-//   - char            from a character only;
-//   - other integers  from any whole number (32-bit, signed 64-bit or unsigned 64-bit) that fits the
-//                     member's range; a float is never truncated into an integer;
-//   - float, double   from a float or any whole number;
-//   - std::string     from a string only;
-//   - std::vector<T>  from an array, each element converted to T by these rules;
+//   - bool               from a boolean only;
+//   - char               from a character only;
+//   - other integers     from any whole number (32-bit, signed 64-bit or unsigned 64-bit) that fits
+//                        the member's range; a float is never truncated into an integer;
+//   - float, double      from a float or any whole number;
+//   - std::string        from a string only (a copy of it);
+//   - std::vector<T>     from an array, each element converted to T by these rules;
 //   - a described record from a table, by these rules recursively (keys it lacks keep their values);
-//   - DMONValue       any value, as it is;
-//   - DMONTable       a table, or a leaf as it is.
+//   - DMONValue          any value, as it is (a view: valid as long as the table's document);
+//   - const DMONTable*   the child itself, a table or a leaf (valid as long as the table's document);
+//                        an array element must be a table.
 // No value (an unquoted word in the text) converts only to a DMONValue member.
 //
 // FromClass stores, under each member's name, the value the reader would have produced for it: bool,
 // char and std::string as themselves; a whole number that fits 32 bits as int32_t, any other as int64_t
 // (signed types) or uint64_t (unsigned types); float and double as float (a double is rounded);
-// std::vector<T> as an array; a described record, a DMONValue or a DMONTable holding a table as that
-// table. So ToClass after FromClass gives the record back (doubles to float precision).
+// std::vector<T> as an array; a described record as a table; a DMONValue, or the value or table a
+// DMONTable pointer points at, as a copy (a null pointer as no value). Everything stored is held by the
+// table's document. So ToClass after FromClass gives the record back (doubles to float precision).
 
 #include <cstdint>
 #include <limits>
@@ -74,6 +76,20 @@ inline constexpr bool kAlwaysFalse = false;
 [[noreturn]] void ThrowConversion(std::string_view member, const DMONValue& value, std::string_view wanted);
 [[noreturn]] void ThrowRange(std::string_view member, const DMONValue& value);
 
+// What FromClass needs of a table besides its public face.
+struct Builder {
+    static DMONArena& ArenaOf(DMONTable& table) { return *table.arena_; }
+    // Stores `value` (already held by the table's arena) under `key`, a name that lives for the whole
+    // program, without copying either again.
+    static void Store(DMONTable& table, std::string_view key, DMONValue value);
+    static DMONTable* MakeTable(DMONArena& arena, std::string_view name = {}) {
+        return DMONTable::Make(arena, name);
+    }
+    static void Link(DMONArena& arena, DMONTable& table, std::string_view key, DMONTable* child) {
+        table.properties.Link(arena, key, child);
+    }
+};
+
 template <class T>
 constexpr std::string_view WantedKind() {
     if constexpr (std::is_same_v<T, bool>) {
@@ -101,13 +117,13 @@ void ReadValue(const DMONValue& value, T& out, const std::string& member) {
     if constexpr (std::is_same_v<T, DMONValue>) {
         out = value;
     } else if (const DMONTable* table = value.Table()) {
-        if constexpr (DMONDescribed<T> || std::is_same_v<T, DMONTable>) {
+        if constexpr (DMONDescribed<T> || std::is_same_v<T, const DMONTable*>) {
             ReadTable(*table, out, member);
         } else {
             ThrowConversion(member, value, WantedKind<T>());
         }
-    } else if constexpr (std::is_same_v<T, DMONTable>) {
-        out = DMONTable::FromValue(value);
+    } else if constexpr (std::is_same_v<T, const DMONTable*>) {
+        ThrowConversion(member, value, WantedKind<T>());
     } else if constexpr (std::is_same_v<T, bool>) {
         if (const bool* b = std::get_if<bool>(&value)) {
             out = *b;
@@ -147,8 +163,8 @@ void ReadValue(const DMONValue& value, T& out, const std::string& member) {
             ThrowConversion(member, value, WantedKind<T>());
         }
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (const std::string* s = std::get_if<std::string>(&value)) {
-            out = *s;
+        if (const std::string_view* s = value.String()) {
+            out.assign(s->data(), s->size());
         } else {
             ThrowConversion(member, value, WantedKind<T>());
         }
@@ -187,10 +203,10 @@ void ReadRecord(const DMONTable& source, C& target, const std::string& prefix) {
 
 template <class T>
 void ReadTable(const DMONTable& source, T& out, const std::string& member) {
-    if (source.isValue) {
+    if constexpr (std::is_same_v<T, const DMONTable*>) {
+        out = &source;
+    } else if (source.isValue) {
         ReadValue(source.value, out, member);
-    } else if constexpr (std::is_same_v<T, DMONTable>) {
-        out = source;
     } else if constexpr (std::is_same_v<T, DMONValue>) {
         out = source.ToValue();
     } else if constexpr (DMONDescribed<T>) {
@@ -201,28 +217,29 @@ void ReadTable(const DMONTable& source, T& out, const std::string& member) {
 }
 
 template <class T>
-DMONValue WriteValue(const T& in);
+DMONValue WriteValue(DMONArena& arena, const T& in);
 
 template <class C>
-DMONTable WriteRecord(const C& source) {
-    DMONTable table;
+void WriteMembers(DMONTable& table, const C& source) {
+    DMONArena& arena = Builder::ArenaOf(table);
     std::apply(
         [&](const auto&... members) {
-            (table.Set(members.name, WriteValue(source.*(members.pointer))), ...);
+            (Builder::Store(table, members.name, WriteValue(arena, source.*(members.pointer))), ...);
         },
         DMONDescribe(DMONTag<C>{}));
-    return table;
 }
 
 template <class T>
-DMONValue WriteValue(const T& in) {
+DMONValue WriteValue(DMONArena& arena, const T& in) {
     if constexpr (std::is_same_v<T, DMONValue>) {
-        return in;
-    } else if constexpr (std::is_same_v<T, DMONTable>) {
-        return in.ToValue();
-    } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, char> ||
-                         std::is_same_v<T, std::string>) {
+        return CopyValue(arena, in);
+    } else if constexpr (std::is_same_v<T, const DMONTable*>) {
+        if (in == nullptr) return DMONValue();
+        return CopyValue(arena, in->ToValue());
+    } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, char>) {
         return DMONValue(in);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return DMONValue(arena.Copy(in));
     } else if constexpr (std::is_integral_v<T>) {
         if (std::in_range<int32_t>(in)) return DMONValue(static_cast<int32_t>(in));
         if constexpr (std::is_signed_v<T>) {
@@ -233,12 +250,17 @@ DMONValue WriteValue(const T& in) {
     } else if constexpr (std::is_floating_point_v<T>) {
         return DMONValue(static_cast<float>(in));
     } else if constexpr (IsVector<T>::value) {
-        DMONArray array;
-        array.reserve(in.size());
-        for (const auto& element : in) array.push_back(WriteValue<typename T::value_type>(element));
-        return DMONValue(std::move(array));
+        DMONValue* items = arena.AllocateArray<DMONValue>(in.size());
+        size_t i = 0;
+        for (const auto& element : in) {
+            new (items + i) DMONValue(WriteValue<typename T::value_type>(arena, element));
+            ++i;
+        }
+        return DMONValue(DMONArray(items, in.size()));
     } else if constexpr (DMONDescribed<T>) {
-        return DMONValue(WriteRecord(in));
+        DMONTable* table = Builder::MakeTable(arena);
+        WriteMembers(*table, in);
+        return DMONValue(*table);
     } else {
         static_assert(kAlwaysFalse<T>, "this member type has no DMON conversion (see dmon_record.h)");
     }
@@ -257,11 +279,7 @@ void DMONTable::ToClass(C& target) const {
 template <class C>
 void DMONTable::FromClass(const C& source) {
     static_assert(DMONDescribed<C>, "list the record's members with FORECOURT_DMON_DESCRIBE");
-    std::apply(
-        [&](const auto&... members) {
-            (Set(members.name, dmon_detail::WriteValue(source.*(members.pointer))), ...);
-        },
-        DMONDescribe(DMONTag<C>{}));
+    dmon_detail::WriteMembers(*this, source);
 }
 
 }  // namespace game

@@ -48,24 +48,28 @@ class DMONInclude : public ::testing::Test {
 TEST_F(DMONInclude, ReadsTheFileFromTheFirstFolderThatHasIt) {
     Write(second_ / "car.dmon", "seats = 4\nkind = \"second\"\n");
     DMON reader;
-    DMONTable root = reader.Parse("car = include car.dmon\n");
+    DMONDocument document = reader.Parse("car = include car.dmon\n");
+    DMONTable& root = document.Root();
     DMONTable& car = *root["car"];
     EXPECT_FALSE(car.isValue);
     EXPECT_EQ(car["seats"]->ExtractValue(), DMONValue(int32_t{4}));
     EXPECT_EQ(car["kind"]->ExtractValue(), DMONValue("second"));
 
     // Spaces at the end of the line are not part of the file name.
-    EXPECT_EQ((*reader.Parse("car = include car.dmon  \n")["car"])["seats"]->ExtractValue(),
+    EXPECT_EQ((*reader.Parse("car = include car.dmon  \n").Root()["car"])["seats"]->ExtractValue(),
               DMONValue(int32_t{4}));
 
     Write(first_ / "car.dmon", "kind = \"first\"\n");
-    EXPECT_EQ((*reader.Parse("car = include car.dmon\n")["car"])["kind"]->ExtractValue(), DMONValue("first"));
+    EXPECT_EQ((*reader.Parse("car = include car.dmon\n").Root()["car"])["kind"]->ExtractValue(),
+              DMONValue("first"));
 }
 
 TEST_F(DMONInclude, KeywordIsCaseBlindAndNamesMayHoldFolders) {
     Write(second_ / "parts" / "engine.dmon", "power = 90\n");
     DMON reader;
-    DMONTable root = reader.Parse("e = INCLUDE parts/engine.dmon\nlist = [Include parts/engine.dmon]\n");
+    DMONDocument document =
+        reader.Parse("e = INCLUDE parts/engine.dmon\nlist = [Include parts/engine.dmon]\n");
+    DMONTable& root = document.Root();
     EXPECT_EQ((*root["e"])["power"]->ExtractValue(), DMONValue(int32_t{90}));
     const DMONValue listValue = root["list"]->ExtractValue();
     const DMONArray& list = std::get<DMONArray>(listValue);
@@ -78,7 +82,8 @@ TEST_F(DMONInclude, TheSameFileTwiceIsNoCycle) {
     Write(first_ / "tyre.dmon", "size = 17\n");
     Write(first_ / "car.dmon", "front = include tyre.dmon\nrear = include tyre.dmon\n");
     DMON reader;
-    DMONTable root = reader.Parse("car = include car.dmon\n");
+    DMONDocument document = reader.Parse("car = include car.dmon\n");
+    DMONTable& root = document.Root();
     EXPECT_EQ((*(*root["car"])["rear"])["size"]->ExtractValue(), DMONValue(int32_t{17}));
 }
 
@@ -95,7 +100,8 @@ TEST_F(DMONInclude, AFolderIsNotAFile) {
     fs::create_directories(first_ / "car.dmon");
     Write(second_ / "car.dmon", "a = 1\n");
     DMON reader;
-    EXPECT_EQ((*reader.Parse("x = include car.dmon\n")["x"])["a"]->ExtractValue(), DMONValue(int32_t{1}));
+    EXPECT_EQ((*reader.Parse("x = include car.dmon\n").Root()["x"])["a"]->ExtractValue(),
+              DMONValue(int32_t{1}));
 }
 
 TEST_F(DMONInclude, AbsoluteNamesAreRefused) {
@@ -138,7 +144,8 @@ TEST_F(DMONInclude, ErrorsInsideTheFileStopTheParseAtTheIncludingLine) {
 TEST_F(DMONInclude, TheIncludedFileKeepsItsVariablesToItself) {
     Write(first_ / "vars.dmon", "*inner = 1\nvisible = 2\n");
     DMON reader;
-    DMONTable root = reader.Parse("*outer = 3\nx = include vars.dmon\n");
+    DMONDocument document = reader.Parse("*outer = 3\nx = include vars.dmon\n");
+    DMONTable& root = document.Root();
     EXPECT_EQ(reader.vars.count("inner"), 0u);
     EXPECT_EQ(reader.vars.at("outer"), DMONValue(int32_t{3}));
     EXPECT_EQ((*root["x"])["visible"]->ExtractValue(), DMONValue(int32_t{2}));

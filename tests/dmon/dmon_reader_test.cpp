@@ -8,14 +8,20 @@
 namespace game {
 namespace {
 
-DMONValue Table(std::vector<std::pair<std::string, DMONValue>> leaves) {
-    DMONTable table;
-    for (auto& [key, value] : leaves) table.Set(key, std::move(value));
-    return DMONValue(std::move(table));
+// Expected values of the cases below live in one document for the whole test program.
+DMONDocument& Expected() {
+    static DMONDocument document;
+    return document;
 }
 
-DMONValue Array(std::vector<DMONValue> elements) {
-    return DMONValue(DMONArray(std::move(elements)));
+DMONValue Table(std::vector<std::pair<std::string, DMONValue>> leaves) {
+    DMONTable& table = Expected().NewTable();
+    for (auto& [key, value] : leaves) table.Set(key, value);
+    return DMONValue(table);
+}
+
+DMONValue Array(std::initializer_list<DMONValue> elements) {
+    return Expected().Array(elements);
 }
 
 // --- the sample every newcomer sees ---------------------------------------------------------------------
@@ -29,7 +35,8 @@ TEST(DMONReader, ReadsTheCarSample) {
         "  ratio = 0.5\n"
         "} // end of car\n";
     DMON reader;
-    DMONTable root = reader.Parse(text);
+    DMONDocument document = reader.Parse(text);
+    DMONTable& root = document.Root();
 
     ASSERT_EQ(root.Count(), 2);
     EXPECT_EQ(root.properties.At(0).key, "speed");
@@ -70,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"-2147483648", int32_t{-2147483647 - 1}}, ValueCase{"-2147483649", int64_t{-2147483649}},
         ValueCase{"18446744073709551615", uint64_t{18446744073709551615u}},
         ValueCase{"-9223372036854775808", int64_t{-9223372036854775807 - 1}}, ValueCase{"7 ", int32_t{7}},
+        ValueCase{"9999999999999999999", uint64_t{9999999999999999999u}}, ValueCase{"-0", int32_t{0}},
         // floats
         ValueCase{"-1.5", -1.5f}, ValueCase{"0.5", 0.5f}, ValueCase{"3.", 3.0f}, ValueCase{"1.5e3", 1500.0f},
         // strings and characters
@@ -186,19 +194,20 @@ INSTANTIATE_TEST_SUITE_P(Lines, DMONLineSplit,
 
 TEST(DMONParse, LineWithTwoSpacesBeforeEqualsStoresNothing) {
     DMON reader;
-    EXPECT_EQ(reader.Parse("a  = 5\n").Count(), 0);
+    EXPECT_EQ(reader.Parse("a  = 5\n").Root().Count(), 0);
 }
 
 TEST(DMONParse, LoneBraceDoesNotCloseTheTable) {
     DMON reader;
     // The table stays open, takes the later line too, and is dropped at the end of the text.
-    EXPECT_EQ(reader.Parse("t {\nx = 1\n}\ny = 2\n").Count(), 0);
+    EXPECT_EQ(reader.Parse("t {\nx = 1\n}\ny = 2\n").Root().Count(), 0);
 }
 
 TEST(DMONParse, BraceFollowedByASpaceOrCommentClosesTheTable) {
     for (const char* closing : {"} ", "} // end of t", "  } "}) {
         DMON reader;
-        DMONTable root = reader.Parse(std::string("t {\nx = 1\n") + closing + "\ny = 2\n");
+        DMONDocument document = reader.Parse(std::string("t {\nx = 1\n") + closing + "\ny = 2\n");
+        DMONTable& root = document.Root();
         ASSERT_EQ(root.Count(), 2) << closing;
         EXPECT_EQ((*root["t"])["x"]->ExtractValue(), DMONValue(int32_t{1}));
         EXPECT_EQ(root["y"]->ExtractValue(), DMONValue(int32_t{2}));
@@ -207,13 +216,14 @@ TEST(DMONParse, BraceFollowedByASpaceOrCommentClosesTheTable) {
 
 TEST(DMONParse, NestedTablesAreStoredInTheirParents) {
     DMON reader;
-    DMONTable root = reader.Parse(
+    DMONDocument document = reader.Parse(
         "lot {\n"
         "  row {\n"
         "    spaces = 8\n"
         "  } \n"
         "  open = true\n"
         "} \n");
+    DMONTable& root = document.Root();
     ASSERT_EQ(root.Count(), 1);
     DMONTable& lot = *root["lot"];
     ASSERT_EQ(lot.Count(), 2);
@@ -229,7 +239,8 @@ TEST(DMONParse, RefusesTablesOpenedTooDeeply) {
     for (int i = 0; i < 200; ++i) nested += "} \n";
     DMON reader;
     const DMONTable* node = nullptr;
-    DMONTable root = reader.Parse(nested);
+    DMONDocument document = reader.Parse(nested);
+    DMONTable& root = document.Root();
     node = &root;
     for (int i = 0; i < 200; ++i) {
         node = node->Find("t");
@@ -252,14 +263,15 @@ TEST(DMONParse, RefusesTablesOpenedTooDeeply) {
 
 TEST(DMONParse, AnonymousTablesAreNumbered) {
     DMON reader;
-    DMONTable root = reader.Parse("? {\na = 1\n} \n? {\nb = 2\n} \n");
+    DMONDocument document = reader.Parse("? {\na = 1\n} \n? {\nb = 2\n} \n");
+    DMONTable& root = document.Root();
     ASSERT_EQ(root.Count(), 2);
     EXPECT_EQ(root.properties.At(0).key, "nullkey_0");
     EXPECT_EQ(root.properties.At(1).key, "nullkey_1");
-    EXPECT_EQ(root.properties.At(1).table.name, "nullkey_1");
+    EXPECT_EQ(root.properties.At(1).table->name, "nullkey_1");
     EXPECT_NE(root.Find("nullkey_1")->Find("b"), nullptr);
     // Each text counts from 0 again.
-    EXPECT_NE(reader.Parse("? {\n} \n").Find("nullkey_0"), nullptr);
+    EXPECT_NE(reader.Parse("? {\n} \n").Root().Find("nullkey_0"), nullptr);
 }
 
 TEST(DMONParse, ClosingWithNoOpenTableFails) {
@@ -275,7 +287,8 @@ TEST(DMONParse, ClosingWithNoOpenTableFails) {
 
 TEST(DMONParse, StoresValuesAsLeavesAndTablesAsTables) {
     DMON reader;
-    DMONTable root = reader.Parse("x = (a: 1, b: 'z')\nname = \"Big Red Car\"\nodd = red\n");
+    DMONDocument document = reader.Parse("x = (a: 1, b: 'z')\nname = \"Big Red Car\"\nodd = red\n");
+    DMONTable& root = document.Root();
     DMONTable& x = *root["x"];
     EXPECT_FALSE(x.isValue);
     EXPECT_EQ(x["a"]->ExtractValue(), DMONValue(int32_t{1}));
@@ -287,7 +300,8 @@ TEST(DMONParse, StoresValuesAsLeavesAndTablesAsTables) {
 
 TEST(DMONParse, ALaterKeyReplacesTheEarlierInPlace) {
     DMON reader;
-    DMONTable root = reader.Parse("a = 1\nb = 2\na = 3\nb {\nc = 4\n} \n");
+    DMONDocument document = reader.Parse("a = 1\nb = 2\na = 3\nb {\nc = 4\n} \n");
+    DMONTable& root = document.Root();
     ASSERT_EQ(root.Count(), 2);
     EXPECT_EQ(root.properties.At(0).key, "a");
     EXPECT_EQ(root["a"]->ExtractValue(), DMONValue(int32_t{3}));
@@ -297,12 +311,13 @@ TEST(DMONParse, ALaterKeyReplacesTheEarlierInPlace) {
 
 TEST(DMONParse, SkipsCommentsAndShortLinesAndReadsIndentedOnes) {
     DMON reader;
-    DMONTable root = reader.Parse(
+    DMONDocument document = reader.Parse(
         "// a = 1\n"
         "//b = 2\n"
         "c\n"
         "\n"
         "\t  d = 4\n");
+    DMONTable& root = document.Root();
     ASSERT_EQ(root.Count(), 1);
     EXPECT_EQ(root["d"]->ExtractValue(), DMONValue(int32_t{4}));
 }
@@ -314,14 +329,16 @@ TEST(DMONParse, TrailingCommentOnAValueLineFails) {
 
 TEST(DMONParse, ReadsEveryKindOfLineBreak) {
     DMON reader;
-    DMONTable root = reader.Parse("a = 1\r\nb = 2\rc = 3\nd = 4");
+    DMONDocument document = reader.Parse("a = 1\r\nb = 2\rc = 3\nd = 4");
+    DMONTable& root = document.Root();
     EXPECT_EQ(root.Count(), 4);
     EXPECT_EQ(root["d"]->ExtractValue(), DMONValue(int32_t{4}));
 }
 
 TEST(DMONParse, CollectsVariablesApart) {
     DMON reader;
-    DMONTable root = reader.Parse("*speed = 5\nt {\n*inner = \"x\"\n} \n");
+    DMONDocument document = reader.Parse("*speed = 5\nt {\n*inner = \"x\"\n} \n");
+    DMONTable& root = document.Root();
     EXPECT_EQ(root.Count(), 1);  // only t, and t holds nothing
     EXPECT_EQ(root["t"]->Count(), 0);
     ASSERT_EQ(reader.vars.size(), 2u);
@@ -372,10 +389,38 @@ TEST(DMONParse, AFailedParseKeepsNoVariables) {
     EXPECT_EQ(reader.vars.at("kept"), DMONValue(int32_t{1}));
 }
 
+TEST(DMONParse, VariablesAndLoneValuesOutliveTheirText) {
+    DMON reader;
+    {
+        std::string text = "*name = \"Calder\"\n*list = [\"a\", (k: \"v\")]\n";
+        DMONDocument document = reader.Parse(text);
+        text.assign(text.size(), '#');
+    }
+    EXPECT_EQ(reader.vars.at("name"), DMONValue("Calder"));
+    EXPECT_EQ(reader.vars.at("list"), Array({"a", Table({{"k", "v"}})}));
+
+    std::string valueText = "[\"kept\"]";
+    const DMONValue value = reader.ParseDMONValue(valueText);
+    valueText.assign(valueText.size(), '#');
+    EXPECT_EQ(value, Array({"kept"}));
+}
+
+TEST(DMONParse, TheTreeKeepsItsOwnCopyOfTheText) {
+    DMON reader;
+    std::string text = "model = \"Brisk\"\nt {\n  seats = 4\n} \n";
+    DMONDocument document = reader.Parse(text);
+    text.assign(text.size(), '#');
+    EXPECT_EQ(document.Root().Find("model")->ExtractValue(), DMONValue("Brisk"));
+    EXPECT_EQ(document.Root().Find("t")->name, "t");
+    EXPECT_EQ(document.Root().properties.At(1).key, "t");
+    EXPECT_EQ(document.Text().substr(0, 5), "model");
+}
+
 TEST(DMONParse, BraceAfterCloseOpensANewTable) {
     // "} {" closes the open table and then opens one named "}": the braces act token by token.
     DMON reader;
-    DMONTable root = reader.Parse("a {\n} {\nx = 1\n} \n");
+    DMONDocument document = reader.Parse("a {\n} {\nx = 1\n} \n");
+    DMONTable& root = document.Root();
     ASSERT_EQ(root.Count(), 2);
     EXPECT_EQ(root.properties.At(1).key, "}");
     EXPECT_EQ((*root["}"])["x"]->ExtractValue(), DMONValue(int32_t{1}));

@@ -37,7 +37,7 @@ FORECOURT_DMON_DESCRIBE(Garage, engines, lifts)
 
 struct Anything {
     game::DMONValue any;
-    game::DMONTable node;
+    const game::DMONTable* node = nullptr;
     std::vector<int32_t> numbers;
 };
 FORECOURT_DMON_DESCRIBE(Anything, any, node, numbers)
@@ -60,7 +60,7 @@ using records::Car;
 
 TEST(DMONRecord, ToClassFillsTheNamedMembersFromAText) {
     DMON reader;
-    DMONTable root = reader.Parse(
+    DMONDocument document = reader.Parse(
         "seats = 4\n"
         "model = \"Roadster\"\n"
         "ratio = 0.5\n"
@@ -74,6 +74,7 @@ TEST(DMONRecord, ToClassFillsTheNamedMembersFromAText) {
         "} \n"
         "notListed = 1\n"
         "unknown = 5\n");
+    DMONTable& root = document.Root();
     Car car;
     car.engine.fuel = "diesel";
     root.ToClass(car);
@@ -94,7 +95,7 @@ TEST(DMONRecord, ToClassFillsTheNamedMembersFromAText) {
 TEST(DMONRecord, InlineTableFillsANestedRecord) {
     DMON reader;
     Car car;
-    reader.Parse("engine = (power: 90, fuel: \"petrol\")\n").ToClass(car);
+    reader.Parse("engine = (power: 90, fuel: \"petrol\")\n").Root().ToClass(car);
     EXPECT_EQ(car.engine.power, 90);
     EXPECT_EQ(car.engine.fuel, "petrol");
 }
@@ -112,7 +113,8 @@ TEST(DMONRecord, FromClassThenToClassGivesTheRecordBack) {
     original.gear = -1;
     original.engine = {150, "electric"};
 
-    DMONTable table;
+    DMONDocument written;
+    DMONTable& table = written.Root();
     table.FromClass(original);
     EXPECT_EQ(table.Count(), 10);
     EXPECT_EQ(table.properties.At(0).key, "seats");
@@ -139,7 +141,8 @@ TEST(DMONRecord, FromClassThenToClassGivesTheRecordBack) {
 
 TEST(DMONRecord, FromClassPicksTheReaderNumberKinds) {
     records::Numbers numbers;
-    DMONTable table;
+    DMONDocument written;
+    DMONTable& table = written.Root();
     table.FromClass(numbers);
     EXPECT_EQ(table["smallSigned"]->ExtractValue(), DMONValue(int32_t{-7}));
     EXPECT_EQ(table["bigSigned"]->ExtractValue(), DMONValue(int64_t{-3000000000}));
@@ -159,7 +162,8 @@ class DMONRecordError : public ::testing::TestWithParam<ConversionCase> {};
 TEST_P(DMONRecordError, FailsAndLeavesTheRecordUnchanged) {
     DMON reader;
     // seats comes first, so it would have been written before the failing member.
-    DMONTable root = reader.Parse(std::string("seats = 9\n") + GetParam().text + "\n");
+    DMONDocument document = reader.Parse(std::string("seats = 9\n") + GetParam().text + "\n");
+    DMONTable& root = document.Root();
     Car car;
     car.seats = 1;
     car.model = "before";
@@ -193,15 +197,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DMONRecord, GenericMembersTakeAnyValue) {
     DMON reader;
-    DMONTable root = reader.Parse("any = red\nnode {\nx = 1\n} \nnumbers = [1, 2]\n");
+    DMONDocument document = reader.Parse("any = red\nnode {\nx = 1\n} \nnumbers = [1, 2]\n");
+    DMONTable& root = document.Root();
     records::Anything a;
     a.any = int32_t{5};
     root.ToClass(a);
     EXPECT_TRUE(a.any.IsNothing());
-    EXPECT_EQ(a.node.Count(), 1);
+    ASSERT_NE(a.node, nullptr);
+    EXPECT_EQ(a.node->Count(), 1);
     EXPECT_EQ(a.numbers, (std::vector<int32_t>{1, 2}));
 
-    DMONTable back;
+    DMONDocument written;
+    DMONTable& back = written.Root();
     back.FromClass(a);
     EXPECT_FALSE(back["node"]->isValue);
     EXPECT_EQ((*back["node"])["x"]->ExtractValue(), DMONValue(int32_t{1}));
@@ -210,12 +217,13 @@ TEST(DMONRecord, GenericMembersTakeAnyValue) {
 TEST(DMONRecord, ArraysOfRecordsAndBooleansConvertBothWays) {
     DMON reader;
     records::Garage garage;
-    reader.Parse("engines = [(power: 90), (power: 120)]\nlifts = [true, false]\n").ToClass(garage);
+    reader.Parse("engines = [(power: 90), (power: 120)]\nlifts = [true, false]\n").Root().ToClass(garage);
     ASSERT_EQ(garage.engines.size(), 2u);
     EXPECT_EQ(garage.engines[1].power, 120);
     EXPECT_EQ(garage.lifts, (std::vector<bool>{true, false}));
 
-    DMONTable table;
+    DMONDocument written;
+    DMONTable& table = written.Root();
     table.FromClass(garage);
     records::Garage copy;
     table.ToClass(copy);
@@ -223,7 +231,7 @@ TEST(DMONRecord, ArraysOfRecordsAndBooleansConvertBothWays) {
     EXPECT_EQ(copy.engines[0].power, 90);
     EXPECT_EQ(copy.lifts, garage.lifts);
 
-    EXPECT_THROW(reader.Parse("engines = [(power: 90), 5]\n").ToClass(copy), DMONError);
+    EXPECT_THROW(reader.Parse("engines = [(power: 90), 5]\n").Root().ToClass(copy), DMONError);
     EXPECT_EQ(copy.engines.size(), 2u);
 }
 

@@ -7,8 +7,9 @@
 namespace game {
 namespace {
 
-DMONTable Leaf(DMONValue v) {
-    return DMONTable::FromValue(std::move(v));
+// A leaf stored under "x" of a document's root.
+DMONTable& Leaf(DMONDocument& document, DMONValue v) {
+    return document.Root().Set("x", v);
 }
 
 class DMONTableTwoChildren : public ::testing::Test {
@@ -17,7 +18,8 @@ class DMONTableTwoChildren : public ::testing::Test {
         table.Set("first", DMONValue(int32_t{1}));
         table.Set("second", DMONValue("two"));
     }
-    DMONTable table;
+    DMONDocument document;
+    DMONTable& table = document.Root();
 };
 
 TEST_F(DMONTableTwoChildren, ReadsByKeyAndByPosition) {
@@ -60,14 +62,16 @@ TEST_F(DMONTableTwoChildren, WritingReplacesInPlaceOrAppends) {
 }
 
 TEST(DMONTableLeaf, IndexersGiveNothing) {
-    DMONTable leaf = Leaf(int32_t{5});
+    DMONDocument document;
+    DMONTable& leaf = Leaf(document, int32_t{5});
     EXPECT_EQ(leaf["x"], nullptr);
     EXPECT_EQ(leaf[0], nullptr);
     EXPECT_EQ(leaf.Count(), 0);
 }
 
 TEST(DMONTableLeaf, WritingAChildMakesItATable) {
-    DMONTable node = Leaf(int32_t{5});
+    DMONDocument document;
+    DMONTable& node = Leaf(document, int32_t{5});
     node.Set("x", DMONValue(int32_t{1}));
     EXPECT_FALSE(node.isValue);
     EXPECT_TRUE(node.value.IsNothing());
@@ -75,34 +79,66 @@ TEST(DMONTableLeaf, WritingAChildMakesItATable) {
 }
 
 TEST(DMONTableConversion, ValuesAndTablesConvertBothWays) {
-    DMONTable leaf = DMONTable::FromValue(DMONValue("text"));
+    DMONDocument document;
+    const DMONTable& leaf = document.FromValue(DMONValue("text"));
     EXPECT_TRUE(leaf.isValue);
     EXPECT_EQ(leaf.ToValue(), DMONValue("text"));
     EXPECT_EQ(leaf.ExtractValue(), DMONValue("text"));
 
-    DMONTable inner;
+    DMONTable& inner = document.NewTable();
     inner.Set("k", DMONValue('c'));
     const DMONValue wrapped(inner);
-    DMONTable back = DMONTable::FromValue(wrapped);
+    const DMONTable& back = document.FromValue(wrapped);
+    EXPECT_EQ(&back, &inner);
     EXPECT_FALSE(back.isValue);
-    EXPECT_EQ(back, inner);
     EXPECT_EQ(inner.ToValue(), wrapped);
     EXPECT_TRUE(inner.ExtractValue().IsNothing());
 }
 
-TEST(DMONTableConversion, CopiesOfATableValueAreIndependent) {
-    DMONTable inner;
-    inner.Set("k", DMONValue(int32_t{1}));
-    DMONValue original(inner);
-    DMONValue copy = original;
-    copy.Table()->Set("k", DMONValue(int32_t{2}));
-    EXPECT_EQ(original.Table()->Find("k")->ExtractValue(), DMONValue(int32_t{1}));
-    EXPECT_NE(original, copy);
+TEST(DMONTableConversion, StoredChildrenAreCopiesThatOutliveTheirSource) {
+    DMONDocument document;
+    {
+        // The key, the string and the table stored are gone after this block: the document holds copies.
+        std::string key = "model";
+        std::string text = "Roadster";
+        DMONDocument other;
+        DMONTable& engine = other.Root().Set("engine", other.NewTable());
+        engine.Set("power", DMONValue(int32_t{90}));
+        document.Root().Set(key, DMONValue(std::string_view(text)));
+        document.Root().Set("engine", engine);
+        engine.Set("power", DMONValue(int32_t{120}));
+        key.assign(key.size(), '?');
+        text.assign(text.size(), '?');
+    }
+    EXPECT_EQ(document.Root().Find("model")->ExtractValue(), DMONValue("Roadster"));
+    EXPECT_EQ(document.Root().Find("engine")->Find("power")->ExtractValue(), DMONValue(int32_t{90}));
+
+    // A table stored into itself is a copy of it as it was.
+    DMONTable& root = document.Root();
+    root.Set("self", root);
+    EXPECT_EQ(root.Count(), 3);
+    EXPECT_EQ(root.Find("self")->Count(), 2);
+}
+
+TEST(DMONTableConversion, ACopiedDocumentIsIndependent) {
+    DMONDocument document;
+    document.Root().Set("k", DMONValue(int32_t{1}));
+    DMONDocument copy = DMONDocument::CopyOf(document.Root());
+    EXPECT_EQ(copy.Root(), document.Root());
+    copy.Root().Set("k", DMONValue(int32_t{2}));
+    EXPECT_EQ(document.Root().Find("k")->ExtractValue(), DMONValue(int32_t{1}));
+    EXPECT_NE(copy.Root(), document.Root());
+
+    // Moving a document moves no node: pointers into it stay valid.
+    const DMONTable* k = copy.Root().Find("k");
+    DMONDocument moved = std::move(copy);
+    EXPECT_EQ(moved.Root().Find("k"), k);
 }
 
 TEST(DMONTableLarge, ManyKeysKeepOrderAndLookups) {
     // Past a handful of keys the table switches to a hash index; order and replacement must not change.
-    DMONTable table;
+    DMONDocument document;
+    DMONTable& table = document.Root();
     constexpr int kCount = 5000;
     for (int i = 0; i < kCount; ++i) table.Set("key" + std::to_string(i), DMONValue(int32_t{i}));
     ASSERT_EQ(table.Count(), kCount);
@@ -123,7 +159,8 @@ TEST(DMONTableLarge, ManyKeysKeepOrderAndLookups) {
     EXPECT_EQ(table.Find("key5000"), nullptr);
 
     // A copy carries a working index too.
-    DMONTable copy = table;
+    DMONDocument copied = DMONDocument::CopyOf(table);
+    DMONTable& copy = copied.Root();
     EXPECT_EQ(copy.Find("key4999")->ExtractValue(), DMONValue(int32_t{4999}));
     copy.Set("extra", DMONValue(true));
     EXPECT_EQ(copy.Count(), kCount + 1);
@@ -131,8 +168,9 @@ TEST(DMONTableLarge, ManyKeysKeepOrderAndLookups) {
 }
 
 TEST(DMONDebugString, ShowsNestedValues) {
-    DMONTable table;
-    table.Set("a", DMONValue(DMONArray{int32_t{1}, 'x', "s", true}));
+    DMONDocument document;
+    DMONTable& table = document.Root();
+    table.Set("a", document.Array({int32_t{1}, 'x', "s", true}));
     EXPECT_EQ(DMONDebugString(DMONValue(table)), "(a: [1, 'x', \"s\", true])");
 }
 

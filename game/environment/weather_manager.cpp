@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -57,6 +58,7 @@ void WeatherManager::ChangeWeather() {
 }
 
 void WeatherManager::SetWeather(bool rain) {
+    if (rain != isRaining) engine::Log::Print("Weather: {}", rain ? "rain" : "clear");
     isRain = rain;
     t = 0.0f;
     if (rain) {

@@ -4,8 +4,11 @@
 #include "tests/sales/sales_fixture.h"
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/wav.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <vector>
 
 namespace salestest {
@@ -28,7 +31,9 @@ class SaleSound : public SalesFixture {
     };
     // A sale on the lot, recorded from the start of the talk; the ambience bus off, so what is heard
     // is the effects: the sale's chime, the door of the car driven off, the buttons.
-    Heard RecordASale(bool muted) {
+    // `keep`: the mix with the ambience at its level, written from a second before the sale to two
+    // after, as a small mono file (for the README's example of what a sale sounds like).
+    Heard RecordASale(bool muted, const std::string& keep = "") {
         Heard h;
         StartWithCars({0});
         Hire(1);
@@ -36,7 +41,7 @@ class SaleSound : public SalesFixture {
         engine::Weak<NPCWander> ref(c);
         if (!Run(240.0f, [&] { return ref.Get() && TalkOf(ref.Get())->talkingToSales; })) return h;
         game::NPCnegotiation* talk = TalkOf(ref.Get());
-        engine::AudioMixer::SetVolume(engine::AudioBus::Ambience, 0.0f);
+        if (keep.empty()) engine::AudioMixer::SetVolume(engine::AudioBus::Ambience, 0.0f);
         engine::AudioMixer::SetMuted(muted);
         Frame();  // the mixer glides to the new volumes over a block: recorded from after it
         engine::AudioMixer::SetCapture(true);
@@ -47,7 +52,7 @@ class SaleSound : public SalesFixture {
             engine::AudioMixer::TakeCaptured(frame);
             mix.insert(mix.end(), frame.begin(), frame.end());
             if (talk->customerWon && soldAt == 0) soldAt = mix.size() - frame.size();  // its frame's start
-            return soldAt != 0 && mix.size() >= soldAt + 2 * engine::AudioMixer::kSampleRate;
+            return soldAt != 0 && mix.size() >= soldAt + 5 * engine::AudioMixer::kSampleRate;  // 2.5 s on
         });
         auto rms = [&](size_t from, size_t to) {
             double sum = 0.0;
@@ -58,6 +63,14 @@ class SaleSound : public SalesFixture {
         if (soldAt >= second) h.before = rms(soldAt - second, soldAt);
         h.after = rms(soldAt, std::min(mix.size(), soldAt + second));
         for (float v : mix) h.peak = std::max(h.peak, std::abs(v));
+        if (!keep.empty() && soldAt >= second) {
+            engine::WavRecorder wav(engine::AudioMixer::kSampleRate / 2, 1);
+            for (size_t i = soldAt - second; i + 3 < mix.size(); i += 4) {
+                const float m = (mix[i] + mix[i + 1] + mix[i + 2] + mix[i + 3]) * 0.25f;
+                wav.Append(&m, 1);
+            }
+            std::ofstream(keep, std::ios::binary) << wav.Encode();
+        }
         return h;
     }
 };
@@ -74,6 +87,11 @@ TEST_F(SaleSound, TheSaleIsHeardAndMutingSilencesIt) {
     ASSERT_TRUE(muted.sold);
     EXPECT_EQ(muted.after, 0.0);
     EXPECT_EQ(muted.peak, 0.0f);
+    if (const char* dir = std::getenv("FORECOURT_SOUNDS_DIR"); dir && *dir) {
+        TearDown();
+        SetUp();
+        EXPECT_TRUE(RecordASale(false, std::string(dir) + "/sale.wav").sold);
+    }
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "game/staff/employee_manager.h"
 #include "game/ui/format.h"
 #include "game/ui/mesh_kinds.h"
+#include "game/ui/tooltip.h"
 #include "game/ui/ui_builder.h"
 #include "game/ui/upright_layout.h"
 #include "game/vehicles/vehicle_database.h"
@@ -325,6 +326,31 @@ void AddUprightHud(Scene& s, FestivalManager* fest) {
         grid->promptBottomY = upright ? bottomY + lift : bottomY;
         grid->promptTopY = upright ? -236.0f : topY;
     });
+}
+
+// What the HUD's controls do, for a desktop player whose mouse rests on them.
+void AddHudTooltips(Scene& s, FestivalManager* fest) {
+    static const std::pair<const char*, const char*> kTabs[] = {
+        {"Build", "Build: props that dress the lot"},
+        {"Buy", "Buy: order a model for the lot"},
+        {"Staff", "Staff: hire and train your people"},
+        {"Marketing", "Marketing: draw customers of each type"},
+        {"Designer", "Designer: commission a new model"},
+        {"Reports", "Reports: sales, costs and your days"},
+        {"Research", "Research: spend tokens on upgrades"},
+        {"Mechanic", "Mechanic: the repair shop"},
+        {"Menu", "Menu: pause, settings, a new game"},
+    };
+    for (const auto& [tab, tip] : kTabs)
+        if (GameObject* go = s.FindAny(std::string("Tab ") + tab)) ui::Tooltip::On(go, tip);
+    const std::pair<const char*, const char*> kHud[] = {
+        {"Pause", "Pause or go on (Space)"}, {"Speed0", "Normal speed"},
+        {"Speed1", "Twice as fast"},         {"Speed2", "Four times as fast"},
+        {"MoneyPanel", "Your cash"},         {"curXpFill", "Experience: sales and deals fill it"},
+    };
+    for (const auto& [name, tip] : kHud)
+        if (GameObject* go = s.FindAny(name)) ui::Tooltip::On(go, tip);
+    (void)fest;
 }
 
 // The lot's sign stands at the lot's right edge: held upright the view widens only so far, so the
@@ -865,6 +891,8 @@ void BuildTown(Scene& s, const TownData& d) {
     BuildPlacementScreens(s, fest, grid, tiles);
     BuildWindows(s, fest, lot, cycle, save, shell);
     AddUprightHud(s, fest);
+    AddHudTooltips(s, fest);
+    ui::MakeTooltipCanvas(s);
     AddUprightCamera(kit, d);
     BuildShellOverlays(s, shell);
     BuildFeedbackOverlays(s, pm->mMoneyText);

@@ -3,6 +3,7 @@
 // in each window; and the landscape layout back when the screen turns again.
 #include "tests/support/town_fixture.h"
 
+#include "game/ui/tooltip.h"
 #include "game/ui/upright_layout.h"
 
 #include <fmt/format.h>
@@ -90,6 +91,29 @@ TEST_F(UprightTest, TurningTheScreenBackGivesTheLandscapeLayoutBack) {
     const engine::Rect landscape = bar->ScreenRect();
     EXPECT_FLOAT_EQ(landscape.height, 84.0f);
     EXPECT_FLOAT_EQ(landscape.width, 1240.0f);
+}
+
+// A desktop player whose mouse rests on a control is told what it does; a press hides the card.
+TEST_F(TownTest, AMouseRestingOnAControlShowsItsTooltip) {
+    StartTown(2);
+    auto* shower = Scene().FindObjectsOfType<ui::TooltipShower>().at(0);
+    engine::GameObject* build = FindPath("HUD/bottomBtns/Tab Build");
+    engine::Input::SetPointerPosition(ui::ScreenCentre(build->GetComponent<engine::Button>()));
+    Frames(12);  // 0.2 s: not yet
+    EXPECT_EQ(shower->shown(), nullptr);
+    Frames(36);
+    ASSERT_NE(shower->shown(), nullptr);
+    EXPECT_EQ(shower->label->text, "Build: props that dress the lot");
+    EXPECT_TRUE(shower->card->gameObject()->activeInHierarchy());
+    const engine::Rect card = shower->card->rectTransform()->ScreenRect();
+    EXPECT_GE(card.x, 0.0f);
+    EXPECT_GT(card.y, ui::ScreenCentre(build->GetComponent<engine::Button>()).y) << "above the pointer";
+    engine::Input::SetButton(0, true);
+    Frame();
+    EXPECT_EQ(shower->shown(), nullptr);
+    EXPECT_FALSE(shower->card->gameObject()->activeInHierarchy());
+    engine::Input::SetButton(0, false);
+    Frame();
 }
 
 }  // namespace

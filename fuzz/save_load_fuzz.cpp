@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,11 +27,20 @@
 namespace {
 namespace fs = std::filesystem;
 
+// A data folder of its own, in memory where there is one; removed when the run ends.
+fs::path FolderPath() {
+    const fs::path base = fs::exists("/dev/shm") ? "/dev/shm" : "/tmp";
+    return base / ("forecourt-save-load-fuzz-" + std::to_string(::getpid()));
+}
+
 const fs::path& Folder() {
     static const fs::path dir = [] {
-        const fs::path base = fs::exists("/dev/shm") ? "/dev/shm" : "/tmp";
-        const auto d = base / ("forecourt-save-load-fuzz-" + std::to_string(::getpid()));
+        const auto d = FolderPath();
         fs::create_directories(d);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(FolderPath(), ec);
+        });
         engine::Storage::SetDataDir(d.string());
         engine::Log::SetQuiet(true);
         game::SetDataFolder(std::string(FORECOURT_SOURCE_DIR) + "/data");

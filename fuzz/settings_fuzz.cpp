@@ -8,17 +8,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
-// A data folder of its own, in memory where there is one.
+// A data folder of its own, in memory where there is one; removed when the run ends.
+std::filesystem::path FolderPath() {
+    const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
+    return base / ("forecourt-settings-fuzz-" + std::to_string(::getpid()));
+}
+
 const std::string& Folder() {
     static const std::string dir = [] {
-        const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
-        const auto d = base / ("forecourt-settings-fuzz-" + std::to_string(::getpid()));
+        const auto d = FolderPath();
         std::filesystem::create_directories(d);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(FolderPath(), ec);
+        });
         engine::Storage::SetDataDir(d.string());
         return d.string();
     }();

@@ -195,8 +195,7 @@ SaveManager::SaveHealth SaveManager::Health() {
 }
 
 std::string SaveManager::FailureNotice(const std::string& reason) {
-    return fmt::format("Your game could not be saved: {}.\nPlay on: the game tries again at every save.",
-                       reason);
+    return fmt::format("Your game could not be saved: {}.\nThe game tries again at every save.", reason);
 }
 
 void SaveManager::Awake() {

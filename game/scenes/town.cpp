@@ -226,12 +226,14 @@ void BuildHud(Scene& s, const TownData& d, FestivalManager* fest, PlayerManager*
 
     // A save that failed: a dark card under the clock while saving fails, gone once a save goes
     // through. It takes no taps, so play goes on under it.
-    engine::Image* failure = ui::Panel(c, "SaveFailure", ui::kTop, {0, -104}, {640, 76}, ui::colour::kBar);
+    // Top right, where nothing else of the HUD is (the alert banner is under the clock).
+    engine::Image* failure =
+        ui::Panel(c, "SaveFailure", ui::kTopRight, {-16, -16}, {372, 80}, ui::colour::kBar);
     failure->raycastTarget = false;
-    ui::Panel(failure->transform(), "Stripe", ui::kLeft, {0, 0}, {8, 76}, ui::colour::kDanger, 4.0f)
+    ui::Panel(failure->transform(), "Stripe", ui::kLeft, {0, 0}, {8, 80}, ui::colour::kDanger, 4.0f)
         ->raycastTarget = false;
-    save->failureText = ui::Label(failure->transform(), "FailureText", "", ui::kLeft, {24, 0}, {600, 70},
-                                  18.0f, ui::colour::kOnDark, engine::TextAnchor::MiddleLeft);
+    save->failureText = ui::Label(failure->transform(), "FailureText", "", ui::kLeft, {20, 0}, {344, 74},
+                                  16.0f, ui::colour::kOnDark, engine::TextAnchor::MiddleLeft);
     save->failureObj = failure->gameObject();
     save->failureObj->SetActive(false);
 

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -91,7 +93,9 @@ TEST_F(SkyWeatherTest, TheSkyKeepsTenItemsADensityAboveTheHorizon) {
     Frames(40);
     ASSERT_EQ(m->skyItems.size(), 10u);
     EXPECT_EQ(m->skyItems[9].item, kept);
-    EXPECT_TRUE(let->destroyed());
+    // Gone from the scene (and freed: it is only compared, never read).
+    const auto& objects = engine::SceneManager::ActiveScene()->objects();
+    EXPECT_TRUE(std::none_of(objects.begin(), objects.end(), [&](const auto& o) { return o.get() == let; }));
 }
 
 TEST_F(SkyWeatherTest, ItemsDriftAboutTheAxisThroughTheCentre) {

@@ -239,6 +239,27 @@ void PrintRecording(const std::string& path, const AudioRecording& r) {
                 static_cast<double>(r.wav().Peak()), static_cast<double>(r.wav().Rms()));
 }
 
+// Keeps a window inside the usable area of the display it stands on, its frame included: a size
+// kept from another display, or a window moved onto a smaller one, is shrunk to fit and centred
+// there. Nothing for a full-screen window.
+void KeepOnDisplay(SDL_Window* window) {
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);  // 0 where the system cannot say
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetWindowPosition(window, &x, &y);
+    const WindowSize fit = FitWindow(w, h, usable.w - left - right, usable.h - top - bottom);
+    const bool outside = x - left < usable.x || y - top < usable.y || x + w + right > usable.x + usable.w ||
+                         y + h + bottom > usable.y + usable.h;
+    if (!fit.shrunk && !outside) return;
+    SDL_SetWindowSize(window, fit.width, fit.height);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
 void SetScreen(int w, int h) {
     engine::Screen::width = std::max(1, w);
     engine::Screen::height = std::max(1, h);
@@ -538,6 +559,7 @@ int RunWindowed(const Options& o) {
         return 1;
     }
     SDL_GL_SetSwapInterval(1);  // the display's rate
+    KeepOnDisplay(win.window);  // its frame too, on the display it opened on
     Frontend fe;
     if (!fe.Init(win.window, win.context, error)) {
         Fail(error);
@@ -583,6 +605,9 @@ int RunWindowed(const Options& o) {
                     running = false;
                     break;
                 case SDL_WINDOWEVENT:
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+                    if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) KeepOnDisplay(win.window);
+#endif
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                         SDL_GL_GetDrawableSize(win.window, &w, &h);
                         SetScreen(w, h);

@@ -257,7 +257,8 @@ void KeepOnDisplay(SDL_Window* window) {
                          y + h + bottom > usable.y + usable.h;
     if (!fit.shrunk && !outside) return;
     SDL_SetWindowSize(window, fit.width, fit.height);
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
 }
 
 void SetScreen(int w, int h) {

@@ -364,9 +364,9 @@ void AddUprightCamera(engine::StrategyCamera* kit, const TownData& d) {
     ui::UprightLayout::instance->onTurn.push_back([kit, target, zoom, sign](bool upright) {
         engine::Transform* rig = kit->transform();
         const glm::vec3 at =
-            upright ? glm::vec3(target.x + (sign.x - target.x) * 0.3f, target.y, target.z) : target;
+            upright ? glm::vec3(target.x + (sign.x - target.x) * 0.4f, target.y, target.z) : target;
         rig->SetPosition(at);
-        kit->zoomDistance = upright ? zoom * 1.3f : zoom;
+        kit->zoomDistance = upright ? zoom * 1.15f : zoom;
         kit->ApplyPose();
     });
 }

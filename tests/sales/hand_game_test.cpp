@@ -176,7 +176,10 @@ TEST_F(HandGame, TheHappyMarkerStaysAndHintsTheFirstTime) {
     ASSERT_NE(game::ToastStack::instance, nullptr);
     EXPECT_EQ(game::ToastStack::instance->hintKey(), game::NPCnegotiation::kHappyHintKey);
     const glm::vec3 size0 = talk->happyEmoji->transform()->localScale();
+    ASSERT_FALSE(game::ToastStack::instance->Shown().empty());
+    EXPECT_EQ(game::ToastStack::instance->Shown().front().rfind("Sold: ", 0), 0u);
     Run(6.0f);
+    EXPECT_TRUE(game::ToastStack::instance->Shown().empty()) << "a toast stays 2.5 s";
     ASSERT_TRUE(talk->happyEmoji->activeInHierarchy()) << "the marker is still up after 6 s";
     EXPECT_NE(talk->happyEmoji->transform()->localScale(), size0) << "it pulses";
     ASSERT_TRUE(TapHappy(talk));

@@ -36,39 +36,123 @@ void ReportsManager::Awake() {
 }
 
 void ReportsManager::LateUpdate() {
-    ShowRowsInView(dailyRows_, dailyList, dailyShown_);
-    ShowRowsInView(foreverRows_, foreverList, foreverShown_);
+    SyncRows(RowKind::Daily);
+    SyncRows(RowKind::Forever);
 }
 
-void ReportsManager::ShowRowsInView(std::vector<CarSoldReport*>& rows, ScrollList* list, Shown& shown) {
-    if (!list || rows.empty() || rowHeight <= 0.0f) return;
-    // Only an open report needs its rows; a closed one keeps its range until it opens.
-    if (!list->gameObject()->activeInHierarchy()) return;
-    const float offset = list->content ? list->content->anchoredPosition.y : 0.0f;
-    const int count = static_cast<int>(rows.size());
-    const int first = std::clamp(static_cast<int>(std::floor(offset / rowHeight)) - 1, 0, count - 1);
-    const int last = std::min(count - 1, first + RowsInView(list));
-    if (first == shown.first && last == shown.last) return;
-    for (int i = 0; i < count; ++i) {
-        const bool want = i >= first && i <= last;
-        const bool was = i >= shown.first && i <= shown.last;
-        if (want != was) rows[static_cast<size_t>(i)]->gameObject()->SetActive(want);
+const CarSoldData& ReportsManager::Record(RowKind kind, int index) const {
+    return kind == RowKind::Daily ? dailyReport[static_cast<size_t>(index)]
+                                  : (*carsSoldForever)[static_cast<size_t>(index)];
+}
+
+void ReportsManager::SyncRows(RowKind kind) {
+    RowPool& pool = PoolOf(kind);
+    ScrollList* list = ListOf(kind);
+    const int count = kind == RowKind::Daily ? dailyRowCount() : foreverRowCount();
+    // Row objects only for a report on screen: a closed window or another page has none.
+    if (!list || count == 0 || rowHeight <= 0.0f || !list->gameObject()->activeInHierarchy()) {
+        if (!pool.rows.empty()) ReleaseRows(pool);
+        return;
     }
-    shown = {first, last};
+    // The rows the view holds, one more that is partly in it, and one either side for the scroll.
+    const int ring = RowsInView(list) + 1;
+    if (static_cast<int>(pool.rows.size()) != ring) {
+        ReleaseRows(pool);
+        for (int i = 0; i < ring; ++i) {
+            CarSoldReport* row = MakeRow(kind);
+            if (!row) {
+                ReleaseRows(pool);
+                return;
+            }
+            pool.rows.push_back(row);
+            pool.shows.push_back(-1);
+        }
+    }
+    const float offset = list->content ? list->content->anchoredPosition.y : 0.0f;
+    const int first = std::clamp(static_cast<int>(std::floor(offset / rowHeight)) - 1, 0, count - 1);
+    const int last = std::min(count - 1, first + ring - 1);
+    for (int s = 0; s < ring; ++s) {
+        const int shown = pool.shows[static_cast<size_t>(s)];
+        if (shown >= 0 && (shown < first || shown > last)) {
+            pool.rows[static_cast<size_t>(s)]->gameObject()->SetActive(false);
+            pool.shows[static_cast<size_t>(s)] = -1;
+        }
+    }
+    for (int i = first; i <= last; ++i) {
+        const size_t s = static_cast<size_t>(i % ring);
+        if (pool.shows[s] == i) continue;
+        CarSoldReport* row = pool.rows[s];
+        const std::array<std::string, 4> texts = RowTexts(Record(kind, i), kind);
+        if (row->carName) row->carName->text = texts[0];
+        if (row->carPrice) row->carPrice->text = texts[1];
+        if (row->soldPrice) row->soldPrice->text = texts[2];
+        if (row->profit) {
+            row->profit->text = texts[3];
+            row->profit->color =
+                ShownProfit(Record(kind, i), kind) < 0 ? ui::colour::kMoneyDown : ui::colour::kMoneyUp;
+        }
+        // Rows stack downwards from the top of their container, one list cell each.
+        if (auto* rt = row->gameObject()->GetComponent<RectTransform>())
+            rt->anchoredPosition = {0.0f, -rowHeight * static_cast<float>(i)};
+        row->gameObject()->SetActive(true);
+        pool.shows[s] = i;
+    }
+}
+
+CarSoldReport* ReportsManager::MakeRow(RowKind kind) {
+    Transform* parent = kind == RowKind::Daily ? prefabParent : prefabParentForever;
+    GameObject* go = scene()->Instantiate(recordCarPrefab, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), parent);
+    if (!go) return nullptr;  // the scene has no row template: the engine logged it
+    auto* row = go->GetComponent<CarSoldReport>();
+    if (!row) {
+        Log::Print("Report row template \"{}\" has no CarSoldReport", recordCarPrefab);
+        scene()->Destroy(go);
+        return nullptr;
+    }
+    if (auto* rt = go->GetComponent<RectTransform>()) {
+        rt->anchorMin = rt->anchorMax = {0.5f, 1.0f};
+        rt->pivot = {0.5f, 1.0f};
+    }
+    go->SetActive(false);
+    return row;
+}
+
+void ReportsManager::ReleaseRows(RowPool& pool) {
+    for (CarSoldReport* row : pool.rows) scene()->Destroy(row->gameObject());
+    pool.rows.clear();
+    pool.shows.clear();
+}
+
+void ReportsManager::CountRows(RowKind kind) {
+    if (ScrollList* l = ListOf(kind))
+        l->cellCount = kind == RowKind::Daily ? dailyRowCount() : foreverRowCount();
 }
 
 int ReportsManager::RowsInView(const ScrollList* list) const {
     auto* view = list->gameObject()->GetComponent<RectTransform>();
     const float h = view ? view->sizeDelta.y : 0.0f;
-    // The rows the view holds, one more that is partly in it, and one either side for the scroll.
     return static_cast<int>(std::ceil(h / std::max(1.0f, rowHeight))) + 2;
 }
 
-int ReportsManager::activeRowCount() const {
-    int n = 0;
-    for (const auto* rows : {&dailyRows_, &foreverRows_})
-        for (const CarSoldReport* r : *rows) n += r->gameObject()->activeSelf() ? 1 : 0;
-    return n;
+const CarSoldReport* ReportsManager::ShownRow(RowKind kind, int index) const {
+    const RowPool& pool = PoolOf(kind);
+    for (size_t s = 0; s < pool.rows.size(); ++s)
+        if (pool.shows[s] == index) return pool.rows[s];
+    return nullptr;
+}
+
+int ReportsManager::rowObjectCount() const {
+    return static_cast<int>(dailyPool_.rows.size() + foreverPool_.rows.size());
+}
+
+int ReportsManager::ShownProfit(const CarSoldData& rec, RowKind kind) {
+    return kind == RowKind::Forever ? AddSaturated(rec.salePrice, -static_cast<long long>(rec.cost))
+                                    : rec.profit;
+}
+
+std::array<std::string, 4> ReportsManager::RowTexts(const CarSoldData& rec, RowKind kind) {
+    return {rec.carName, "MSRP: " + FormatMoney(rec.cost), "Sale Price: " + FormatMoney(rec.salePrice),
+            "Profit: " + FormatMoney(ShownProfit(rec, kind))};
 }
 
 void ReportsManager::OnDestroy() {
@@ -98,7 +182,7 @@ void ReportsManager::RecordSale(const std::string& carName, int costOfCar, int s
     carsSoldToday.push_back(rec);
     if (!carsSoldForever) carsSoldForever = MakeList<CarSoldData>();
     carsSoldForever->push_back(rec);
-    AddRow(rec, RowKind::Forever);
+    CountRows(RowKind::Forever);
     salesProfits = AddSaturated(salesProfits, static_cast<long long>(soldFor) - costOfCar);
     vehSalesTotal = AddSaturated(vehSalesTotal, soldFor);
     if (PlayerManager* pm = playerMan ? playerMan : PlayerManager::playerMan)
@@ -144,13 +228,9 @@ void ReportsManager::AddToWages(int paid) {
 }
 
 void ReportsManager::LoadForeverReportStart() {
-    // Rebuilt from the list, so a second load never lists a sale twice.
-    for (CarSoldReport* r : foreverRows_) scene()->Destroy(r->gameObject());
-    foreverRows_.clear();
-    foreverShown_ = {};
-    if (foreverList) foreverList->cellCount = 0;
-    if (!carsSoldForever) return;
-    for (const CarSoldData& rec : *carsSoldForever) AddRow(rec, RowKind::Forever);
+    // The rows on screen show the list loaded now: each is filled again.
+    for (int& shown : foreverPool_.shows) shown = -1;
+    CountRows(RowKind::Forever);
 }
 
 void ReportsManager::InstantiateReports() {
@@ -158,10 +238,11 @@ void ReportsManager::InstantiateReports() {
     p.day = dayHistory.empty() ? 1 : dayHistory.back().day + 1;
     p.cash = PlayerManager::mCurrentCash;
     for (const CarSoldData& rec : carsSoldToday) {
-        AddRow(rec, RowKind::Daily);
+        dailyReport.push_back(rec);
         p.profit = AddSaturated(p.profit, rec.profit);
     }
     carsSoldToday.clear();
+    CountRows(RowKind::Daily);
     dayHistory.push_back(p);
     if (dayHistory.size() > dayhistory::kKeptDays) dayHistory.erase(dayHistory.begin());
     DayHistoryFile::Save(dayHistory);
@@ -174,6 +255,7 @@ void ReportsManager::InstantiateReports() {
 
 void ReportsManager::RestoreFrom(const GameData& d) {
     carsSoldForever = d.carsSoldForeverReport ? d.carsSoldForeverReport : MakeList<CarSoldData>();
+    LoadForeverReportStart();
     vehSalesTotal = d.vehSales;
     salesProfits = d.vehProfit;
     serviceRevenue = d.serviceRev;
@@ -186,47 +268,6 @@ void ReportsManager::StoreInto(GameData& d) const {
     d.vehProfit = salesProfits;
     d.serviceRev = serviceRevenue;
     d.wagesPaid = wagesPaid;
-}
-
-void ReportsManager::AddRow(const CarSoldData& rec, RowKind kind) {
-    Transform* parent = kind == RowKind::Daily ? prefabParent : prefabParentForever;
-    auto& rows = kind == RowKind::Daily ? dailyRows_ : foreverRows_;
-    GameObject* go = scene()->Instantiate(recordCarPrefab, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), parent);
-    if (!go) return;  // the scene has no row template: the engine logged it
-    auto* row = go->GetComponent<CarSoldReport>();
-    if (!row) {
-        Log::Print("Report row template \"{}\" has no CarSoldReport", recordCarPrefab);
-        scene()->Destroy(go);
-        return;
-    }
-    // Rows stack downwards from the top of their container, one list cell each.
-    if (auto* rt = go->GetComponent<RectTransform>()) {
-        rt->anchorMin = rt->anchorMax = {0.5f, 1.0f};
-        rt->pivot = {0.5f, 1.0f};
-        rt->anchoredPosition = {0.0f, -rowHeight * static_cast<float>(rows.size())};
-    }
-    const int shownProfit = kind == RowKind::Forever
-                                ? AddSaturated(rec.salePrice, -static_cast<long long>(rec.cost))
-                                : rec.profit;
-    if (row->carName) row->carName->text = rec.carName;
-    if (row->carPrice) row->carPrice->text = "MSRP: " + FormatMoney(rec.cost);
-    if (row->soldPrice) row->soldPrice->text = "Sale Price: " + FormatMoney(rec.salePrice);
-    if (row->profit) {
-        row->profit->text = "Profit: " + FormatMoney(shownProfit);
-        row->profit->color = shownProfit < 0 ? ui::colour::kMoneyDown : ui::colour::kMoneyUp;
-    }
-    rows.push_back(row);
-    if (ScrollList* l = kind == RowKind::Daily ? dailyList : foreverList) {
-        l->cellCount = static_cast<int>(rows.size());
-        // Rows of a long report are active only near the list's view; a new row far below waits
-        // until the list scrolls to it.
-        Shown& shown = kind == RowKind::Daily ? dailyShown_ : foreverShown_;
-        const int i = static_cast<int>(rows.size()) - 1;
-        if (i >= shown.first && i <= shown.first + RowsInView(l))
-            shown.last = std::max(shown.last, i);
-        else
-            go->SetActive(false);
-    }
 }
 
 long long ReportsManager::NiceTop(long long v) {

@@ -1,7 +1,9 @@
 #pragma once
 // Books every car sale and keeps the dealership's running totals: a sale goes into today's list and
-// the all-time list, gets a row in the all-time report, is credited to the cash and saved. At each
-// day change today's sales become rows of the daily report. The staff's wages are a cost of the
+// the all-time list, is a row of the all-time report, is credited to the cash and saved. At each day
+// change today's sales become rows of the daily report. The reports' rows are data: the window
+// shows them through a few row objects that exist only while a report is on screen, each showing
+// whichever row is at its place in the list. The staff's wages are a cost of the
 // day: the daily page shows tonight's wage bill, the all-time totals every wage paid. The screen also charts
 // cash and profit per day for the days played since the lot opened this session.
 #include "engine/core/component.h"
@@ -9,6 +11,7 @@
 #include "game/core/save_records.h"
 #include "game/sales/day_history_json.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,8 +51,11 @@ class ReportsManager : public engine::Component, public Books {
     static inline ReportsManager* reportMan = nullptr;
 
     std::vector<CarSoldData> carsSoldToday;
-    // Shared with the game record (its "carsSoldForeverReport").
+    // Shared with the game record (its "carsSoldForeverReport"); the all-time report's rows.
     SharedList<CarSoldData> carsSoldForever = MakeList<CarSoldData>();
+    // The daily report's rows: the sales of the days that ended since the lot opened this session,
+    // oldest first (not saved).
+    std::vector<CarSoldData> dailyReport;
     int32_t vehSalesTotal = 0;
     int32_t salesProfits = 0;
     int32_t serviceRevenue = 0;
@@ -62,8 +68,8 @@ class ReportsManager : public engine::Component, public Books {
 
     // Scene data.
     std::string recordCarPrefab;                       // the row template
-    engine::Transform* prefabParent = nullptr;         // daily rows
-    engine::Transform* prefabParentForever = nullptr;  // all-time rows
+    engine::Transform* prefabParent = nullptr;         // daily row objects
+    engine::Transform* prefabParentForever = nullptr;  // all-time row objects
     engine::ScrollList* dailyList = nullptr;           // the lists whose cell counts follow the rows
     engine::ScrollList* foreverList = nullptr;
     float rowHeight = 72.0f;
@@ -114,7 +120,9 @@ class ReportsManager : public engine::Component, public Books {
     void AddToWages(int paid) override;
     const std::vector<CarSoldData>& SoldToday() const override { return carsSoldToday; }
     Today MoneyToday() const override { return {vehicleCostsToday, advertCostsToday, serviceRevenueToday}; }
+    // Shows the loaded all-time list in the all-time report (after the game save filled it).
     void LoadForeverReportStart();
+    // Moves today's sales into the daily report and closes the day's books.
     void InstantiateReports();
 
     // Save-record exchange (the save manager's load and save call these).
@@ -128,26 +136,40 @@ class ReportsManager : public engine::Component, public Books {
     // Registers the report row template under `name` (a card with the four texts).
     static void RegisterRowTemplate(engine::Scene& scene, const std::string& name, float width, float height);
 
-    // Rows shown now (for the tests and the inspector).
-    int dailyRowCount() const { return static_cast<int>(dailyRows_.size()); }
-    int foreverRowCount() const { return static_cast<int>(foreverRows_.size()); }
-    const std::vector<CarSoldReport*>& dailyRows() const { return dailyRows_; }
-    const std::vector<CarSoldReport*>& foreverRows() const { return foreverRows_; }
-
-    // Rows drawn now: a long report keeps only the rows in and next to its list's view active.
-    int activeRowCount() const;
+    enum class RowKind { Daily, Forever };
+    // Rows in a report, whether the window shows them or not.
+    int dailyRowCount() const { return static_cast<int>(dailyReport.size()); }
+    int foreverRowCount() const { return carsSoldForever ? static_cast<int>(carsSoldForever->size()) : 0; }
+    // The row object showing row `index` of a report, or null when that row is not on screen.
+    const CarSoldReport* ShownRow(RowKind kind, int index) const;
+    // Row objects in the scene now: only the rows in and next to the view of a report on screen.
+    int rowObjectCount() const;
+    // The four texts of a report's row for a sale: the name, "MSRP: $...", "Sale Price: $..." and
+    // "Profit: $..." (worked out in the all-time report, as the seller passed it in the daily one).
+    static std::array<std::string, 4> RowTexts(const CarSoldData& rec, RowKind kind);
+    static int ShownProfit(const CarSoldData& rec, RowKind kind);
 
   private:
-    enum class RowKind { Daily, Forever };
-    struct Shown {
-        int first = 0, last = -1;  // rows active now
+    // The row objects of one report: a ring in which row i of the report is shown by object
+    // i % size, so scrolling by a row refills one object. Empty while the report is not on screen.
+    struct RowPool {
+        std::vector<CarSoldReport*> rows;
+        std::vector<int> shows;  // the row each object shows, -1 for none
     };
+    RowPool& PoolOf(RowKind kind) { return kind == RowKind::Daily ? dailyPool_ : foreverPool_; }
+    const RowPool& PoolOf(RowKind kind) const { return kind == RowKind::Daily ? dailyPool_ : foreverPool_; }
+    engine::ScrollList* ListOf(RowKind kind) const {
+        return kind == RowKind::Daily ? dailyList : foreverList;
+    }
+    const CarSoldData& Record(RowKind kind, int index) const;
     int RowsInView(const engine::ScrollList* list) const;
-    void ShowRowsInView(std::vector<CarSoldReport*>& rows, engine::ScrollList* list, Shown& shown);
-    Shown dailyShown_, foreverShown_;
-    void AddRow(const CarSoldData& rec, RowKind kind);
-    std::vector<CarSoldReport*> dailyRows_;
-    std::vector<CarSoldReport*> foreverRows_;
+    // Brings a report's row objects in line with its list: made when it comes on screen, refilled
+    // as it scrolls or gains rows, destroyed when it goes off screen.
+    void SyncRows(RowKind kind);
+    void ReleaseRows(RowPool& pool);
+    CarSoldReport* MakeRow(RowKind kind);
+    void CountRows(RowKind kind);
+    RowPool dailyPool_, foreverPool_;
 };
 
 }  // namespace game

@@ -33,6 +33,16 @@ class ReportsTest : public BusinessFixture {
         return r->carName->text + " | " + r->carPrice->text + " | " + r->soldPrice->text + " | " +
                r->profit->text;
     }
+    // Opens the report's page and gives the texts of the row object that shows row `index` on screen.
+    std::string Shown(ReportsManager::RowKind kind, int index) {
+        screens.OpenReports();
+        screens.ShowReportPage(kind == Forever ? 0 : 1);
+        Frames(1);
+        const game::CarSoldReport* r = rm()->ShownRow(kind, index);
+        return r ? Texts(r) : "row " + std::to_string(index) + " not on screen";
+    }
+    static constexpr ReportsManager::RowKind Forever = ReportsManager::RowKind::Forever;
+    static constexpr ReportsManager::RowKind Daily = ReportsManager::RowKind::Daily;
 };
 
 TEST_F(ReportsTest, SaleAtALossIsBookedOnceEverywhere) {
@@ -55,9 +65,9 @@ TEST_F(ReportsTest, SaleAtALossIsBookedOnceEverywhere) {
 
     ASSERT_EQ(rm()->foreverRowCount(), 1);
     EXPECT_EQ(rm()->dailyRowCount(), 0) << "today's sales reach the daily report at the day change";
-    EXPECT_EQ(Texts(rm()->foreverRows()[0]),
-              "Calder Brisk | MSRP: $20,000 | Sale Price: $18,500 | Profit: $-1,500");
     EXPECT_EQ(rm()->foreverList->cellCount, 1);
+    EXPECT_EQ(Shown(Forever, 0), "Calder Brisk | MSRP: $20,000 | Sale Price: $18,500 | Profit: $-1,500");
+    EXPECT_EQ(rm()->ShownRow(Forever, 0)->profit->color, game::ui::colour::kMoneyDown);
 }
 
 TEST_F(ReportsTest, TheBookingKeepsItsValuesWhenTheCarGoesAway) {
@@ -68,8 +78,7 @@ TEST_F(ReportsTest, TheBookingKeepsItsValuesWhenTheCarGoesAway) {
     ASSERT_EQ(rm()->carsSoldForever->size(), 1u);
     EXPECT_EQ(rm()->carsSoldForever->front().carName, "Hollis Arrow GT");
     EXPECT_EQ(rm()->carsSoldForever->front().salePrice, 52900);
-    EXPECT_EQ(Texts(rm()->foreverRows()[0]),
-              "Hollis Arrow GT | MSRP: $42,000 | Sale Price: $52,900 | Profit: $10,900");
+    EXPECT_EQ(Shown(Forever, 0), "Hollis Arrow GT | MSRP: $42,000 | Sale Price: $52,900 | Profit: $10,900");
 }
 
 TEST_F(ReportsTest, WithoutAReportsManagerNothingIsBookedOrPaid) {
@@ -94,10 +103,11 @@ TEST_F(ReportsTest, LoadedSalesAreListedOldestFirstAndOnlyOnce) {
     rm()->LoadForeverReportStart();  // a second load lists nothing twice
     rm()->UpdateForeverReport();
     ASSERT_EQ(rm()->foreverRowCount(), 3);
-    EXPECT_EQ(rm()->foreverRows()[0]->carName->text, "A One");
-    EXPECT_EQ(rm()->foreverRows()[1]->profit->text, "Profit: $-1,000");
-    EXPECT_EQ(rm()->foreverRows()[2]->carName->text, "C Three");
     EXPECT_EQ(rm()->foreverList->cellCount, 3);
+    EXPECT_EQ(Shown(Forever, 0), "A One | MSRP: $8,000 | Sale Price: $10,000 | Profit: $2,000");
+    EXPECT_EQ(Shown(Forever, 1), "B Two | MSRP: $21,000 | Sale Price: $20,000 | Profit: $-1,000");
+    EXPECT_EQ(Shown(Forever, 2), "C Three | MSRP: $25,000 | Sale Price: $30,000 | Profit: $5,000");
+    EXPECT_EQ(rm()->ShownRow(Forever, 3), nullptr);
     EXPECT_EQ(rm()->report_VehSales->text, "$60,000");
     EXPECT_EQ(rm()->report_CarProfit->text, "$6,000");
     EXPECT_EQ(rm()->report_ServiceRevenue->text, "$1,234");
@@ -126,10 +136,11 @@ TEST_F(ReportsTest, ADayChangeMovesTodaysSalesIntoTheDailyReport) {
     rm()->InstantiateReports();
     EXPECT_TRUE(rm()->carsSoldToday.empty());
     ASSERT_EQ(rm()->dailyRowCount(), 2);
-    EXPECT_EQ(rm()->dailyRows()[0]->carName->text, "Calder Vela");
-    EXPECT_EQ(rm()->dailyRows()[1]->profit->text, "Profit: $4,000");
-    EXPECT_EQ(rm()->foreverRows()[1]->profit->text, "Profit: $4,900");
+    EXPECT_EQ(rm()->dailyList->cellCount, 2);
     EXPECT_EQ(rm()->report_vehicleCosts->text, "$0") << "today's spending starts over each day";
+    EXPECT_EQ(Shown(Daily, 0), "Calder Vela | MSRP: $16,800 | Sale Price: $21,500 | Profit: $4,700");
+    EXPECT_EQ(Shown(Daily, 1), "Tough XL | MSRP: $19,000 | Sale Price: $23,900 | Profit: $4,000");
+    EXPECT_EQ(Shown(Forever, 1), "Tough XL | MSRP: $19,000 | Sale Price: $23,900 | Profit: $4,900");
 
     // The chart gained one day: the cash at its end and its profit.
     ASSERT_EQ(rm()->dayHistory.size(), 2u);
@@ -172,33 +183,70 @@ TEST_F(ReportsTest, TotalsStopAtTheEndsOfTheirRange) {
     EXPECT_EQ(rm()->report_ServiceRevenue->text, "$750");
 }
 
-// A long report draws only the rows in and next to its view, whatever the number of sales.
-TEST_F(ReportsTest, ALongReportDrawsTheRowsInView) {
+// Sales are rows of data: row objects exist only for the rows in and next to the view of a report on
+// screen, however many sales there are, and the scene does not grow with the sales.
+TEST_F(ReportsTest, ALongReportHasRowObjectsOnlyForTheRowsInView) {
+    const size_t objectsBefore = scene->objects().size();
     auto sales = game::MakeList<CarSoldData>();
     for (int i = 0; i < 300; ++i) sales->push_back({"Car " + std::to_string(i), 15900, 12500, 3400});
     game::GameData d;
     d.carsSoldForeverReport = sales;
     rm()->RestoreFrom(d);
     rm()->LoadForeverReportStart();
-    ASSERT_EQ(rm()->foreverRowCount(), 300);
-    EXPECT_LT(rm()->activeRowCount(), 20);
+    for (int i = 0; i < 50; ++i) rm()->RecordSale("Calder Brisk", 12500, 15900, 3400);
+    rm()->InstantiateReports();
+    Frames(2);
+    ASSERT_EQ(rm()->foreverRowCount(), 350);
+    EXPECT_EQ(rm()->dailyRowCount(), 50);
+    EXPECT_EQ(rm()->rowObjectCount(), 0) << "a closed window has no row objects";
+    EXPECT_EQ(scene->objects().size(), objectsBefore);
+
     screens.OpenReports();
     Frames(2);
-    EXPECT_TRUE(rm()->foreverRows()[0]->gameObject()->activeSelf());
-    EXPECT_FALSE(rm()->foreverRows()[200]->gameObject()->activeSelf());
+    const int ring = rm()->rowObjectCount();
+    EXPECT_GT(ring, 0);
+    EXPECT_LT(ring, 20);
+    EXPECT_NE(rm()->ShownRow(Forever, 0), nullptr);
+    EXPECT_EQ(rm()->ShownRow(Forever, 200), nullptr);
     rm()->foreverList->ScrollTo(200, true);
     Frames(2);
-    EXPECT_TRUE(rm()->foreverRows()[200]->gameObject()->activeSelf());
-    EXPECT_TRUE(rm()->foreverRows()[203]->gameObject()->activeSelf());
-    EXPECT_FALSE(rm()->foreverRows()[0]->gameObject()->activeSelf());
-    EXPECT_LT(rm()->activeRowCount(), 20);
+    ASSERT_NE(rm()->ShownRow(Forever, 200), nullptr);
+    EXPECT_EQ(rm()->ShownRow(Forever, 203)->carName->text, "Car 203");
+    EXPECT_EQ(rm()->ShownRow(Forever, 0), nullptr);
+    EXPECT_EQ(rm()->rowObjectCount(), ring) << "scrolling reuses the same row objects";
+    // Each shown row stands at its own place in the list.
+    EXPECT_FLOAT_EQ(
+        rm()->ShownRow(Forever, 201)->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition.y,
+        -201 * rm()->rowHeight);
+
     // A sale made now joins at the end and shows when the list reaches it.
     rm()->RecordSale("Newest Car", 12500, 15900, 3400);
-    EXPECT_FALSE(rm()->foreverRows().back()->gameObject()->activeSelf());
-    rm()->foreverList->ScrollTo(300, true);
+    Frames(1);
+    EXPECT_EQ(rm()->ShownRow(Forever, 350), nullptr);
+    rm()->foreverList->ScrollTo(350, true);
     Frames(2);
-    EXPECT_TRUE(rm()->foreverRows().back()->gameObject()->activeSelf());
-    EXPECT_EQ(rm()->foreverRows().back()->carName->text, "Newest Car");
+    ASSERT_NE(rm()->ShownRow(Forever, 350), nullptr);
+    EXPECT_EQ(rm()->ShownRow(Forever, 350)->carName->text, "Newest Car");
+
+    // Another page shows its own rows; closing the window takes every row object away.
+    screens.ShowReportPage(1);
+    Frames(2);
+    EXPECT_EQ(rm()->ShownRow(Forever, 350), nullptr);
+    EXPECT_NE(rm()->ShownRow(Daily, 0), nullptr);
+    rm()->CloseScreen();
+    Frames(2);
+    EXPECT_EQ(rm()->rowObjectCount(), 0);
+    EXPECT_EQ(scene->objects().size(), objectsBefore);
+}
+
+// A load replaces the list: the rows on screen show the loaded sales, not the ones before.
+TEST_F(ReportsTest, ALoadRefillsTheRowsOnScreen) {
+    rm()->RecordSale("Before Load", 12500, 15900, 3400);
+    EXPECT_EQ(Shown(Forever, 0), "Before Load | MSRP: $12,500 | Sale Price: $15,900 | Profit: $3,400");
+    game::GameData d;
+    d.carsSoldForeverReport = game::MakeList<CarSoldData>({{"Loaded", 10000, 8000, 2000}});
+    rm()->RestoreFrom(d);
+    EXPECT_EQ(Shown(Forever, 0), "Loaded | MSRP: $8,000 | Sale Price: $10,000 | Profit: $2,000");
 }
 
 TEST_F(ReportsTest, ThePageButtonsSwitchThePages) {

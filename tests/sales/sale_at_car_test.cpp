@@ -65,7 +65,9 @@ TEST_F(SaleAtCar, FortySecondsOfTalkSellTheCarOnceAtItsAskingPrice) {
     EXPECT_EQ(Reports()->salesProfits, asking - cost);
     ASSERT_EQ(Reports()->foreverRowCount(), 1);
     EXPECT_EQ(Reports()->dailyRowCount(), 0);  // daily rows come at the day change
-    EXPECT_EQ(Reports()->foreverRows()[0]->soldPrice->text, "Sale Price: " + game::FormatMoney(asking));
+    EXPECT_EQ(game::ReportsManager::RowTexts(Reports()->carsSoldForever->at(0),
+                                             game::ReportsManager::RowKind::Forever)[2],
+              "Sale Price: " + game::FormatMoney(asking));
     EXPECT_EQ(Reports()->report_VehSales->text, game::FormatMoney(asking));
     EXPECT_TRUE(Fest()->vehStats.empty());
     EXPECT_TRUE(Fest()->vehOnLot.empty());

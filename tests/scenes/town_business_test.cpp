@@ -212,12 +212,18 @@ TEST_F(TownBusinessTest, SalesAreSavedListedAgainAtTheNextStartAndReportedAtTheD
     StartTown();
     rm = Reports();
     ASSERT_EQ(rm->foreverRowCount(), 2);
-    EXPECT_EQ(rm->foreverRows()[0]->carName->text, "Calder Brisk");
+    EXPECT_EQ(rm->carsSoldForever->at(0).carName, "Calder Brisk");
     EXPECT_EQ(rm->dailyRowCount(), 0) << "the daily report is not kept between sessions";
     EXPECT_EQ(rm->report_VehSales->text, "$33,900");
     EXPECT_EQ(rm->report_CarProfit->text, "$2,400");
     Tap(Tab("Reports"));
     EXPECT_TRUE(rm->window->activeSelf());
+    // The loaded sales are on screen in the window, oldest first.
+    Frames(1);
+    const game::CarSoldReport* first = rm->ShownRow(game::ReportsManager::RowKind::Forever, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->carName->text, "Calder Brisk");
+    EXPECT_EQ(rm->ShownRow(game::ReportsManager::RowKind::Forever, 1)->profit->text, "Profit: $-1,000");
 }
 
 // The staff's wages are a cost of each day: the reports show tonight's bill on the daily page, the

@@ -1,6 +1,7 @@
 #include "app/glyphs.h"
 
 #include "app/meshes.h"
+#include "game/ui/mesh_kinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,7 +178,7 @@ void DrawCar(ImDrawList* dl, std::string_view name, ImVec2 mn, ImVec2 mx, const 
         const auto us = rest.find('_');
         const int m = us == std::string::npos ? 0 : std::atoi(rest.c_str() + us + 1);
         type = std::clamp(t, 0, 2);
-        const glm::vec3 p = DefaultPaint("Car", type * 100 + m) * 255.0f;
+        const glm::vec3 p = DefaultPaint(game::mesh::kCar, type * 100 + m) * 255.0f;
         paint =
             static_cast<uint32_t>(p.r) << 16 | static_cast<uint32_t>(p.g) << 8 | static_cast<uint32_t>(p.b);
     }

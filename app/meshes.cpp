@@ -359,57 +359,54 @@ void BuildRing(MeshBuilder& b) {
     b.FlatRing(0.82f, 1.0f, 0.03f, 32, kWhite, 1.0f);
 }
 
+// Every kind the game names, in one place: its builder and what the renderer must know of it.
+constexpr MeshKind kKinds[] = {
+    {.name = game::mesh::kBox, .build = [](MeshBuilder& b, int) { BuildBox(b); }},
+    {.name = game::mesh::kPlane, .build = [](MeshBuilder& b, int) { BuildPlane(b); }, .flat = true},
+    {.name = game::mesh::kGround, .build = BuildGround, .flat = true},
+    {.name = game::mesh::kRoad, .build = [](MeshBuilder& b, int) { BuildRoad(b); }, .flat = true},
+    {.name = game::mesh::kTileOutline, .build = BuildTileOutline, .flat = true},
+    {.name = game::mesh::kBayLines, .build = [](MeshBuilder& b, int) { BuildBayLines(b); }, .flat = true},
+    {.name = game::mesh::kBuilding, .build = BuildBuilding, .unitBox = true},
+    {.name = game::mesh::kLamp, .build = [](MeshBuilder& b, int) { BuildLamp(b); }},
+    {.name = game::mesh::kTruck, .build = [](MeshBuilder& b, int) { BuildTruck(b); }},
+    {.name = game::mesh::kCar, .build = BuildCar, .painted = true},
+    {.name = game::mesh::kPerson, .build = BuildPerson, .painted = true, .walks = true},
+    {.name = game::mesh::kProp, .build = BuildProp},
+    {.name = game::mesh::kSign, .build = [](MeshBuilder& b, int) { BuildSign(b); }},
+    {.name = game::mesh::kTree, .build = [](MeshBuilder& b, int) { BuildTree(b); }},
+    {.name = game::mesh::kMarker, .build = BuildMarker},
+    {.name = game::mesh::kRing, .build = [](MeshBuilder& b, int) { BuildRing(b); }, .flat = true},
+    {.name = game::mesh::kTurntable, .build = [](MeshBuilder& b, int) { BuildTurntable(b); }},
+};
+
 }  // namespace
 
+const MeshKind* FindMeshKind(std::string_view name) {
+    for (const MeshKind& k : kKinds)
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
 glm::vec3 DefaultPaint(const std::string& kind, int variant) {
-    if (kind == "Car") {
+    if (kind == game::mesh::kCar) {
         static const uint32_t paints[] = {0xc8302b, 0x2d62b8, 0xf0f0ee, 0x2e3136, 0xe3b51e,
                                           0x3c8f4a, 0xb8bcc2, 0xe06a1c, 0x5b2f86, 0x1d8a9a};
         return Hex(paints[Wrap(variant % 100 + variant / 100 * 3, 10)]);
     }
-    if (kind == "Person") return LookOfPerson(variant).top;
+    if (kind == game::mesh::kPerson) return LookOfPerson(variant).top;
     return glm::vec3(1.0f);
 }
 
 MeshData BuildMesh(const std::string& kind, int variant) {
     MeshData m;
     MeshBuilder b(m);
-    if (kind != "Person") b.BeginPart(Swing::None, {});
-    if (kind == "Box")
-        BuildBox(b);
-    else if (kind == "Plane")
-        BuildPlane(b);
-    else if (kind == "Ground")
-        BuildGround(b, variant);
-    else if (kind == "Road")
-        BuildRoad(b);
-    else if (kind == "TileOutline")
-        BuildTileOutline(b, variant);
-    else if (kind == "BayLines")
-        BuildBayLines(b);
-    else if (kind == "Building")
-        BuildBuilding(b, variant);
-    else if (kind == "Lamp")
-        BuildLamp(b);
-    else if (kind == "Truck")
-        BuildTruck(b);
-    else if (kind == "Car")
-        BuildCar(b, variant);
-    else if (kind == "Person")
-        BuildPerson(b, variant);
-    else if (kind == "Prop")
-        BuildProp(b, variant);
-    else if (kind == "Sign")
-        BuildSign(b);
-    else if (kind == "Tree")
-        BuildTree(b);
-    else if (kind == "Marker")
-        BuildMarker(b, variant);
-    else if (kind == "Ring")
-        BuildRing(b);
-    else if (kind == "Turntable")
-        BuildTurntable(b);
-    else {
+    const MeshKind* k = FindMeshKind(kind);
+    // A walking figure opens its own parts, one per limb; everything else is one still part.
+    if (!k || !k->walks) b.BeginPart(Swing::None, {});
+    if (k) {
+        k->build(b, variant);
+    } else {
         BuildBox(b);
         m.knownKind = false;
     }
@@ -423,7 +420,7 @@ MeshData BuildMesh(const std::string& kind, int variant) {
         }
     };
     bounds();
-    if (kind == "Building") {
+    if (k && k->unitBox) {
         // Buildings come one unit across and one high, standing on y = 0: the scene scales them to
         // the footprint and height it wants, like a box.
         const glm::vec3 size = glm::max(m.boundsMax - m.boundsMin, glm::vec3(1e-3f));

@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -63,6 +64,21 @@ struct MeshData {
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
     bool knownKind = true;  // false when the name was unknown and a box stands in
 };
+
+class MeshBuilder;
+
+// A kind of mesh the game names (game/ui/mesh_kinds.h) and what the renderer must know of it
+// beyond its shape. The one table of kinds is in meshes.cpp; nothing else compares mesh names.
+struct MeshKind {
+    const char* name;
+    void (*build)(MeshBuilder& b, int variant);
+    bool flat = false;     // lies on the ground: drawn after what stands on it, casts no shadow
+    bool painted = false;  // a material left white takes DefaultPaint(name, variant)
+    bool walks = false;    // its limbs are parts that swing with the animator's "Speed"
+    bool unitBox = false;  // rescaled to one unit across and one high, standing on y = 0
+};
+// The kind of that name; null for a name the game does not give (drawn as a box).
+const MeshKind* FindMeshKind(std::string_view name);
 
 // Builds the mesh for a name and variant.
 MeshData BuildMesh(const std::string& kind, int variant);

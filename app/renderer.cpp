@@ -7,6 +7,7 @@
 #include "engine/render/particles.h"
 #include "engine/render/render.h"
 #include "engine/render/sky.h"
+#include "game/ui/mesh_kinds.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -301,11 +302,6 @@ GLuint Link(const char* vs, const char* fs, std::string& error, const char* defi
     return p;
 }
 
-bool IsFlat(const std::string& kind) {
-    return kind == "Ground" || kind == "Plane" || kind == "Road" || kind == "TileOutline" || kind == "Ring" ||
-           kind == "BayLines";
-}
-
 float WalkSpeedOf(engine::GameObject* go) {
     const engine::Animator* a = go->GetComponentInParent<engine::Animator>();
     if (!a) a = go->GetComponentInChildren<engine::Animator>();
@@ -415,11 +411,13 @@ std::vector<DrawItem> CollectDrawItems(engine::Scene& scene) {
             d.renderer = r;
             d.model = go->transform()->localToWorldMatrix();
             d.color = r->material.color;
-            if (d.color == glm::vec4(1.0f) && (r->mesh == "Car" || r->mesh == "Person"))
+            const MeshKind* kind = FindMeshKind(r->mesh);
+            if (d.color == glm::vec4(1.0f) && kind && kind->painted)
                 d.color = glm::vec4(DefaultPaint(r->mesh, r->variant), 1.0f);
-            d.walkSpeed = r->mesh == "Person" ? WalkSpeedOf(go) : 0.0f;
+            d.walkSpeed = kind && kind->walks ? WalkSpeedOf(go) : 0.0f;
             d.phase = static_cast<float>(go->GetInstanceID() % 97) * 0.37f;
-            d.castShadows = r->castShadows && !IsFlat(r->mesh);
+            d.flat = kind && kind->flat;
+            d.castShadows = r->castShadows && !d.flat;
             out.push_back(d);
         }
     }
@@ -1055,12 +1053,12 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
     for (auto& d : items) (d.color.a < 0.999f ? clear : opaque).push_back(d);
     auto distance = [&](const DrawItem& d) { return glm::distance(glm::vec3(d.model[3]), camPos); };
     std::stable_sort(opaque.begin(), opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
-        const bool fa = IsFlat(a.renderer->mesh), fb = IsFlat(b.renderer->mesh);
+        const bool fa = a.flat, fb = b.flat;
         if (fa != fb) return fb;
         return !fa && distance(a) < distance(b);
     });
-    const auto firstFlat = std::find_if(opaque.begin(), opaque.end(),
-                                        [](const DrawItem& d) { return IsFlat(d.renderer->mesh); });
+    const auto firstFlat =
+        std::find_if(opaque.begin(), opaque.end(), [](const DrawItem& d) { return d.flat; });
     const std::vector<DrawItem> standing(opaque.begin(), firstFlat), flat(firstFlat, opaque.end());
     DrawItems(standing, false, &u_, u_.model, u_.normal);
     if (flatProgram != program_) glUseProgram(flatProgram);
@@ -1071,7 +1069,8 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
     float yLow = 1.0f, yHigh = -1.0f;
     for (const DrawItem& d : opaque) {
         float a, b;
-        if (d.renderer->mesh == "Ground" && GroundRows(vp, d.model, a, b) && b - a > yHigh - yLow) {
+        if (d.renderer->mesh == game::mesh::kGround && GroundRows(vp, d.model, a, b) &&
+            b - a > yHigh - yLow) {
             yLow = a;
             yHigh = b;
         }

@@ -28,6 +28,7 @@ struct DrawItem {
     glm::vec4 color;  // the material colour, or the default paint when the material is left white
     float walkSpeed;  // the animation controller's "Speed", 0 when none
     float phase;      // per-object offset of the walk cycle
+    bool flat;        // lies on the ground (its mesh kind says so): drawn after what stands on it
     bool castShadows;
 };
 

@@ -2,7 +2,12 @@
 // they must (vehicle types and models, tile looks, swinging limbs).
 #include "app/meshes.h"
 
+#include "app/renderer.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/render/render.h"
 #include "game/ui/mesh_kinds.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +262,49 @@ TEST(Meshes, TheFourTileLooksHaveTheirOwnColours) {
         colours.insert({c.r, c.g, c.b});
     }
     EXPECT_EQ(colours.size(), 4u);
+}
+
+// The renderer takes what a mesh is from the kinds' table, not from names of its own: flat things
+// cast no shadow and draw after what stands, cars and people take their paint when left white,
+// only people walk.
+TEST(Meshes, TheRendererTreatsEachKindAsTheTableSays) {
+    using namespace game::mesh;
+    testsupport::ResetEngine();
+    engine::Scene scene("Kinds");
+    const glm::vec4 red{1, 0, 0, 1}, white{1.0f};
+    struct Case {
+        const char* mesh;
+        glm::vec4 colour;
+        bool painted, flat, walks;
+    };
+    const Case cases[] = {
+        {kCar, white, true, false, false},         {kCar, red, false, false, false},
+        {kPerson, white, true, false, true},       {kGround, white, false, true, false},
+        {kTileOutline, white, false, true, false}, {kBox, white, false, false, false},
+        {kBuilding, white, false, false, false},   {"Spaceship", white, false, false, false},
+    };
+    for (const Case& c : cases) {
+        engine::GameObject* go = scene.CreateGameObject(c.mesh);
+        auto* r = go->AddComponent<engine::MeshRenderer>();
+        r->mesh = c.mesh;
+        r->variant = 101;
+        r->material.color = c.colour;
+        go->AddComponent<engine::Animator>()->SetFloat("Speed", 1.5f);
+    }
+    const std::vector<app::DrawItem> items = app::CollectDrawItems(scene);
+    ASSERT_EQ(items.size(), std::size(cases));
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Case& c = cases[i];
+        const app::DrawItem& d = items[i];
+        ASSERT_EQ(d.renderer->mesh, c.mesh);
+        const glm::vec4 expected = c.painted ? glm::vec4(app::DefaultPaint(c.mesh, 101), 1.0f) : c.colour;
+        EXPECT_EQ(d.color, expected) << c.mesh;
+        EXPECT_EQ(d.flat, c.flat) << c.mesh;
+        EXPECT_EQ(d.castShadows, !c.flat) << c.mesh;
+        EXPECT_EQ(d.walkSpeed, c.walks ? 1.5f : 0.0f) << c.mesh;
+    }
+    EXPECT_NE(app::DefaultPaint(kCar, 101), glm::vec3(1.0f));
+    EXPECT_NE(app::DefaultPaint(kPerson, 101), glm::vec3(1.0f));
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ bool OffscreenTarget::Create(int width, int height, std::string& error) {
 }
 
 void OffscreenTarget::Destroy() {
-    if (!glDeleteFramebuffers) return;
+    if (!gl::Loaded()) return;
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (color_) glDeleteTextures(1, &color_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
@@ -107,7 +107,12 @@ bool Frontend::Init(SDL_Window* window, SDL_GLContext context, std::string& erro
     ImGui::StyleColorsDark();
     std::string fontNote;
     if (!fonts_.Load(fontNote)) std::fprintf(stderr, "forecourt: %s\n", fontNote.c_str());
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, context) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+#ifdef FORECOURT_GLES
+    const char* imguiGlsl = "#version 300 es";
+#else
+    const char* imguiGlsl = "#version 330 core";
+#endif
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, context) || !ImGui_ImplOpenGL3_Init(imguiGlsl)) {
         error = "Dear ImGui could not start on this OpenGL context";
         ImGui::DestroyContext();
         return false;

@@ -29,6 +29,11 @@
 
 #include <SDL.h>
 #include <fmt/format.h>
+#ifdef __EMSCRIPTEN__
+#include "app/browser.h"
+
+#include <emscripten.h>
+#endif
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -36,6 +41,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -157,9 +164,16 @@ struct GlWindow {
             return false;
         }
         sdlUp = true;
+#ifdef FORECOURT_GLES
+        // WebGL 2, which is OpenGL ES 3.0.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
@@ -171,7 +185,11 @@ struct GlWindow {
         }
         context = SDL_GL_CreateContext(window);
         if (!context) {
+#ifdef FORECOURT_GLES
+            error = std::string("no WebGL 2 context: ") + SDL_GetError();
+#else
             error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+#endif
             Close();
             return false;
         }
@@ -186,7 +204,9 @@ struct GlWindow {
         window = nullptr;
         sdlUp = false;
     }
-    ~GlWindow() { Close(); }
+    ~GlWindow() {
+        Close();
+    }
 };
 
 // An offscreen context: SDL's offscreen driver first (no X server needed), else a hidden window
@@ -531,20 +551,64 @@ std::string NoDisplayHint(const std::string& program) {
         p);
 }
 
-int RunWindowed(const Options& o) {
+// One windowed game: the window, its frames and its end. The desktop loops over Frame until it says
+// stop; the browser has no loop of ours and calls Frame from its own, once a display frame.
+class WindowedGame {
+  public:
+    explicit WindowedGame(const Options& o) : o_(o) {}
+    // Opens the window and starts the scene. False with the exit status when it cannot.
+    bool Start(int& exitCode);
+    // One frame: the events, the game, the picture. False once the game is to end.
+    bool Frame();
+    // Stores the window's settings and shuts the scene down (its saves flushed).
+    int Finish();
+
+  private:
+    void Remember();
+    void HandleEvent(const SDL_Event& e);
+    // The window's pointer coordinates to drawable pixels (a high-density display has more pixels
+    // than window units).
+    glm::vec2 PointerPixels(int x, int y) const;
+
+    const Options& o_;
+    GlWindow win_;
+    Frontend fe_;
+    AudioOutput audio_;  // closed before the window: declared after it
+    std::optional<Drawing> drawing_;  // from the window's first frame to its end
+    FingerMap fingers_;
+    int w_ = 0, h_ = 0;
+    float storedInterface_ = 1.0f;
+    uint64_t soundSettings_ = 0;
+    double soundChangedAt_ = -1.0;  // unscaled engine seconds of the last change; < 0: saved
+    bool running_ = true;
+    int64_t frame_ = 0;
+    Clock::time_point last_;
+};
+
+bool WindowedGame::Start(int& exitCode) {
+    exitCode = 1;
+    int w = 0, h = 0;
+    bool full = false;
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+    // The page decides the canvas's size; the drawable follows the device pixel ratio.
+    browser::CanvasSize(w, h);
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#else
     if (!HaveDisplay()) {
-        std::fputs(NoDisplayHint(o.program).c_str(), stderr);
-        return 2;
+        std::fputs(NoDisplayHint(o_.program).c_str(), stderr);
+        exitCode = 2;
+        return false;
     }
-    int w = o.width.value_or(std::clamp(engine::Settings::GetInt(kWidthKey, 1280), 320, 16384));
-    int h = o.height.value_or(std::clamp(engine::Settings::GetInt(kHeightKey, 720), 240, 16384));
-    bool full = o.fullscreen || engine::Settings::GetInt(kFullScreenKey, 0) != 0;
+    w = o_.width.value_or(std::clamp(engine::Settings::GetInt(kWidthKey, 1280), 320, 16384));
+    h = o_.height.value_or(std::clamp(engine::Settings::GetInt(kHeightKey, 720), 240, 16384));
+    full = o_.fullscreen || engine::Settings::GetInt(kFullScreenKey, 0) != 0;
     // A size kept from a larger display, or asked for, never opens past this display's edges.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
             const WindowSize fit = FitWindow(w, h, usable.w, usable.h);
-            if (fit.shrunk && o.width)
+            if (fit.shrunk && o_.width)
                 Fail(fmt::format("a {}x{} window does not fit on this display; opening it at {}x{}", w, h,
                                  fit.width, fit.height));
             w = fit.width;
@@ -552,187 +616,255 @@ int RunWindowed(const Options& o) {
         }
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    GlWindow win;
+    if (full) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#endif
     std::string error;
-    if (!win.Open("Forecourt", w, h, SDL_WINDOW_RESIZABLE | (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0),
-                  error)) {
+    if (!win_.Open("Forecourt", w, h, flags, error)) {
         Fail(error);
-        return 1;
+        return false;
     }
     SDL_GL_SetSwapInterval(1);  // the display's rate
-    KeepOnDisplay(win.window);  // its frame too, on the display it opened on
-    Frontend fe;
-    if (!fe.Init(win.window, win.context, error)) {
+#ifndef __EMSCRIPTEN__
+    KeepOnDisplay(win_.window);  // its frame too, on the display it opened on
+#endif
+    if (!fe_.Init(win_.window, win_.context, error)) {
         Fail(error);
-        return 1;
+        return false;
     }
-    SDL_GL_GetDrawableSize(win.window, &w, &h);
-    SetScreen(w, h);
-    const Drawing drawing;
+    SDL_GL_GetDrawableSize(win_.window, &w_, &h_);
+    SetScreen(w_, h_);
+    drawing_.emplace();
     engine::Screen::fullScreen = full;
-    AudioOutput audio;  // closed before the window: declared after it
-    audio.Open();
+#ifdef __EMSCRIPTEN__
+    // A browser starts sound only after the player touched the page: opened at the first touch,
+    // click or key (HandleEvent).
+    browser::DetectDevice();
+#else
+    audio_.Open();
     // A touch screen (not a touchpad) shows the test track's on-screen pedals and steering.
     for (int i = 0; i < SDL_GetNumTouchDevices(); ++i)
         if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT)
             engine::Platform::touchScreen = true;
-    if (!StartScene(o)) return 1;
-    SDL_StartTextInput();
-    uint64_t soundSettings = engine::AudioMixer::settingsVersion();
-    double soundChangedAt = -1.0;  // unscaled engine seconds of the last change; < 0: saved
-
-    FingerMap fingers;
-    float storedInterface = engine::Canvas::interfaceScale;
-    bool running = true;
-    int64_t frame = 0;
-    auto last = Clock::now();
-    auto remember = [&] {
-        if (!engine::Screen::fullScreen) {
-            int ww = 0, wh = 0;
-            SDL_GetWindowSize(win.window, &ww, &wh);
-            engine::Settings::SetInt(kWidthKey, ww);
-            engine::Settings::SetInt(kHeightKey, wh);
-        }
-        engine::Settings::SetInt(kFullScreenKey, engine::Screen::fullScreen ? 1 : 0);
-    };
-    while (running) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            const bool imguiTakes = fe.ProcessEvent(e);
-            const float H = static_cast<float>(engine::Screen::height),
-                        W = static_cast<float>(engine::Screen::width);
-            switch (e.type) {
-                case SDL_QUIT:
-                    running = false;
-                    break;
-                case SDL_WINDOWEVENT:
-#if SDL_VERSION_ATLEAST(2, 0, 18)
-                    if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) KeepOnDisplay(win.window);
 #endif
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                        SDL_GL_GetDrawableSize(win.window, &w, &h);
-                        SetScreen(w, h);
-                        remember();
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                case SDL_KEYUP: {
-                    const bool down = e.type == SDL_KEYDOWN;
-                    if (down && !e.key.repeat && e.key.keysym.sym == SDLK_F1)
-                        fe.overlayVisible = !fe.overlayVisible;
-                    if (down && !e.key.repeat && e.key.keysym.sym == SDLK_F11)
-                        engine::Screen::fullScreen = !engine::Screen::fullScreen;
-                    if (imguiTakes) break;
-                    if (e.key.repeat && e.key.keysym.sym == SDLK_BACKSPACE && down) {
-                        // A held backspace keeps deleting: a fresh press each repeat.
-                        engine::Input::SetKey(engine::Key::Backspace, false);
-                    }
-                    engine::Input::SetKey(KeyFromSdl(e.key.keysym.sym), down);
-                    break;
-                }
-                case SDL_TEXTINPUT:
-                    if (!imguiTakes) engine::Input::AddText(e.text.text);
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (e.motion.which == SDL_TOUCH_MOUSEID || imguiTakes) break;
-                    engine::Input::SetPointerPosition(
-                        {static_cast<float>(e.motion.x), H - static_cast<float>(e.motion.y)});
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP: {
-                    if (e.button.which == SDL_TOUCH_MOUSEID || (imguiTakes && e.type == SDL_MOUSEBUTTONDOWN))
-                        break;
-                    const int b = MouseButtonFromSdl(e.button.button);
-                    engine::Input::SetPointerPosition(
-                        {static_cast<float>(e.button.x), H - static_cast<float>(e.button.y)});
-                    if (b >= 0) engine::Input::SetButton(b, e.type == SDL_MOUSEBUTTONDOWN);
-                    break;
-                }
-                case SDL_MOUSEWHEEL:
-                    if (!imguiTakes && e.wheel.which != SDL_TOUCH_MOUSEID)
-                        engine::Input::AddScroll(e.wheel.preciseY);
-                    break;
-                case SDL_MULTIGESTURE:
-                    // A touchpad's pinch and twist. A touch screen's fingers arrive one by one below
-                    // and the camera reads its gestures from them, so its summary is not used twice.
-                    if (e.mgesture.numFingers >= 2 &&
-                        SDL_GetTouchDeviceType(e.mgesture.touchId) != SDL_TOUCH_DEVICE_DIRECT)
-                        engine::StrategyCamera::AddPadGesture(std::exp(e.mgesture.dDist * 4.0f),
-                                                              -glm::degrees(e.mgesture.dTheta));
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERMOTION:
-                case SDL_FINGERUP: {
-                    // Only a touch screen's fingers are touches at a place on the screen; a touchpad's
-                    // position is not, and it moves the mouse pointer already.
-                    if (SDL_GetTouchDeviceType(e.tfinger.touchId) != SDL_TOUCH_DEVICE_DIRECT) break;
-                    const glm::vec2 p{e.tfinger.x * W, H - e.tfinger.y * H};
-                    const int id = fingers.IdFor(e.tfinger.fingerId);
-                    if (e.type == SDL_FINGERDOWN) engine::Input::TouchDown(id, p);
-                    if (e.type == SDL_FINGERMOTION) engine::Input::TouchMove(id, p);
-                    if (e.type == SDL_FINGERUP) {
-                        engine::Input::TouchUp(id, p);
-                        fingers.Release(e.tfinger.fingerId);
-                    }
-                    // The primary finger also drives the pointer, so buttons answer to touch.
-                    if (id == 0) {
-                        engine::Input::SetPointerPosition(p);
-                        if (e.type != SDL_FINGERMOTION) engine::Input::SetButton(0, e.type == SDL_FINGERDOWN);
-                    }
-                    break;
-                }
-                default:
-                    break;
-            }
-        }
-        // The game's settings screen and F11 both flip Screen::fullScreen; the settings screen also
-        // sets the interface size. Both are stored at once, so a crash later does not lose them.
-        const bool isFull = (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        if (engine::Screen::fullScreen != isFull) {
-            SDL_SetWindowFullscreen(win.window,
-                                    engine::Screen::fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            remember();
-            engine::Settings::Save();
-        }
-        if (engine::Canvas::interfaceScale != storedInterface) {
-            storedInterface = engine::Canvas::interfaceScale;
-            engine::Settings::SetFloat(kInterfaceKey, storedInterface);
-            engine::Settings::Save();
-        }
-        // Volumes and the mute switch: stored at once, written a second after the last change
-        // (a slider moves many times while dragged).
-        if (engine::AudioMixer::settingsVersion() != soundSettings) {
-            soundSettings = engine::AudioMixer::settingsVersion();
-            engine::AudioSettings::Store();
-            soundChangedAt = engine::Time::unscaledTime();
-        } else if (soundChangedAt >= 0.0 && engine::Time::unscaledTime() - soundChangedAt > 1.0) {
-            soundChangedAt = -1.0;
-            engine::Settings::Save();
-        }
+    if (!StartScene(o_)) return false;
+    SDL_StartTextInput();
+    soundSettings_ = engine::AudioMixer::settingsVersion();
+    storedInterface_ = engine::Canvas::interfaceScale;
+    last_ = Clock::now();
+    exitCode = 0;
+    return true;
+}
 
-        const auto now = Clock::now();
-        const float real = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.25f);
-        last = now;
-        const auto t0 = Clock::now();
-        RunFrame(engine::GameSpeed::Scale(real), real);
-        audio.Pump();
-        fe.lastSimMs = static_cast<float>(MsSince(t0));
-        if (!engine::SceneManager::ActiveScene()) running = false;
-        SDL_GL_GetDrawableSize(win.window, &w, &h);
-        gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        fe.DrawFrame(w, h);
-        SDL_GL_SwapWindow(win.window);
-        fe.lastFrameMs = real * 1000.0f;
-        ++frame;
-        if (o.frames && frame >= *o.frames) running = false;
+void WindowedGame::Remember() {
+#ifndef __EMSCRIPTEN__  // the page, not the player, sizes the browser's canvas
+    if (!engine::Screen::fullScreen) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(win_.window, &ww, &wh);
+        engine::Settings::SetInt(kWidthKey, ww);
+        engine::Settings::SetInt(kHeightKey, wh);
     }
-    remember();
+    engine::Settings::SetInt(kFullScreenKey, engine::Screen::fullScreen ? 1 : 0);
+#endif
+}
+
+glm::vec2 WindowedGame::PointerPixels(int x, int y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(win_.window, &ww, &wh);
+    const float sx = ww > 0 ? static_cast<float>(engine::Screen::width) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(engine::Screen::height) / static_cast<float>(wh) : 1.0f;
+    return {static_cast<float>(x) * sx,
+            static_cast<float>(engine::Screen::height) - static_cast<float>(y) * sy};
+}
+
+void WindowedGame::HandleEvent(const SDL_Event& e) {
+    const bool imguiTakes = fe_.ProcessEvent(e);
+    const float H = static_cast<float>(engine::Screen::height), W = static_cast<float>(engine::Screen::width);
+#ifdef __EMSCRIPTEN__
+    if (!audio_.open() &&
+        (e.type == SDL_FINGERDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN))
+        audio_.Open();
+#endif
+    switch (e.type) {
+        case SDL_QUIT:
+            running_ = false;
+            break;
+        case SDL_WINDOWEVENT:
+#if SDL_VERSION_ATLEAST(2, 0, 18) && !defined(__EMSCRIPTEN__)
+            if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) KeepOnDisplay(win_.window);
+#endif
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                SDL_GL_GetDrawableSize(win_.window, &w_, &h_);
+                SetScreen(w_, h_);
+                Remember();
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            if (down && !e.key.repeat && e.key.keysym.sym == SDLK_F1)
+                fe_.overlayVisible = !fe_.overlayVisible;
+            if (down && !e.key.repeat && e.key.keysym.sym == SDLK_F11)
+                engine::Screen::fullScreen = !engine::Screen::fullScreen;
+            if (imguiTakes) break;
+            if (e.key.repeat && e.key.keysym.sym == SDLK_BACKSPACE && down) {
+                // A held backspace keeps deleting: a fresh press each repeat.
+                engine::Input::SetKey(engine::Key::Backspace, false);
+            }
+            engine::Input::SetKey(KeyFromSdl(e.key.keysym.sym), down);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (!imguiTakes) engine::Input::AddText(e.text.text);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || imguiTakes) break;
+            engine::Input::SetPointerPosition(PointerPixels(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || (imguiTakes && e.type == SDL_MOUSEBUTTONDOWN)) break;
+            const int b = MouseButtonFromSdl(e.button.button);
+            engine::Input::SetPointerPosition(PointerPixels(e.button.x, e.button.y));
+            if (b >= 0) engine::Input::SetButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        }
+        case SDL_MOUSEWHEEL:
+            if (!imguiTakes && e.wheel.which != SDL_TOUCH_MOUSEID) engine::Input::AddScroll(e.wheel.preciseY);
+            break;
+        case SDL_MULTIGESTURE:
+            // A touchpad's pinch and twist. A touch screen's fingers arrive one by one below
+            // and the camera reads its gestures from them, so its summary is not used twice.
+            if (e.mgesture.numFingers >= 2 &&
+                SDL_GetTouchDeviceType(e.mgesture.touchId) != SDL_TOUCH_DEVICE_DIRECT)
+                engine::StrategyCamera::AddPadGesture(std::exp(e.mgesture.dDist * 4.0f),
+                                                      -glm::degrees(e.mgesture.dTheta));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Only a touch screen's fingers are touches at a place on the screen; a touchpad's
+            // position is not, and it moves the mouse pointer already.
+            if (SDL_GetTouchDeviceType(e.tfinger.touchId) != SDL_TOUCH_DEVICE_DIRECT) break;
+            engine::Platform::touchScreen = true;
+            const glm::vec2 p{e.tfinger.x * W, H - e.tfinger.y * H};
+            const int id = fingers_.IdFor(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) engine::Input::TouchDown(id, p);
+            if (e.type == SDL_FINGERMOTION) engine::Input::TouchMove(id, p);
+            if (e.type == SDL_FINGERUP) {
+                engine::Input::TouchUp(id, p);
+                fingers_.Release(e.tfinger.fingerId);
+            }
+            // The primary finger also drives the pointer, so buttons answer to touch.
+            if (id == 0) {
+                engine::Input::SetPointerPosition(p);
+                if (e.type != SDL_FINGERMOTION) engine::Input::SetButton(0, e.type == SDL_FINGERDOWN);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+bool WindowedGame::Frame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    // The game's settings screen and F11 both flip Screen::fullScreen; the settings screen also
+    // sets the interface size. Both are stored at once, so a crash later does not lose them.
+    const bool isFull = (SDL_GetWindowFlags(win_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (engine::Screen::fullScreen != isFull) {
+        SDL_SetWindowFullscreen(win_.window, engine::Screen::fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        Remember();
+        engine::Settings::Save();
+    }
+    if (engine::Canvas::interfaceScale != storedInterface_) {
+        storedInterface_ = engine::Canvas::interfaceScale;
+        engine::Settings::SetFloat(kInterfaceKey, storedInterface_);
+        engine::Settings::Save();
+    }
+    // Volumes and the mute switch: stored at once, written a second after the last change
+    // (a slider moves many times while dragged).
+    if (engine::AudioMixer::settingsVersion() != soundSettings_) {
+        soundSettings_ = engine::AudioMixer::settingsVersion();
+        engine::AudioSettings::Store();
+        soundChangedAt_ = engine::Time::unscaledTime();
+    } else if (soundChangedAt_ >= 0.0 && engine::Time::unscaledTime() - soundChangedAt_ > 1.0) {
+        soundChangedAt_ = -1.0;
+        engine::Settings::Save();
+    }
+
+    const auto now = Clock::now();
+    const float real = std::clamp(std::chrono::duration<float>(now - last_).count(), 0.0f, 0.25f);
+    last_ = now;
+    const auto t0 = Clock::now();
+    RunFrame(engine::GameSpeed::Scale(real), real);
+    audio_.Pump();
+    fe_.lastSimMs = static_cast<float>(MsSince(t0));
+    if (!engine::SceneManager::ActiveScene()) running_ = false;
+    SDL_GL_GetDrawableSize(win_.window, &w_, &h_);
+    gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    fe_.DrawFrame(w_, h_);
+    SDL_GL_SwapWindow(win_.window);
+    fe_.lastFrameMs = real * 1000.0f;
+    ++frame_;
+#ifdef __EMSCRIPTEN__
+    browser::AfterFrame(engine::SceneManager::ActiveSceneName(), real * 1000.0, MsSince(t0));
+#endif
+    if (o_.frames && frame_ >= *o_.frames) running_ = false;
+    return running_;
+}
+
+int WindowedGame::Finish() {
+    Remember();
     engine::Settings::SetFloat(kInterfaceKey, engine::Canvas::interfaceScale);
     engine::AudioSettings::Store();
     engine::SceneManager::Shutdown(true);
     engine::Settings::Save();  // a failure is logged by the settings themselves
+    drawing_.reset();
+#ifdef __EMSCRIPTEN__
+    browser::Persist();
+#endif
     return 0;
 }
+
+#ifdef __EMSCRIPTEN__
+
+int RunWindowed(const Options& o) {
+    // The browser owns the loop: the game lives on the heap and is stepped once a display frame;
+    // returning from main keeps the page's runtime, and so the game, alive.
+    static std::unique_ptr<Options> options;
+    static std::unique_ptr<WindowedGame> game;
+    options = std::make_unique<Options>(o);
+    game = std::make_unique<WindowedGame>(*options);
+    int exitCode = 0;
+    if (!game->Start(exitCode)) {
+        browser::ShowFailure("The game could not start. The browser's console says why.");
+        return exitCode;
+    }
+    emscripten_set_main_loop_arg(
+        [](void*) {
+            if (game && !game->Frame()) {
+                emscripten_cancel_main_loop();
+                game->Finish();
+                game.reset();
+            }
+        },
+        nullptr, 0, false);
+    return 0;
+}
+
+#else
+
+int RunWindowed(const Options& o) {
+    WindowedGame game(o);
+    int exitCode = 0;
+    if (!game.Start(exitCode)) return exitCode;
+    while (game.Frame()) {
+    }
+    return game.Finish();
+}
+
+#endif
 
 bool TakeDataFolder(std::string& error) {
     const auto lock = engine::Storage::LockDataDir(kLockFile);

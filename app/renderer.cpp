@@ -235,6 +235,10 @@ void main() {
     vColor = iColor;
     vStreak = iStreak.w;
     gl_Position = uViewProj * vec4(w, 1.0);
+#ifdef GL_ES
+    // Without depth clamping (WebGL) a corner past the far plane is put on it instead.
+    gl_Position.z = min(gl_Position.z, gl_Position.w);
+#endif
 }
 )";
 
@@ -261,7 +265,7 @@ void main() {
 
 GLuint Compile(GLenum type, const char* src, const char* defines, std::string& error) {
     GLuint s = glCreateShader(type);
-    const char* parts[3] = {"#version 330 core\n", defines, src};
+    const char* parts[3] = {ShaderPreamble(), defines, src};
     glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
@@ -541,8 +545,9 @@ bool Renderer::EnsureShadowMap() {
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     // 16 bits are plenty over the tight depth range of the fitted box, and half the memory to
     // write and to sample on software GL.
+    // (ES takes a 16-bit depth texture only as unsigned shorts.)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_FLOAT, nullptr);
+                 GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -761,13 +766,13 @@ void Renderer::DrawParticles(engine::Scene& scene, const engine::Camera& cam, co
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     // Sky objects sit beyond the far plane: clamped to it they are drawn behind everything.
-    glEnable(GL_DEPTH_CLAMP);
+    if (kDepthClamp) glEnable(GL_DEPTH_CLAMP);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(n * 3));
     ++stats.drawCalls;
     glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_CLAMP);
+    if (kDepthClamp) glDisable(GL_DEPTH_CLAMP);
     glDepthMask(GL_TRUE);
 }
 

@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,8 @@ namespace fs = std::filesystem;
 
 namespace engine {
 namespace {
+
+std::atomic<uint64_t> gChanges{0};
 std::string gDir;
 std::string gResolved;
 
@@ -160,7 +163,12 @@ bool Storage::WriteFileAtomic(const std::string& path, const std::string& conten
     return true;
 }
 
+uint64_t Storage::Changes() {
+    return gChanges.load(std::memory_order_acquire);
+}
+
 void Storage::SyncFolder(const std::string& folder) {
+    gChanges.fetch_add(1, std::memory_order_acq_rel);
     // Makes renames and removals in the folder durable.
     int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
@@ -184,7 +192,9 @@ bool Storage::Delete(const std::string& fileName) {
         return false;
     }
     std::error_code ec;
-    return fs::remove(PathOf(fileName), ec);
+    const bool removed = fs::remove(PathOf(fileName), ec);
+    if (removed) gChanges.fetch_add(1, std::memory_order_acq_rel);
+    return removed;
 }
 
 std::optional<std::string> Storage::FreeAsideName(const std::string& fileName, const std::string& suffix) {
@@ -222,6 +232,7 @@ std::optional<std::string> Storage::MoveAside(const std::string& fileName, const
         Log::Print("Cannot move {} aside: {}", fileName, ec.message());
         return std::nullopt;
     }
+    gChanges.fetch_add(1, std::memory_order_acq_rel);
     return aside;
 }
 

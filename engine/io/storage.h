@@ -3,6 +3,7 @@
 // set by SetDataDir (the --data-dir option), $FORECOURT_DATA_DIR, $XDG_DATA_HOME/forecourt,
 // ~/.local/share/forecourt. Writes are atomic: a temporary file in the same folder is written,
 // flushed and renamed over the old file, so a crash never leaves a half-written file.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,6 +71,10 @@ class Storage {
                               const std::string& faultName, std::string* error = nullptr);
     // Flushes a folder's entries (renames, removals) to disk.
     static void SyncFolder(const std::string& folder);
+    // How many times files changed on disk so far: each completed replace, set of files, removal or
+    // move aside counts (from any thread). The browser build keeps the data folder in the page's
+    // own storage and copies it there after a frame in which this moved.
+    static uint64_t Changes();
 
   private:
     static inline CrashPoint crash_ = CrashPoint::None;

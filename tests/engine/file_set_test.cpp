@@ -185,6 +185,24 @@ TEST_F(FileSetTest, OneChangedFileIsReplacedWithoutAJournal) {
     EXPECT_EQ(All(), (std::vector<std::string>{"old a", "only b", "old c"}));
 }
 
+// A committed set is a change on disk (the browser build copies its folder out after one), whether
+// it took the journal or replaced one file; a commit that failed before anything moved is none.
+TEST_F(FileSetTest, ACommitIsCountedAsAChangeOnDisk) {
+    FileSet set(kNames, kJournal);
+    FileSet::Failure f;
+    uint64_t before = Storage::Changes();
+    ASSERT_TRUE(set.Commit(dir.string(), Ptrs(kNew), f));
+    EXPECT_NE(Storage::Changes(), before) << "the whole set";
+    const std::string b = "only b";
+    before = Storage::Changes();
+    ASSERT_TRUE(set.Commit(dir.string(), {nullptr, &b, nullptr}, f));
+    EXPECT_NE(Storage::Changes(), before) << "one file";
+    Storage::SetFaultHook([](Storage::Step, const std::string&) { return ENOSPC; });
+    before = Storage::Changes();
+    EXPECT_FALSE(set.Commit(dir.string(), Ptrs(kOld), f));
+    EXPECT_EQ(Storage::Changes(), before) << "a set that failed at its first step";
+}
+
 // A folder from an older game (no journal, maybe a stray temporary file of an unfinished set) and
 // journals that are not whole or name files outside the set.
 TEST_F(FileSetTest, RecoveryOfOddFolders) {

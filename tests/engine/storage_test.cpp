@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -72,6 +74,30 @@ TEST_F(StorageTest, MoveAsideKeepsEveryBadCopy) {
     ASSERT_TRUE(Storage::WriteAll("tiles.json", "{broken again"));
     EXPECT_EQ(Storage::MoveAside("tiles.json").value_or(""), "tiles.json.corrupt.1");
     EXPECT_EQ(*Storage::ReadAll("tiles.json.corrupt"), "{broken");
+}
+
+// The browser build copies the data folder to the page's storage after a frame in which the count
+// moved: every way a file changes on disk must move it, and a step that changed nothing must not.
+TEST_F(StorageTest, EveryChangeOnDiskIsCounted) {
+    struct Case {
+        const char* what;
+        std::function<bool()> step;
+        bool counts;
+    };
+    const std::vector<Case> cases = {
+        {"a new file", [] { return Storage::WriteAll("a.json", "1"); }, true},
+        {"a replaced file", [] { return Storage::WriteAll("a.json", "2"); }, true},
+        {"a copy kept aside", [] { return Storage::CopyAside("a.json").has_value(); }, true},
+        {"a file moved aside", [] { return Storage::MoveAside("a.json").has_value(); }, true},
+        {"a removal", [] { return Storage::Delete("a.json.corrupt"); }, true},
+        {"a removal of nothing", [] { return !Storage::Delete("missing.json"); }, false},
+        {"a refused name", [] { return !Storage::WriteAll("../out.json", "x"); }, false},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = Storage::Changes();
+        ASSERT_TRUE(c.step()) << c.what;
+        EXPECT_EQ(Storage::Changes() != before, c.counts) << c.what;
+    }
 }
 
 TEST_F(StorageTest, SettingsRoundTripThroughTheFile) {

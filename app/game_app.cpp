@@ -50,9 +50,10 @@ namespace app {
 namespace {
 
 constexpr float kFixedStep = 1.0f / 60.0f;
-constexpr const char* kWidthKey = "WindowWidth";
-constexpr const char* kHeightKey = "WindowHeight";
-constexpr const char* kFullScreenKey = "FullScreen";
+// (The browser's canvas is sized by the page: it keeps no window size.)
+[[maybe_unused]] constexpr const char* kWidthKey = "WindowWidth";
+[[maybe_unused]] constexpr const char* kHeightKey = "WindowHeight";
+[[maybe_unused]] constexpr const char* kFullScreenKey = "FullScreen";
 constexpr const char* kInterfaceKey = "InterfaceScale";
 constexpr const char* kLogFile = "forecourt.log";
 
@@ -212,6 +213,10 @@ struct GlWindow {
 // An offscreen context: SDL's offscreen driver first (no X server needed), else a hidden window
 // on whatever display there is (Xvfb).
 bool OpenOffscreen(GlWindow& w, int width, int height, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    // The page's canvas (the frames go to a framebuffer of their own all the same).
+    return w.Open("Forecourt", width, height, 0, error);
+#else
     const char* forced = std::getenv("SDL_VIDEODRIVER");
     std::string first;
     if (!forced || !*forced) {
@@ -227,6 +232,7 @@ bool OpenOffscreen(GlWindow& w, int width, int height, std::string& error) {
     if (w.Open("Forecourt", width, height, SDL_WINDOW_HIDDEN, second)) return true;
     error = first.empty() ? second : first + "; " + second;
     return false;
+#endif
 }
 
 // Finger ids from SDL are 64-bit; the engine numbers touches with small ints.
@@ -511,6 +517,11 @@ int RunBench(const Options& o) {
         target.Bind();
         fe.DrawFrame(w, h);
         gl::glFinish();
+#ifdef FORECOURT_GLES
+        // WebGL's finish does not wait for the drawing; reading a pixel back does.
+        unsigned char pixel[4];
+        gl::glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+#endif
         times.push_back(MsSince(t0));
     }
     const double cpuMs = (CpuSeconds() - cpu0) * 1000.0 / static_cast<double>(n);
@@ -636,9 +647,11 @@ bool WindowedGame::Start(int& exitCode) {
     drawing_.emplace();
     engine::Screen::fullScreen = full;
 #ifdef __EMSCRIPTEN__
-    // A browser starts sound only after the player touched the page: opened at the first touch,
-    // click or key (HandleEvent).
+    // A browser starts sound only once the player touched the page: the page opens it then.
     browser::DetectDevice();
+    browser::SetAudioStart([this] {
+        if (!audio_.open()) audio_.Open();
+    });
 #else
     audio_.Open();
     // A touch screen (not a touchpad) shows the test track's on-screen pedals and steering.
@@ -822,6 +835,7 @@ int WindowedGame::Finish() {
     engine::Settings::Save();  // a failure is logged by the settings themselves
     drawing_.reset();
 #ifdef __EMSCRIPTEN__
+    browser::SetAudioStart(nullptr);
     browser::Persist();
 #endif
     return 0;

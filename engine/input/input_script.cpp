@@ -1,5 +1,6 @@
 #include "engine/input/input_script.h"
 
+#include "engine/core/numbers.h"
 #include "engine/core/printable.h"
 
 #include <fmt/format.h>
@@ -108,7 +109,7 @@ bool InputScript::Parse(const std::string& text, InputScript& out, std::string& 
     auto num = [](const std::string& w, double& v) {
         const char* b = w.data();
         const char* e = b + w.size();
-        auto r = std::from_chars(b, e, v);
+        auto r = ParseReal(b, e, v);
         return r.ec == std::errc() && r.ptr == e;
     };
     // A byte-order mark some editors put first is no part of the first line.

@@ -112,8 +112,8 @@ EMSCRIPTEN_KEEPALIVE void forecourt_start_audio() {
 }
 
 // For the page's test: where an object of the lot's interface is, by its path of names
-// ("HUD/Tab Build"), as "shown x y width height" in CSS pixels from the page's top left, or
-// "missing".
+// ("HUD/Tab Build"), as "shown x y width height text" (shown 1 or 0; CSS pixels from the page's top
+// left; the text it shows, if it is a text), or "missing".
 EMSCRIPTEN_KEEPALIVE const char* forecourt_probe(const char* path) {
     static std::string out;
     game::autoplay::Finger finger([] {});
@@ -128,8 +128,10 @@ EMSCRIPTEN_KEEPALIVE const char* forecourt_probe(const char* path) {
     const double sx = cssW > 0.0 ? cssW / engine::Screen::width : 1.0;
     const double sy = cssH > 0.0 ? cssH / engine::Screen::height : 1.0;
     const engine::Rect r = rect->ScreenRect();
-    out = fmt::format("{} {:.1f} {:.1f} {:.1f} {:.1f}", finger.Shown(path) ? 1 : 0, r.x * sx,
-                      (engine::Screen::height - r.y - r.height) * sy, r.width * sx, r.height * sy);
+    const auto* text = go->GetComponent<engine::Text>();
+    out = fmt::format("{} {:.1f} {:.1f} {:.1f} {:.1f} {}", finger.Shown(path) ? 1 : 0, r.x * sx,
+                      (engine::Screen::height - r.y - r.height) * sy, r.width * sx, r.height * sy,
+                      text ? text->text : std::string());
     return out.c_str();
 }
 

@@ -15,7 +15,7 @@ target_link_options(forecourt PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency"
+  "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,ccall"
   # The game's data where --game-data finds it, the fonts where the desktop's are.
   "--preload-file=${PROJECT_SOURCE_DIR}/data@/game"
   "--preload-file=${_fonts}/DejaVuSans.ttf@${_fonts}/DejaVuSans.ttf"

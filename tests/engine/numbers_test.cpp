@@ -46,7 +46,9 @@ void Check(const char* how, Parse parse) {
             continue;
         }
         EXPECT_EQ(static_cast<size_t>(r.ptr - c.text), c.used) << how << " \"" << c.text << "\"";
-        if (r.ec == std::errc()) EXPECT_DOUBLE_EQ(v, c.value) << how << " \"" << c.text << "\"";
+        if (r.ec == std::errc()) {
+            EXPECT_DOUBLE_EQ(v, c.value) << how << " \"" << c.text << "\"";
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 #ifdef __EMSCRIPTEN__
 #include "engine/audio/audio_settings.h"
 #include "engine/core/platform.h"
+#include "engine/core/scene_manager.h"
+#include "engine/input/input.h"
 #include "engine/io/settings.h"
 #include "engine/io/storage.h"
 #include "engine/render/camera.h"
@@ -27,6 +29,8 @@ namespace {
 constexpr const char* kLotScene = "Town";
 
 bool gReady = false;
+bool gKeyboardShown = false;
+engine::Key gHeldKey = engine::Key::None;  // a key the page's typing field pressed, let go next frame
 std::function<void()> gAudioStart;
 uint64_t gPersistedChanges = 0;
 
@@ -71,6 +75,22 @@ void AfterFrame(const std::string& sceneName, double frameMs, double workMs) {
         std::fflush(stdout);
     }
     if (engine::Storage::Changes() != gPersistedChanges) Persist();
+    if (gHeldKey != engine::Key::None) {
+        engine::Input::SetKey(gHeldKey, false);
+        gHeldKey = engine::Key::None;
+    }
+    // A touch screen has no keys: while a text field of the game has the focus, the page puts its
+    // own typing field in focus, which brings up the phone's keyboard, and hands on what is typed.
+    const engine::UISystem* ui = engine::UISystem::Of(engine::SceneManager::ActiveScene());
+    const bool typing = engine::Platform::touchScreen && ui && ui->focused();
+    if (typing != gKeyboardShown) {
+        gKeyboardShown = typing;
+        EM_ASM(
+            {
+                if (Module.forecourtKeyboard) Module.forecourtKeyboard($0 != 0);
+            },
+            typing ? 1 : 0);
+    }
     if (gFrameMs.size() < kKept) {
         gFrameMs.push_back(static_cast<float>(frameMs));
         gWorkMs.push_back(static_cast<float>(workMs));
@@ -111,9 +131,24 @@ EMSCRIPTEN_KEEPALIVE void forecourt_start_audio() {
     if (app::browser::gAudioStart) app::browser::gAudioStart();
 }
 
+// What the page's typing field was given: text, or a key ("Backspace", "Enter") pressed for a frame.
+EMSCRIPTEN_KEEPALIVE void forecourt_type(const char* text) {
+    if (text && *text) engine::Input::AddText(text);
+}
+
+EMSCRIPTEN_KEEPALIVE void forecourt_key(const char* name) {
+    const std::string k = name ? name : "";
+    const engine::Key key = k == "Backspace" ? engine::Key::Backspace
+                            : k == "Enter"   ? engine::Key::Return
+                                             : engine::Key::None;
+    if (key == engine::Key::None) return;
+    engine::Input::SetKey(key, true);
+    app::browser::gHeldKey = key;
+}
+
 // For the page's test: where an object of the lot's interface is, by its path of names
 // ("HUD/Tab Build"), as "shown x y width height text" (shown 1 or 0; CSS pixels from the page's top
-// left; the text it shows, if it is a text), or "missing".
+// left; the text it shows or holds, if it is a text or a text field), or "missing".
 EMSCRIPTEN_KEEPALIVE const char* forecourt_probe(const char* path) {
     static std::string out;
     game::autoplay::Finger finger([] {});
@@ -129,9 +164,10 @@ EMSCRIPTEN_KEEPALIVE const char* forecourt_probe(const char* path) {
     const double sy = cssH > 0.0 ? cssH / engine::Screen::height : 1.0;
     const engine::Rect r = rect->ScreenRect();
     const auto* text = go->GetComponent<engine::Text>();
+    const auto* field = go->GetComponent<engine::InputField>();
     out = fmt::format("{} {:.1f} {:.1f} {:.1f} {:.1f} {}", finger.Shown(path) ? 1 : 0, r.x * sx,
                       (engine::Screen::height - r.y - r.height) * sy, r.width * sx, r.height * sy,
-                      text ? text->text : std::string());
+                      field ? field->text() : text ? text->text : std::string());
     return out.c_str();
 }
 

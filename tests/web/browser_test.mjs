@@ -217,6 +217,20 @@ async function main() {
     check(drawable[0] === 780 && drawable[1] === 1688, 'the canvas fills the page at the device pixel ratio',
           drawable.join('x'));
     await page.screenshot({path: path.join(shotDir, 'new_game.png')});
+    // The mascot's name is typed with the phone's keyboard: a tap on the game's field focuses the
+    // page's typing field, and what is typed there reaches the game.
+    const nameField = await probe(page, 'TutorialCanvas/IntroBox/inputField');
+    if (check(nameField && nameField.shown, "the new game asks for the mascot's name")) {
+      await page.touchscreen.tap(nameField.x + nameField.w / 2, nameField.y + nameField.h / 2);
+      await frames(page, 10);
+      const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+      check(focused === 'typing', "a tap on the name field brings up the phone's keyboard", `focus on ${focused}`);
+      await page.keyboard.type('Rosaa');
+      await page.keyboard.press('Backspace');
+      await frames(page, 10);
+      const typed = await probe(page, 'TutorialCanvas/IntroBox/inputField');
+      check(typed && typed.text === 'Rosa', 'what is typed reaches the game', typed ? `"${typed.text}"` : 'missing');
+    }
 
     // 2. A saved busy lot put in the browser's storage comes back on a reload.
     const busy = path.join(root, 'tests', 'app', 'busy_lot');

@@ -43,7 +43,8 @@ constexpr size_t kKept = 600;
 
 void CanvasSize(int& width, int& height) {
     double w = 0.0, h = 0.0;
-    if (emscripten_get_element_css_size("#canvas", &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1.0 || h < 1.0) {
+    if (emscripten_get_element_css_size("#canvas", &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1.0 ||
+        h < 1.0) {
         w = 1280.0;
         h = 720.0;
     }
@@ -53,7 +54,10 @@ void CanvasSize(int& width, int& height) {
 
 void DetectDevice() {
     const int coarse = EM_ASM_INT({
-        const m = (q) => window.matchMedia && window.matchMedia(q).matches;
+        // (No arrow functions here: the C++ formatter would split their "=>".)
+        function m(q) {
+            return window.matchMedia && window.matchMedia(q).matches;
+        }
         return m('(pointer: coarse)') && !m('(pointer: fine)') ? 1 : 0;
     });
     const int touch = EM_ASM_INT({ return (navigator.maxTouchPoints || 0) > 0 ? 1 : 0; });
@@ -167,7 +171,9 @@ EMSCRIPTEN_KEEPALIVE const char* forecourt_probe(const char* path) {
     const auto* field = go->GetComponent<engine::InputField>();
     out = fmt::format("{} {:.1f} {:.1f} {:.1f} {:.1f} {}", finger.Shown(path) ? 1 : 0, r.x * sx,
                       (engine::Screen::height - r.y - r.height) * sy, r.width * sx, r.height * sy,
-                      field ? field->text() : text ? text->text : std::string());
+                      field  ? field->text()
+                      : text ? text->text
+                             : std::string());
     return out.c_str();
 }
 

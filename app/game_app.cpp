@@ -267,7 +267,8 @@ void PrintRecording(const std::string& path, const AudioRecording& r) {
 
 // Keeps a window inside the usable area of the display it stands on, its frame included: a size
 // kept from another display, or a window moved onto a smaller one, is shrunk to fit and centred
-// there. Nothing for a full-screen window.
+// there. Nothing for a full-screen window. (The browser's canvas is sized by its page.)
+#ifndef __EMSCRIPTEN__
 void KeepOnDisplay(SDL_Window* window) {
     if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
@@ -286,6 +287,7 @@ void KeepOnDisplay(SDL_Window* window) {
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                           SDL_WINDOWPOS_CENTERED_DISPLAY(display));
 }
+#endif
 
 void SetScreen(int w, int h) {
     engine::Screen::width = std::max(1, w);
@@ -584,7 +586,7 @@ class WindowedGame {
     const Options& o_;
     GlWindow win_;
     Frontend fe_;
-    AudioOutput audio_;  // closed before the window: declared after it
+    AudioOutput audio_;               // closed before the window: declared after it
     std::optional<Drawing> drawing_;  // from the window's first frame to its end
     FingerMap fingers_;
     int w_ = 0, h_ = 0;

@@ -54,13 +54,15 @@ void Check(const char* how, Parse parse) {
 
 TEST(Numbers, BothWaysReadTheSame) {
     Check("ParseReal", [](const char* b, const char* e, double& v) { return engine::ParseReal(b, e, v); });
-    Check("strtod", [](const char* b, const char* e, double& v) { return engine::ParseRealWithStrtod(b, e, v); });
+    Check("strtod",
+          [](const char* b, const char* e, double& v) { return engine::ParseRealWithStrtod(b, e, v); });
 }
 
 TEST(Numbers, FloatsKnowTheirOwnRange) {
     const std::string big = "1e39";  // fits a double, not a float
-    for (auto parse : {+[](const char* b, const char* e, float& v) { return engine::ParseReal(b, e, v); },
-                       +[](const char* b, const char* e, float& v) { return engine::ParseRealWithStrtod(b, e, v); }}) {
+    for (auto parse :
+         {+[](const char*b, const char*e, float&v) { return engine::ParseReal(b, e, v); },
+          +[](const char*b, const char*e, float&v) { return engine::ParseRealWithStrtod(b, e, v); }}) {
         float f = 0.0f;
         EXPECT_EQ(parse(big.data(), big.data() + big.size(), f).ec, std::errc::result_out_of_range);
         const std::string ok = "0.1";

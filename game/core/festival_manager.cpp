@@ -73,11 +73,12 @@ void FestivalManager::OpenBottomMenu(int menuNum) {
 }
 
 void FestivalManager::CloseBottomMenu() {
-    if (!TutorialRunning()) {
-        for (auto* t : btmTabTexts) t->color = tabOffCol;
-        for (auto* b : bottomBtns) b->sprite = regSprite;
+    // No tab stays marked once its window is closed, in the tutorial too (where a closed window's tab
+    // kept its orange caption until the tutorial ended). The tutorial keeps its own locks, though.
+    for (auto* t : btmTabTexts) t->color = tabOffCol;
+    for (auto* b : bottomBtns) b->sprite = regSprite;
+    if (!TutorialRunning())
         for (auto* b : uiTurnOff) b->interactable = true;
-    }
     windowOpen = false;
 }
 

@@ -325,8 +325,7 @@ void TutorialManager::EndTutorial() {
         playerMan->CheckLocks();
         playerMan->UpdateBuildButtons();
     }
-    // The bar left its tab highlights alone while the tutorial ran: none is open now, unless a
-    // window still is.
+    // No tab is marked now, unless its window is still open.
     if (festMan && !FestivalManager::windowOpen) festMan->OpenBottomMenu(-1);
     if (saveMan) saveMan->SetTutorialDone();
     SaveRequest::SaveDataToDisk();

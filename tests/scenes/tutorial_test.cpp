@@ -60,6 +60,14 @@ class TutorialTest : public TownTest {
             Frame();
         }
     }
+    // No tab of the bottom bar is marked as open (its window has closed): plain look, plain caption.
+    static void ExpectNoTabMarked(const char* after) {
+        FestivalManager* f = Fest();
+        for (size_t i = 0; i < f->bottomBtns.size(); ++i) {
+            EXPECT_EQ(f->bottomBtns[i]->sprite, f->regSprite) << "tab " << i << " after " << after;
+            EXPECT_EQ(f->btmTabTexts[i]->color, f->tabOffCol) << "tab " << i << " after " << after;
+        }
+    }
     // A game file of the new-game values with the given members changed.
     static json GameFile(const json& changes) {
         json g = {{"curDay", 1},
@@ -111,6 +119,7 @@ TEST_F(TutorialTest, ANewPlayerIsLedFromTheIntroToTheFirstSaleAndTheTwoHints) {
     TapPointed("BusinessCanvas/Designer Window/Develop");
     TapPointed("BusinessCanvas/Designer Window/Close");  // once the model is ready
     EXPECT_EQ(PlayerManager::mCurrentCash, 15000);
+    ExpectNoTabMarked("the designer closed");
     // 1. Buy it; 2. park it.
     TapPointed("HUD/Tab Buy");
     TapPointed("ShopCanvas/foodWindow/Purchase");
@@ -128,6 +137,7 @@ TEST_F(TutorialTest, ANewPlayerIsLedFromTheIntroToTheFirstSaleAndTheTwoHints) {
     TapPointed("HUD/Tab Marketing");
     TapPointed("BusinessCanvas/Marketing Window/Row 0/Upgrade");
     TapPointed("BusinessCanvas/Marketing Window/Close");
+    ExpectNoTabMarked("the marketing window closed");
     EXPECT_EQ(Staff()->HiredCount(EmployeeManager::kSales), 1);
     EXPECT_EQ(MarketingManager::marketMan->PeopleMin(0), 1);
     // 5. to 7. A look around, each with its next control.

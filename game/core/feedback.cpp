@@ -9,6 +9,7 @@
 #include "game/core/player_manager.h"
 #include "game/ui/format.h"
 #include "game/ui/ui_builder.h"
+#include "game/ui/upright_layout.h"
 
 #include <algorithm>
 
@@ -154,6 +155,43 @@ void ToastStack::LateUpdate() {
     const size_t before = items_.size();
     while (!items_.empty() && items_.back().until <= now) items_.pop_back();
     if (items_.size() != before) Layout();
+    KeepClear();
+}
+
+void ToastStack::KeepClear() {
+    // Upright, the toasts stand across the screen under the HUD, clear of the sheets' close controls.
+    if (ui::IsUprightScreen()) {
+        aside_ = 0.0f;  // the upright layout places them; turned back, it gives them their place again
+        return;
+    }
+    static_assert(kMaxToasts == 2, "the cards below are the two toasts and the hint");
+    float aside = 0.0f;
+    if (engine::Image* any = hintCard ? hintCard : cards[0]) {
+        const engine::Canvas* c = any->rectTransform()->canvas();
+        const float scale = c ? std::max(0.01f, c->scaleFactor()) : 1.0f;
+        // The band the toasts and the hint take at their own place, in screen pixels.
+        float right = 0.0f, left = 1e9f, bottom = 1e9f, top = 0.0f;
+        for (engine::Image* img : {cards[0], cards[1], hintCard}) {
+            if (!img || !img->gameObject()->activeSelf()) continue;
+            const engine::Rect r = img->rectTransform()->ScreenRect();
+            const float x = r.x + aside_ * scale;  // where it stands with no shift
+            left = std::min(left, x);
+            right = std::max(right, x + r.width);
+            bottom = std::min(bottom, r.y);
+            top = std::max(top, r.y + r.height);
+        }
+        float clearLeft = right;
+        for (const ui::ClearOfToasts* k : ui::ClearOfToasts::shown) {
+            const engine::Rect r = k->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+            const bool under = r.x < right && r.x + r.width > left && r.y < top && r.y + r.height > bottom;
+            if (under) clearLeft = std::min(clearLeft, r.x);
+        }
+        if (clearLeft < right) aside = (right - clearLeft) / scale + 8.0f;
+    }
+    if (aside == aside_) return;
+    aside_ = aside;
+    for (engine::Image* img : {cards[0], cards[1], hintCard})
+        if (img) img->rectTransform()->anchoredPosition.x = -kInset - aside_;
 }
 
 void ToastStack::Layout() {
@@ -188,26 +226,35 @@ void MoneyRise::WorldPoint(glm::vec3 world) {
 void MoneyRise::Prewarm(int n) {
     if (!canvas) return;
     for (int i = 0; i < n; ++i) {
-        engine::Text* t = ui::Label(canvas, "Rising Amount", "", ui::kBottomLeft, {0, 0}, {320, 48}, 30.0f,
-                                    ui::colour::kMoneyUp, engine::TextAnchor::MiddleCenter, true);
-        t->rectTransform()->pivot = {0.5f, 0.5f};
-        t->gameObject()->SetActive(false);
+        engine::Image* card =
+            ui::Panel(canvas, "Rising Amount", ui::kBottomLeft, {0, 0}, {160, 44}, ui::colour::kBar, 22.0f);
+        card->raycastTarget = false;
+        card->rectTransform()->pivot = {0.5f, 0.5f};
+        engine::Text* t = ui::Label(card->transform(), "Text", "", ui::kCentre, {0, 0}, {160, 44}, 26.0f,
+                                    ui::colour::kMoneyRiseOnDark, engine::TextAnchor::MiddleCenter, true);
+        t->rectTransform()->SetAnchors({0, 0}, {1, 1})->sizeDelta = {0, 0};
+        card->gameObject()->SetActive(false);
         idle_.push_back(t);
     }
 }
 
+namespace {
+// The card of a rising amount (the label's parent) and its width for a text of `chars` letters.
+engine::Image* CardOf(engine::Text* t) {
+    engine::Transform* p = t->transform()->parent();
+    return p ? p->gameObject()->GetComponent<engine::Image>() : nullptr;
+}
+float CardWidth(size_t chars) {
+    return 28.0f + 17.0f * static_cast<float>(chars);
+}
+}  // namespace
+
 engine::Text* MoneyRise::TakeLabel() {
-    if (!idle_.empty()) {
-        engine::Text* t = idle_.back();
-        idle_.pop_back();
-        t->gameObject()->SetActive(true);
-        return t;
-    }
-    if (!canvas) return nullptr;
-    Prewarm(1);
+    if (idle_.empty()) Prewarm(1);
+    if (idle_.empty()) return nullptr;
     engine::Text* t = idle_.back();
     idle_.pop_back();
-    t->gameObject()->SetActive(true);
+    if (engine::Image* card = CardOf(t)) card->gameObject()->SetActive(true);
     return t;
 }
 
@@ -216,6 +263,7 @@ void MoneyRise::LateUpdate() {
     const double now = engine::Time::unscaledTime();
     for (const Pending& p : pending_) {
         glm::vec2 from{0.0f};
+        float distance = kRiseDistance;
         if (worldFrame_ == frame || worldFrame_ + 1 == frame) {
             if (engine::Camera* cam = engine::Camera::main()) {
                 const glm::vec3 s = cam->WorldToScreenPoint(world_);
@@ -224,32 +272,46 @@ void MoneyRise::LateUpdate() {
         } else if (engine::UISystem::lastClickFrame == p.frame) {
             from = engine::UISystem::lastClickPoint;
         } else if (cashCounter) {
-            // Under the cash counter, where the new figure is read.
-            const engine::Rect r = cashCounter->rectTransform()->ScreenRect();
-            from = {r.x + r.width * 0.25f, r.y - r.height * 0.5f};
+            // Under the HUD's cash card (the counter's own rect when it stands alone), where the new
+            // figure is read, rising a little towards it.
+            engine::RectTransform* rt = cashCounter->rectTransform();
+            if (engine::Transform* parent = rt->transform()->parent())
+                if (auto* prt = parent->gameObject()->GetComponent<engine::RectTransform>()) rt = prt;
+            const engine::Rect r = rt->ScreenRect();
+            const engine::Canvas* c = cashCounter->rectTransform()->canvas();
+            const float scale = c ? std::max(0.01f, c->scaleFactor()) : 1.0f;
+            if (ui::IsUprightScreen())  // the clock stands under the cash card: beside it, then
+                from = {r.x + r.width + 100.0f * scale, r.y + r.height * 0.5f - kCounterRise * scale};
+            else
+                from = {r.x + 110.0f * scale, r.y - (22.0f + 8.0f + kCounterRise) * scale};
+            distance = kCounterRise;
         }
         engine::Text* t = TakeLabel();
         if (!t) continue;
         t->text = FormatMoneyChange(p.amount);
-        t->color = p.amount > 0 ? ui::colour::kMoneyUp : ui::colour::kMoneyDown;
-        rising_.push_back({t, from, now});
+        t->color = p.amount > 0 ? ui::colour::kMoneyRiseOnDark : ui::colour::kMoneyFallOnDark;
+        if (engine::Image* card = CardOf(t)) card->rectTransform()->sizeDelta.x = CardWidth(t->text.size());
+        rising_.push_back({t, from, now, distance});
     }
     pending_.clear();
     for (size_t i = 0; i < rising_.size();) {
         Rising& r = rising_[i];
+        engine::Image* card = CardOf(r.text);
         const float k = static_cast<float>((now - r.start) / kRiseSeconds);
         if (k >= 1.0f) {
-            r.text->gameObject()->SetActive(false);
+            if (card) card->gameObject()->SetActive(false);
             idle_.push_back(r.text);
             rising_.erase(rising_.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        engine::RectTransform* rt = r.text->rectTransform();
+        engine::RectTransform* rt = card ? card->rectTransform() : r.text->rectTransform();
         const engine::Canvas* c = rt->canvas();
         const float scale = c ? std::max(0.01f, c->scaleFactor()) : 1.0f;
-        rt->anchoredPosition = r.from / scale + glm::vec2(0.0f, kRiseDistance * k);
-        // Full for the first half, then fading out.
-        r.text->color.a = k < 0.5f ? 1.0f : std::max(0.0f, 1.0f - (k - 0.5f) * 2.0f);
+        rt->anchoredPosition = r.from / scale + glm::vec2(0.0f, r.distance * k);
+        // Full for the first half, then fading out, card and figure alike.
+        const float a = k < 0.5f ? 1.0f : std::max(0.0f, 1.0f - (k - 0.5f) * 2.0f);
+        r.text->color.a = a;
+        if (card) card->color.a = ui::colour::kBar.a * a;
         ++i;
     }
 }

@@ -117,10 +117,16 @@ class ToastStack : public engine::Component {
 
     // The toasts showing now, newest first.
     std::vector<std::string> Shown() const;
+    // How far (canvas units) the toasts and the hint stand left of their place, clear of a window's
+    // close control that would be under them.
+    float aside() const { return aside_; }
+    static constexpr float kInset = 16.0f;  // from the screen's top right corner
     const std::string& hintKey() const { return hintKey_; }
 
   private:
     void Layout();
+    void KeepClear();
+    float aside_ = 0.0f;
     struct Item {
         std::string text;
         double until;
@@ -130,10 +136,15 @@ class ToastStack : public engine::Component {
 };
 
 // Amounts rising from where money moved, on a canvas over the windows, and the cash counter rolling.
+// Each amount stands on a small dark card of its own, so it reads over any button or figure (a red
+// "-$100" over the red Fire button, "-$25,000" over the cash it came from).
 class MoneyRise : public engine::Component {
   public:
     static constexpr double kRiseSeconds = 1.4;    // real seconds
     static constexpr float kRiseDistance = 70.0f;  // canvas units
+    // An amount of the cash counter starts under the HUD's cash card and rises this far only, so it
+    // never stands over the figure it changed.
+    static constexpr float kCounterRise = 24.0f;
     static inline MoneyRise* instance = nullptr;
 
     engine::Transform* canvas = nullptr;  // where the amounts are drawn
@@ -154,6 +165,7 @@ class MoneyRise : public engine::Component {
         engine::Text* text;
         glm::vec2 from;  // screen pixels
         double start;
+        float distance;  // canvas units it rises
     };
     const std::vector<Rising>& rising() const { return rising_; }
 

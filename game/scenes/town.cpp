@@ -406,10 +406,11 @@ void BuildVehiclePanel(Scene& s, FestivalManager* fest, UIManager* uiMan) {
     fest->testSequenceBtn = ui::MakeButton(p, "TestSequence", "Test sequence", ui::kTop, {88, -290},
                                            {164, 64}, ui::Style::Secondary);
     fest->testSequenceBtn->interactable = false;
-    ui::MakeButton(p, "Close", "X", ui::kTopRight, {-10, -10}, {64, 64}, ui::Style::Neutral, [popup, fest] {
-        popup->Close();
-        fest->CloseCarStatPopup();
-    });
+    ui::ClearOfToasts::On(ui::MakeButton(p, "Close", "X", ui::kTopRight, {-10, -10}, {64, 64},
+                                         ui::Style::Neutral, [popup, fest] {
+                                             popup->Close();
+                                             fest->CloseCarStatPopup();
+                                         }));
     panel->gameObject()->SetActive(false);
     auto* motion = panel->gameObject()->AddComponent<engine::PanelMotion>();
     motion->from = engine::PanelMotion::From::Right;

@@ -192,6 +192,7 @@ void BuildPersonInfo(Scene& s, const StaffData& d) {
     engine::Button* close =
         ui::MakeButton(c, "Close", "X", ui::kTopRight, {-10, -10}, {64, 64}, ui::Style::Neutral);
     close->onClick.AddListener([info] { info->Close(); });
+    ui::ClearOfToasts::On(close);
     info->headPic = ui::Icon(c, "headPic", "Face_0", ui::kTopLeft, {20, -80}, {96, 96});
     info->wantsAText = Line(c, "wantsAText", "", {130, -76}, {240, 34}, 24.0f, true);
     info->sexText = Line(c, "sexText", "", {130, -112}, {240, 30}, 22.0f);

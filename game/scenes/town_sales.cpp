@@ -343,6 +343,7 @@ SalesScreens BuildTownSales(Scene& s, const TownData& /*town*/, const SalesData&
     engine::Button* close = ui::MakeButton(k, "Close", "X", ui::kTopRight, {-12, -12}, {64, 64},
                                            ui::Style::Neutral, [neg] { neg->CloseFinalWindow(); });
     end->gameObject()->AddComponent<EscapeClosesWindow>()->closeControl = close;
+    ui::ClearOfToasts::On(close);
     engine::RectTransform* page0 = ui::Node(k, "SalePage", ui::kCentre, {0, 10}, {580, 250});
     neg->carNameText = ui::Label(page0->transform(), "CarName", "", ui::kTop, {0, 0}, {560, 44}, 26.0f,
                                  ui::colour::kInkSoft);

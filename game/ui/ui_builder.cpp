@@ -3,10 +3,16 @@
 #include "game/ui/format.h"
 #include "game/ui/upright_layout.h"
 
+#include "engine/core/scene_manager.h"
+
+#include <algorithm>
+
 namespace game::ui {
 using namespace engine;
 
 namespace {
+engine::StaticReset gReset([] { ClearOfToasts::shown.clear(); });
+
 GameObject* Child(Transform* parent, const std::string& name) {
     Scene* s = parent->gameObject()->scene();
     return s->CreateGameObject(name, parent);
@@ -186,10 +192,27 @@ Window MakeWindow(Transform* canvas, const std::string& name, const std::string&
     // Across the card less the close control's room, so it follows a card that changes width.
     w.title->rectTransform()->SetAnchors({0, 1}, {1, 1})->sizeDelta = {-180, 56};
     w.close = MakeButton(w.card->transform(), "Close", "X", kTopRight, {-12, -12}, {64, 64}, Style::Neutral);
+    ClearOfToasts::On(w.close);
     w.body = Node(w.card->transform(), "Body", kCentre, {0, -38}, {size.x - 40, size.y - 116});
     w.card->gameObject()->AddComponent<SheetCard>();  // a sheet from the bottom on an upright screen
     w.root->SetActive(false);
     return w;
+}
+
+void ClearOfToasts::On(Button* b) {
+    if (b && !b->gameObject()->GetComponent<ClearOfToasts>()) b->gameObject()->AddComponent<ClearOfToasts>();
+}
+
+void ClearOfToasts::OnEnable() {
+    if (std::find(shown.begin(), shown.end(), this) == shown.end()) shown.push_back(this);
+}
+
+void ClearOfToasts::OnDisable() {
+    shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
+}
+
+void ClearOfToasts::OnDestroy() {
+    OnDisable();
 }
 
 List MakeList(Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,

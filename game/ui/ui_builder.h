@@ -33,6 +33,7 @@ inline constexpr glm::vec4 kDanger{0.86f, 0.27f, 0.25f, 1.0f};
 inline constexpr glm::vec4 kMoneyUp{0.2f, 0.68f, 0.33f, 1.0f};
 inline constexpr glm::vec4 kMoneyRiseOnDark{0.45f, 0.9f, 0.52f, 1.0f};  // a rise, on the dark HUD card
 inline constexpr glm::vec4 kMoneyDown{0.86f, 0.22f, 0.2f, 1.0f};
+inline constexpr glm::vec4 kMoneyFallOnDark{1.0f, 0.47f, 0.43f, 1.0f};  // a fall, on a dark card
 inline constexpr glm::vec4 kMeterBack{0.82f, 0.84f, 0.86f, 1.0f};
 inline constexpr glm::vec4 kMeterFill{0.3f, 0.72f, 0.45f, 1.0f};
 }  // namespace colour
@@ -90,6 +91,17 @@ struct Window {
 };
 Window MakeWindow(engine::Transform* canvas, const std::string& name, const std::string& title,
                   glm::vec2 size);
+
+// On a control the toasts must never cover (a window's close control, which MakeWindow marks): while it
+// shows, the toasts at the top right stand to the left of it.
+class ClearOfToasts : public engine::Component {
+  public:
+    static inline std::vector<const ClearOfToasts*> shown;  // the marked controls showing now
+    static void On(engine::Button* b);
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+};
 
 // A horizontal or vertical scrolling list of equal cells inside a clipped viewport.
 struct List {

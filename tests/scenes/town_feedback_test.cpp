@@ -1,0 +1,79 @@
+// Where the lot's answers stand on the screen: an amount rising from the cash counter never stands
+// over the cash it changed and reads on a card of its own over any button, and the toasts at the top
+// right never cover the close control of the window they answer in.
+#include "tests/support/town_fixture.h"
+
+#include "game/core/feedback.h"
+#include "game/ui/upright_layout.h"
+
+namespace game::testing {
+namespace {
+
+class FeedbackPlaceTest : public TownTest {
+  protected:
+    static engine::Rect RectOf(const std::string& path) {
+        engine::GameObject* go = FindPath(path);
+        EXPECT_NE(go, nullptr) << path;
+        return go ? go->GetComponent<engine::RectTransform>()->ScreenRect() : engine::Rect{};
+    }
+    static bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+};
+
+TEST_F(FeedbackPlaceTest, AnAmountOfTheCounterRisesOnItsCardClearOfTheCash) {
+    struct Case {
+        int width, height;
+    } screens[] = {{1280, 720}, {720, 1280}};
+    for (const Case& c : screens) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        engine::Screen::width = c.width;
+        engine::Screen::height = c.height;
+        StartTown(2);
+        const engine::Rect cash = RectOf("HUD/MoneyPanel");
+        Feedback::MoneyMoved(-25000);  // no place of its own: the counter's amount
+        Frame();
+        ASSERT_NE(MoneyRise::instance, nullptr);
+        ASSERT_EQ(MoneyRise::instance->rising().size(), 1u);
+        const engine::Text* t = MoneyRise::instance->rising()[0].text;
+        EXPECT_EQ(t->text, "-$25,000");
+        EXPECT_EQ(t->color, ui::colour::kMoneyFallOnDark);
+        engine::Transform* cardT = t->transform()->parent();
+        ASSERT_NE(cardT, nullptr);
+        const auto* card = cardT->gameObject()->GetComponent<engine::Image>();
+        ASSERT_NE(card, nullptr) << "the amount stands on a card";
+        EXPECT_TRUE(card->gameObject()->activeInHierarchy());
+        // Over its whole rise, on the screen and never over the cash card.
+        for (int f = 0; f < 80 && !MoneyRise::instance->rising().empty(); ++f) {
+            const engine::Rect r = card->rectTransform()->ScreenRect();
+            EXPECT_FALSE(Overlap(r, cash)) << "frame " << f;
+            EXPECT_GE(r.x, 0.0f);
+            EXPECT_LE(r.x + r.width, static_cast<float>(c.width));
+            EXPECT_LE(r.y + r.height, static_cast<float>(c.height));
+            Frame();
+        }
+    }
+}
+
+TEST_F(FeedbackPlaceTest, ToastsStandAsideOfAWindowsCloseControlAndComeBackAfter) {
+    StartTown(2);
+    Feedback::Toast("Hired Dana Whitlock, salesperson", Cue::Hire);
+    Feedback::ShowHint("test", "A hint under the toast");
+    Frame();
+    const engine::Rect placed = RectOf("ToastCanvas/Toast 0");
+    TapButton("HUD/Tab Staff");
+    Frame();
+    const engine::Rect close = RectOf("StaffCanvas/StaffWindow/Close");
+    ASSERT_TRUE(Overlap(placed, close) || Overlap(RectOf("ToastCanvas/Hint"), close))
+        << "the staff window's close control stands where the toasts go";
+    for (const char* path : {"ToastCanvas/Toast 0", "ToastCanvas/Hint"})
+        EXPECT_FALSE(Overlap(RectOf(path), close)) << path;
+    TapButton("StaffCanvas/StaffWindow/Close");
+    Frame();
+    const engine::Rect back = RectOf("ToastCanvas/Toast 0");
+    EXPECT_FLOAT_EQ(back.x, placed.x) << "with the window closed, the toast is back at the top right";
+    EXPECT_FLOAT_EQ(back.y, placed.y);
+}
+
+}  // namespace
+}  // namespace game::testing

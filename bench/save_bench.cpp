@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/io/file_set.h"
 #include "engine/io/storage.h"
 #include "game/core/festival_manager.h"
 #include "game/core/player_manager.h"
@@ -148,6 +149,20 @@ void BM_SerialiseGameRecord(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(out.size()));
 }
 BENCHMARK(BM_SerialiseGameRecord)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The digest the writer thread works out of each changed file for the journal of a set, on the game
+// file's text: today's (range 1) and the byte-at-a-time FNV-1a it replaced (range 0), side by side.
+void BM_JournalDigest(benchmark::State& state) {
+    game::GameData d;
+    d.carsSoldForeverReport = SoldList(static_cast<int>(state.range(0)));
+    const std::string text = game::savejson::Write(d);
+    const bool today = state.range(1) == 1;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(today ? engine::FileSet::Digest(text) : engine::FileSet::Fnv1aDigest(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.SetLabel(today ? "digest" : "FNV-1a");
+}
+BENCHMARK(BM_JournalDigest)->ArgsProduct({{10000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 void BM_BuildTownAndLoad(benchmark::State& state) {
     DataFolder folder;

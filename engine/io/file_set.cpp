@@ -6,6 +6,7 @@
 #include <fmt/ranges.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -17,13 +18,16 @@ namespace fs = std::filesystem;
 namespace engine {
 namespace {
 
-constexpr const char* kJournalHead = "forecourt file set 1";
+// Journals of the first kind keep FNV-1a digests; the game still finishes a set one of them names.
+constexpr const char* kJournalHead = "forecourt file set 2";
+constexpr const char* kOldJournalHead = "forecourt file set 1";
 constexpr const char* kJournalEnd = "end";
 
 struct Entry {
     std::string name;
     size_t size = 0;
     uint64_t digest = 0;
+    bool oldDigest = false;  // an FNV-1a digest (a journal of the first kind)
 };
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
@@ -34,12 +38,14 @@ std::optional<std::vector<Entry>> ParseJournal(const std::string& text,
                                                const std::vector<std::string>& known) {
     std::istringstream in(text);
     std::string line;
-    if (!std::getline(in, line) || line != kJournalHead) return std::nullopt;
+    if (!std::getline(in, line) || (line != kJournalHead && line != kOldJournalHead)) return std::nullopt;
+    const bool oldDigest = line == kOldJournalHead;
     std::vector<Entry> out;
     while (std::getline(in, line)) {
         if (line == kJournalEnd) return out;
         std::istringstream l(line);
         Entry e;
+        e.oldDigest = oldDigest;
         std::string hex;
         if (!(l >> e.name >> e.size >> hex) || hex.size() != 16) return std::nullopt;
         char* end = nullptr;
@@ -56,7 +62,8 @@ std::optional<std::vector<Entry>> ParseJournal(const std::string& text,
 
 bool Matches(const std::string& path, const Entry& e) {
     const auto text = Storage::ReadFile(path);
-    return text && text->size() == e.size && FileSet::Digest(*text) == e.digest;
+    return text && text->size() == e.size &&
+           (e.oldDigest ? FileSet::Fnv1aDigest(*text) : FileSet::Digest(*text)) == e.digest;
 }
 
 bool Exists(const std::string& path) {
@@ -86,7 +93,52 @@ bool Remove(const std::string& path, const std::string& faultName) {
 FileSet::FileSet(std::vector<std::string> names, std::string journalName)
     : names_(std::move(names)), journal_(std::move(journalName)) {}
 
+namespace {
+
+constexpr uint64_t kDigestMul = 0x9E3779B97F4A7C15ull;
+
+// Eight bytes as a little-endian number, wherever the game runs.
+uint64_t Word(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
+}
+
+uint64_t Mix(uint64_t h, uint64_t w) {
+    return std::rotl((h ^ w) * kDigestMul, 29);
+}
+
+}  // namespace
+
 uint64_t FileSet::Digest(std::string_view bytes) {
+    // Four lanes of eight bytes each take a multiply and a rotation per word, independent of each
+    // other, so a save of a few megabytes costs a fraction of a millisecond (a byte at a time, as
+    // FNV-1a goes, it cost several on the writer thread at every save of a long game).
+    uint64_t lane[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull,
+                        0x082EFA98EC4E6C89ull};
+    const char* p = bytes.data();
+    const size_t n = bytes.size();
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        for (int k = 0; k < 4; ++k) lane[k] = Mix(lane[k], Word(p + i + 8 * static_cast<size_t>(k)));
+    for (; i + 8 <= n; i += 8) lane[0] = Mix(lane[0], Word(p + i));
+    uint64_t tail = 0;
+    for (size_t b = 0; i < n; ++i, b += 8)
+        tail |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << b;
+    lane[1] = Mix(lane[1], tail);
+    uint64_t h = static_cast<uint64_t>(n);
+    for (uint64_t l : lane) h = Mix(h, l);
+    // A final scramble so that every input bit reaches every output bit.
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+uint64_t FileSet::Fnv1aDigest(std::string_view bytes) {
     uint64_t h = 14695981039346656037ull;
     for (unsigned char c : bytes) {
         h ^= c;

@@ -50,8 +50,11 @@ class FileSet {
     // Removes the set's files, their temporary files and the journal.
     void RemoveAll(const std::string& folder);
 
-    // The digest the journal keeps (FNV-1a, 64 bits).
+    // The digest the journal keeps (64 bits, eight bytes at a time in four lanes).
     static uint64_t Digest(std::string_view bytes);
+    // The digest of the journals older games wrote (FNV-1a, 64 bits): a set one of them names is
+    // still finished at the next start.
+    static uint64_t Fnv1aDigest(std::string_view bytes);
     // The temporary name a file of a set is written to before the commit point.
     static std::string NextName(const std::string& name) { return "." + name + ".next"; }
 

@@ -228,22 +228,49 @@ TEST_F(FileSetTest, RecoveryOfOddFolders) {
     }
 }
 
-// A temporary file that is not the text its journal names is never put in place.
+// A temporary file that is not the text its journal names is never put in place: in a journal of
+// today's kind and in one an older game left (FNV-1a digests), which a start still finishes.
 TEST_F(FileSetTest, AJournalNeverPutsAStrangerInPlace) {
-    FileSet set(kNames, kJournal);
-    for (size_t i = 0; i < kNames.size(); ++i) Put(kNames[i], kOld[i]);
-    const std::string good = "new a";
-    Put(kJournal, "forecourt file set 1\na.json " + std::to_string(good.size()) + " " +
-                      fmt::format("{:016x}", FileSet::Digest(good)) + "\nb.json 5 " +
-                      fmt::format("{:016x}", FileSet::Digest("new b")) + "\nend\n");
-    Put(FileSet::NextName("a.json"), good);
-    Put(FileSet::NextName("b.json"), "other");
-    const auto r = set.Recover(dir.string());
-    EXPECT_EQ(r.outcome, FileSet::Outcome::Finished);
-    EXPECT_EQ(Read("a.json"), "new a");
-    EXPECT_EQ(Read("b.json"), "old b");
-    EXPECT_NE(r.note.find("b.json did not match"), std::string::npos) << r.note;
-    EXPECT_TRUE(Leftovers().empty());
+    struct Kind {
+        const char* head;
+        uint64_t (*digest)(std::string_view);
+    };
+    for (const Kind& k : {Kind{"forecourt file set 2", &FileSet::Digest},
+                          Kind{"forecourt file set 1", &FileSet::Fnv1aDigest}}) {
+        SCOPED_TRACE(k.head);
+        FileSet set(kNames, kJournal);
+        for (size_t i = 0; i < kNames.size(); ++i) Put(kNames[i], kOld[i]);
+        const std::string good = "new a";
+        Put(kJournal, std::string(k.head) + "\na.json " + std::to_string(good.size()) + " " +
+                          fmt::format("{:016x}", k.digest(good)) + "\nb.json 5 " +
+                          fmt::format("{:016x}", k.digest("new b")) + "\nend\n");
+        Put(FileSet::NextName("a.json"), good);
+        Put(FileSet::NextName("b.json"), "other");
+        const auto r = set.Recover(dir.string());
+        EXPECT_EQ(r.outcome, FileSet::Outcome::Finished);
+        EXPECT_EQ(Read("a.json"), "new a");
+        EXPECT_EQ(Read("b.json"), "old b");
+        EXPECT_NE(r.note.find("b.json did not match"), std::string::npos) << r.note;
+        EXPECT_TRUE(Leftovers().empty());
+    }
+}
+
+// The digest tells apart texts that differ in any one byte, wherever it is (each of the four lanes,
+// the words after them and the last few bytes), and texts that differ only in length.
+TEST(FileSetDigest, AnyChangedByteOrLengthChangesIt) {
+    for (size_t size : {0u, 1u, 7u, 8u, 31u, 32u, 45u, 100u}) {
+        SCOPED_TRACE(size);
+        std::string text(size, 'x');
+        for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i % 26);
+        const uint64_t d = FileSet::Digest(text);
+        EXPECT_EQ(FileSet::Digest(std::string(text)), d);
+        EXPECT_NE(FileSet::Digest(text + '\0'), d) << "a zero byte more";
+        for (size_t i = 0; i < size; ++i) {
+            std::string changed = text;
+            changed[i] = static_cast<char>(changed[i] ^ 0x80);
+            EXPECT_NE(FileSet::Digest(changed), d) << "byte " << i;
+        }
+    }
 }
 
 class SetWriterTest : public FileSetTest, public ::testing::WithParamInterface<SetWriter::Mode> {};

@@ -477,6 +477,8 @@ int RunScreenshot(const Options& o) {
     return 0;
 }
 
+constexpr int kDrawnWarmFrames = 30;
+
 int RunBench(const Options& o) {
     const PictureSize asked =
         FitPicture(o.width.value_or(1280), o.height.value_or(720), 0, FreeMemoryBytes());
@@ -506,6 +508,14 @@ int RunBench(const Options& o) {
     for (int64_t i = 0; i < warm; ++i) RunFrame(kFixedStep);
     if (KeepBenchLook(o.look)) {
         for (int i = 0; i < 120; ++i) RunFrame(kFixedStep);  // the rain fills the air
+    }
+    // A few frames drawn before the measured ones: the shaders are compiled, the shadow map and the
+    // interface's buffers made and the fonts uploaded at the first draws, not in the measured window.
+    for (int i = 0; i < kDrawnWarmFrames; ++i) {
+        RunFrame(kFixedStep);
+        target.Bind();
+        fe.DrawFrame(w, h);
+        gl::glFinish();
     }
     const int64_t n = *o.benchFrames;
     const double cpu0 = CpuSeconds();
@@ -542,8 +552,9 @@ int RunBench(const Options& o) {
                 scene.c_str(), w, h, fe.glRenderer().c_str());
     std::printf("bench: frame mean %.2f ms (%.1f fps), 99th percentile %.2f ms, game update mean %.3f ms\n",
                 mean, mean > 0 ? 1000.0 / mean : 0.0, sorted[p99i], simTotal / static_cast<double>(n));
-    std::printf("bench: %d objects drawn, %d draw calls per frame (after %lld warm-up frames)\n", objects,
-                calls, static_cast<long long>(warm));
+    std::printf(
+        "bench: %d objects drawn, %d draw calls per frame (after %lld warm-up frames, the last %d drawn)\n",
+        objects, calls, static_cast<long long>(warm) + kDrawnWarmFrames, kDrawnWarmFrames);
     // All threads' work (the game's and software GL's): steadier than the wall clock on a busy machine.
     std::printf("bench: processor time %.2f ms per frame\n", cpuMs);
     if (!o.look.empty())

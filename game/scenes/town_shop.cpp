@@ -316,6 +316,22 @@ ShopScreens BuildTownShop(Scene& s, const TownData& town, const ShopData& d, Gam
     auto* buyCam = camGo->AddComponent<engine::Camera>();
     buyCam->backgroundColor = {0.78f, 0.84f, 0.9f, 1.0f};
     buyCam->SetEnabled(false);
+    // Landscape, the catalogue stands at the left and the car on the right; upright, the catalogue is
+    // a sheet from the bottom, so the camera looks straight at the turntable, a little over it, and the
+    // car and its turntable stand whole in the picture above the sheet.
+    if (ui::UprightLayout* up = ui::UprightLayout::instance) {
+        const glm::vec3 at = d.turntablePosition, off = d.cameraOffset;
+        up->onTurn.push_back([camGo, at, off](bool upright) {
+            engine::Transform* t = camGo->transform();
+            if (upright) {
+                t->SetPosition(at + glm::vec3(0.0f, off.y, off.z));
+                t->LookAt(at + glm::vec3(0.0f, -0.3f, 0.0f));
+            } else {
+                t->SetPosition(at + off);
+                t->LookAt(at + glm::vec3(off.x, 0.8f, 0.0f));
+            }
+        });
+    }
 
     // The purchasing manager.
     auto* food = manager->AddComponent<FoodManager>();

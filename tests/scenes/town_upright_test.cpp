@@ -5,6 +5,7 @@
 
 #include "game/ui/tooltip.h"
 #include "game/ui/upright_layout.h"
+#include "game/vehicles/food_manager.h"
 
 #include <fmt/format.h>
 
@@ -76,6 +77,35 @@ TEST_F(UprightTest, TheLotAndItsWindowsKeepThumbSizedControlsOnTheScreen) {
         EXPECT_EQ(Faults(), std::vector<std::string>{}) << c.window;
         TapButton(Under(w, "Close"));
         Frames(2);
+    }
+}
+
+// The catalogue's turntable, seen by its own camera, stands clear of the catalogue: right of the
+// window in landscape, above the sheet and in the middle upright.
+TEST_F(UprightTest, TheCataloguesTurntableStandsInThePictureClearOfTheCatalogue) {
+    struct Case {
+        int width, height;
+    } screens[] = {{720, 1280}, {1280, 720}};
+    for (const Case& c : screens) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        engine::Screen::width = c.width;
+        engine::Screen::height = c.height;
+        StartTown(2);
+        TapButton("HUD/bottomBtns/Tab Buy");
+        Frames(2);
+        FoodManager* food = FoodManager::foodMan;
+        ASSERT_TRUE(food && food->buyCarCamera->enabled());
+        const glm::vec3 p = food->buyCarCamera->WorldToScreenPoint(food->vehRotator->transform()->position());
+        const engine::Rect window = Under(FindPath("ShopCanvas/foodWindow"), "Card")
+                                        ->GetComponent<engine::RectTransform>()
+                                        ->ScreenRect();
+        if (c.width < c.height) {
+            EXPECT_NEAR(p.x, c.width * 0.5f, c.width * 0.05f) << "in the middle";
+            EXPECT_GT(p.y, window.y + window.height + 100.0f) << "above the sheet";
+        } else {
+            EXPECT_GT(p.x, window.x + window.width + 100.0f) << "right of the window";
+        }
+        EXPECT_LT(p.y, c.height - 250.0f) << "under the HUD";
     }
 }
 

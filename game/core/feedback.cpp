@@ -224,10 +224,15 @@ void MoneyRise::WorldPoint(glm::vec3 world) {
 }
 
 void MoneyRise::Prewarm(int n) {
-    if (!canvas) return;
+    Prewarm(canvas, n);
+    if (lotCanvas && lotCanvas != canvas) Prewarm(lotCanvas, n);
+}
+
+void MoneyRise::Prewarm(engine::Transform* on, int n) {
+    if (!on) return;
     for (int i = 0; i < n; ++i) {
         engine::Image* card =
-            ui::Panel(canvas, "Rising Amount", ui::kBottomLeft, {0, 0}, {160, 44}, ui::colour::kBar, 22.0f);
+            ui::Panel(on, "Rising Amount", ui::kBottomLeft, {0, 0}, {160, 44}, ui::colour::kBar, 22.0f);
         card->raycastTarget = false;
         card->rectTransform()->pivot = {0.5f, 0.5f};
         engine::Text* t = ui::Label(card->transform(), "Text", "", ui::kCentre, {0, 0}, {160, 44}, 26.0f,
@@ -249,11 +254,19 @@ float CardWidth(size_t chars) {
 }
 }  // namespace
 
-engine::Text* MoneyRise::TakeLabel() {
-    if (idle_.empty()) Prewarm(1);
-    if (idle_.empty()) return nullptr;
-    engine::Text* t = idle_.back();
-    idle_.pop_back();
+engine::Text* MoneyRise::TakeLabel(engine::Transform* on) {
+    const auto onCanvas = [on](engine::Text* t) {
+        engine::Image* card = CardOf(t);
+        return card && card->transform()->parent() == on;
+    };
+    auto it = std::find_if(idle_.rbegin(), idle_.rend(), onCanvas);
+    if (it == idle_.rend()) {
+        Prewarm(on, 1);
+        it = std::find_if(idle_.rbegin(), idle_.rend(), onCanvas);
+        if (it == idle_.rend()) return nullptr;
+    }
+    engine::Text* t = *it;
+    idle_.erase(std::next(it).base());
     if (engine::Image* card = CardOf(t)) card->gameObject()->SetActive(true);
     return t;
 }
@@ -264,7 +277,9 @@ void MoneyRise::LateUpdate() {
     for (const Pending& p : pending_) {
         glm::vec2 from{0.0f};
         float distance = kRiseDistance;
+        engine::Transform* on = canvas;
         if (worldFrame_ == frame || worldFrame_ + 1 == frame) {
+            if (lotCanvas) on = lotCanvas;
             if (engine::Camera* cam = engine::Camera::main()) {
                 const glm::vec3 s = cam->WorldToScreenPoint(world_);
                 from = {s.x, s.y};
@@ -286,7 +301,7 @@ void MoneyRise::LateUpdate() {
                 from = {r.x + 110.0f * scale, r.y - (22.0f + 8.0f + kCounterRise) * scale};
             distance = kCounterRise;
         }
-        engine::Text* t = TakeLabel();
+        engine::Text* t = TakeLabel(on);
         if (!t) continue;
         t->text = FormatMoneyChange(p.amount);
         t->color = p.amount > 0 ? ui::colour::kMoneyRiseOnDark : ui::colour::kMoneyFallOnDark;

@@ -147,7 +147,10 @@ class MoneyRise : public engine::Component {
     static constexpr float kCounterRise = 24.0f;
     static inline MoneyRise* instance = nullptr;
 
-    engine::Transform* canvas = nullptr;  // where the amounts are drawn
+    engine::Transform* canvas = nullptr;  // where the amounts are drawn, over the windows
+    // Where an amount over the lot (a sold car's) is drawn: under the windows, so a window opened
+    // while it rises (the bonus round's offer) is never covered. Unset: `canvas`.
+    engine::Transform* lotCanvas = nullptr;
     engine::Text* cashCounter = nullptr;  // the HUD's cash: amounts with no place of their own rise here
 
     void Awake() override;
@@ -170,7 +173,8 @@ class MoneyRise : public engine::Component {
     const std::vector<Rising>& rising() const { return rising_; }
 
   private:
-    engine::Text* TakeLabel();
+    engine::Text* TakeLabel(engine::Transform* on);
+    void Prewarm(engine::Transform* on, int n);
     struct Pending {
         long long amount;
         uint64_t frame;
@@ -179,7 +183,7 @@ class MoneyRise : public engine::Component {
     uint64_t worldFrame_ = ~0ull;
     glm::vec3 world_{0.0f};
     std::vector<Rising> rising_;
-    std::vector<engine::Text*> idle_;
+    std::vector<engine::Text*> idle_;  // on either canvas
 };
 
 }  // namespace game

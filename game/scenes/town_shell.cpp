@@ -83,6 +83,8 @@ void BuildFeedbackOverlays(Scene& s, engine::Text* cash) {
     GameObject* rise = ui::MakeCanvas(s, "MoneyRiseCanvas", 40);
     auto* money = rise->AddComponent<MoneyRise>();
     money->canvas = rise->transform();
+    // A sale's amount rises with its coin, under the windows.
+    money->lotCanvas = ui::MakeCanvas(s, "LotMoneyRiseCanvas", 3)->transform();
     money->cashCounter = cash;
     money->Prewarm(6);
 }

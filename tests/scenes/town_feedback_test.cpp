@@ -55,6 +55,29 @@ TEST_F(FeedbackPlaceTest, AnAmountOfTheCounterRisesOnItsCardClearOfTheCash) {
     }
 }
 
+// A sold car's amount rises with its coin under the windows (the bonus round's offer opens over it);
+// a control's amount rises over the window it was pressed in.
+TEST_F(FeedbackPlaceTest, ALotAmountRisesUnderTheWindowsAControlsOverThem) {
+    StartTown(2);
+    const auto orderOf = [](const engine::Text* t) {
+        const engine::Canvas* c = t->rectTransform()->canvas();
+        return c ? c->sortingOrder : -1;
+    };
+    const int windows = FindPath("NegotiationCanvas")->GetComponent<engine::Canvas>()->sortingOrder;
+    Feedback::MoneyAtWorld({0.0f, 1.0f, 0.0f});
+    Feedback::MoneyMoved(15900);
+    Frame();
+    ASSERT_EQ(MoneyRise::instance->rising().size(), 1u);
+    EXPECT_LT(orderOf(MoneyRise::instance->rising()[0].text), 10) << "under every window";
+    RunSeconds(2.0f);  // gone, its card back among the idle ones
+    ASSERT_TRUE(MoneyRise::instance->rising().empty());
+    TapButton("HUD/Tab Staff");
+    TapButton("StaffCanvas/StaffWindow/SalesPage/hireButton");
+    Frame();
+    ASSERT_EQ(MoneyRise::instance->rising().size(), 1u);
+    EXPECT_GT(orderOf(MoneyRise::instance->rising()[0].text), windows) << "over the window pressed in";
+}
+
 TEST_F(FeedbackPlaceTest, ToastsStandAsideOfAWindowsCloseControlAndComeBackAfter) {
     StartTown(2);
     Feedback::Toast("Hired Dana Whitlock, salesperson", Cue::Hire);

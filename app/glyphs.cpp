@@ -369,6 +369,7 @@ GlyphKind GlyphFor(std::string_view s) {
     if (s == "Arrow_Up" || s == "Arrow_Down" || s == "Arrow_Left" || s == "Arrow_Right")
         return GlyphKind::Arrow;
     if (s == "Frame") return GlyphKind::Frame;
+    if (s == "BubbleTail") return GlyphKind::Tail;
     return GlyphKind::Neutral;
 }
 
@@ -386,6 +387,11 @@ void DrawGlyph(ImDrawList* dl, std::string_view sprite, ImVec2 mn, ImVec2 mx, gl
         const ImVec2 a{mn.x + t * 0.8f, mn.y + t * 0.8f}, b{mx.x - t * 0.8f, mx.y - t * 0.8f};
         dl->AddRect(a, b, Col(0xffffff, glm::vec4(mul.r, mul.g, mul.b, mul.a * 0.35f)), r, 0, t * 1.6f);
         dl->AddRect(a, b, Col(0xffffff, mul), r, 0, t);
+        return;
+    }
+    if (kind == GlyphKind::Tail) {
+        // A speech bubble's tail: a triangle across the whole rect, pointing down, in the image colour.
+        dl->AddTriangleFilled(mn, {mx.x, mn.y}, {(mn.x + mx.x) * 0.5f, mx.y}, Col(0xffffff, mul));
         return;
     }
     if (kind == GlyphKind::Panel) {

@@ -41,6 +41,7 @@ enum class GlyphKind {
     Coin,
     Arrow,
     Frame,
+    Tail,  // a speech bubble's tail
     Neutral
 };
 

@@ -255,6 +255,8 @@ void BuildPerson(MeshBuilder& b, int variant) {
     const PersonLook l = LookOfPerson(variant);
     b.BeginPart(Swing::None, {});
     Body(b, l);
+    // The head turns about the top of the neck.
+    b.BeginPart(Swing::Head, {0.0f, kShoulder + 0.12f, 0.0f});
     Head(b, l);
     for (int side = 0; side < 2; ++side) {
         const float sx = side == 0 ? 1.0f : -1.0f, x = sx * 0.095f;

@@ -45,4 +45,24 @@ void BuildTree(MeshBuilder& b);
 void BuildSign(MeshBuilder& b);
 void BuildProp(MeshBuilder& b, int variant);
 
+// Life around the lot (mesh_fair.cpp).
+void BuildGuideFlag(MeshBuilder& b);
+void BuildSearchlight(MeshBuilder& b, int variant);
+void BuildFairground(MeshBuilder& b);
+void BuildFerrisStand(MeshBuilder& b);
+void BuildFerrisWheel(MeshBuilder& b);
+void BuildGondola(MeshBuilder& b, int variant);
+void BuildCarousel(MeshBuilder& b);
+void BuildStage(MeshBuilder& b);
+void BuildSpeaker(MeshBuilder& b);
+void BuildStall(MeshBuilder& b, int variant);
+void BuildDumpster(MeshBuilder& b, int variant);
+void BuildGarbageTruck(MeshBuilder& b);
+void BuildTent(MeshBuilder& b, int variant);
+void BuildCampfire(MeshBuilder& b);
+void BuildBalloon(MeshBuilder& b, int variant);
+void BuildBeachBall(MeshBuilder& b, int variant);
+void BuildFairArch(MeshBuilder& b);
+void BuildStar(MeshBuilder& b);
+
 }  // namespace app::shapes

@@ -378,6 +378,25 @@ constexpr MeshKind kKinds[] = {
     {.name = game::mesh::kMarker, .build = BuildMarker},
     {.name = game::mesh::kRing, .build = [](MeshBuilder& b, int) { BuildRing(b); }, .flat = true},
     {.name = game::mesh::kTurntable, .build = [](MeshBuilder& b, int) { BuildTurntable(b); }},
+    // Life around the lot: the guide's flag, the lead light, the fair.
+    {.name = game::mesh::kGuideFlag, .build = [](MeshBuilder& b, int) { BuildGuideFlag(b); }},
+    {.name = game::mesh::kSearchlight, .build = BuildSearchlight},
+    {.name = game::mesh::kFairground, .build = [](MeshBuilder& b, int) { BuildFairground(b); }, .flat = true},
+    {.name = game::mesh::kFerrisStand, .build = [](MeshBuilder& b, int) { BuildFerrisStand(b); }},
+    {.name = game::mesh::kFerrisWheel, .build = [](MeshBuilder& b, int) { BuildFerrisWheel(b); }},
+    {.name = game::mesh::kGondola, .build = BuildGondola},
+    {.name = game::mesh::kCarousel, .build = [](MeshBuilder& b, int) { BuildCarousel(b); }},
+    {.name = game::mesh::kStage, .build = [](MeshBuilder& b, int) { BuildStage(b); }},
+    {.name = game::mesh::kSpeaker, .build = [](MeshBuilder& b, int) { BuildSpeaker(b); }},
+    {.name = game::mesh::kStall, .build = BuildStall},
+    {.name = game::mesh::kDumpster, .build = BuildDumpster},
+    {.name = game::mesh::kGarbageTruck, .build = [](MeshBuilder& b, int) { BuildGarbageTruck(b); }},
+    {.name = game::mesh::kTent, .build = BuildTent},
+    {.name = game::mesh::kCampfire, .build = [](MeshBuilder& b, int) { BuildCampfire(b); }},
+    {.name = game::mesh::kBalloon, .build = BuildBalloon},
+    {.name = game::mesh::kBeachBall, .build = BuildBeachBall},
+    {.name = game::mesh::kFairArch, .build = [](MeshBuilder& b, int) { BuildFairArch(b); }},
+    {.name = game::mesh::kStar, .build = [](MeshBuilder& b, int) { BuildStar(b); }},
 };
 
 }  // namespace

@@ -27,6 +27,7 @@
 //   Turntable            the catalogue's stage: a disc 7.2 m across and 0.2 m high (its top at
 //                        y = 0.2, tinted by the material) on a studio floor 80 m across at y = 0
 //   Ring                 a flat ring of radius 1 on the ground
+//   GuideFlag ... Star   life around the lot and the fair: see game/ui/mesh_kinds.h for each
 // Any other name gives a Box.
 #include "game/ui/mesh_kinds.h"
 
@@ -47,8 +48,9 @@ struct Vertex {
     glm::vec4 color;
 };
 
-// Parts move on their own: people's limbs swing about a pivot with the walk.
-enum class Swing : uint8_t { None, LeftLeg, RightLeg, LeftArm, RightArm };
+// Parts move on their own: people's limbs swing about a pivot with the walk; the head turns to what
+// the figure looks at and the right arm reaches for what its hand is after (the animator's targets).
+enum class Swing : uint8_t { None, LeftLeg, RightLeg, LeftArm, RightArm, Head };
 
 struct MeshPart {
     uint32_t firstIndex = 0;

@@ -11,6 +11,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -306,10 +307,14 @@ GLuint Link(const char* vs, const char* fs, std::string& error, const char* defi
     return p;
 }
 
-float WalkSpeedOf(engine::GameObject* go) {
+const engine::Animator* AnimatorOf(engine::GameObject* go) {
     const engine::Animator* a = go->GetComponentInParent<engine::Animator>();
     if (!a) a = go->GetComponentInChildren<engine::Animator>();
-    if (!a || !a->isActiveAndEnabled()) return 0.0f;
+    return a && a->isActiveAndEnabled() ? a : nullptr;
+}
+
+float WalkSpeedOf(const engine::Animator* a) {
+    if (!a) return 0.0f;
     return std::max(0.0f, a->GetFloat("Speed")) * std::max(0.0f, a->speed);
 }
 
@@ -332,12 +337,42 @@ glm::mat4 SwingMatrix(const MeshPart& p, float speed, float phase) {
             a = 0.8f * amp * s;
             break;
         case Swing::None:
+        case Swing::Head:
             break;
     }
     glm::mat4 m = glm::translate(glm::mat4(1.0f), p.pivot);
     m = glm::rotate(m, a, glm::vec3(1, 0, 0));
     return glm::translate(m, -p.pivot);
 }
+
+}  // namespace
+
+glm::mat4 TargetMatrix(const MeshPart& p, const DrawItem& d) {
+    const bool head = p.swing == Swing::Head && d.lookWeight > 0.0f;
+    const bool arm = p.swing == Swing::RightArm && d.reachWeight > 0.0f;
+    if (!head && !arm) return glm::mat4(1.0f);
+    const glm::mat4 toLocal = glm::inverse(d.model);
+    const glm::vec3 target = glm::vec3(toLocal * glm::vec4(head ? d.lookAt : d.reachFor, 1.0f));
+    const glm::vec3 dir = target - p.pivot;
+    if (glm::length(dir) < 1e-4f) return glm::mat4(1.0f);
+    glm::quat turn;
+    if (head) {
+        // Within what a neck allows: 70 degrees to either side, 35 up or down.
+        const float w = std::min(d.lookWeight, 1.0f);
+        const float yaw = std::clamp(std::atan2(dir.x, dir.z), -1.22f, 1.22f) * w;
+        const float pitch =
+            std::clamp(std::atan2(dir.y, glm::length(glm::vec2(dir.x, dir.z))), -0.61f, 0.61f) * w;
+        turn = glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * glm::angleAxis(-pitch, glm::vec3(1, 0, 0));
+    } else {
+        // The arm, hanging straight down, swings round to point at the target.
+        const glm::quat all = glm::rotation(glm::vec3(0, -1, 0), glm::normalize(dir));
+        turn = glm::slerp(glm::quat(1, 0, 0, 0), all, std::min(d.reachWeight, 1.0f));
+    }
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), p.pivot) * glm::mat4_cast(turn);
+    return glm::translate(m, -p.pivot);
+}
+
+namespace {
 
 // The world-space box around a mesh's bounds placed by `model`.
 void WorldBox(const glm::mat4& model, glm::vec3 mn, glm::vec3 mx, glm::vec3& outMin, glm::vec3& outMax) {
@@ -418,7 +453,15 @@ std::vector<DrawItem> CollectDrawItems(engine::Scene& scene) {
             const MeshKind* kind = FindMeshKind(r->mesh);
             if (d.color == glm::vec4(1.0f) && kind && kind->painted)
                 d.color = glm::vec4(DefaultPaint(r->mesh, r->variant), 1.0f);
-            d.walkSpeed = kind && kind->walks ? WalkSpeedOf(go) : 0.0f;
+            d.walkSpeed = 0.0f;
+            if (kind && kind->walks)
+                if (const engine::Animator* a = AnimatorOf(go)) {
+                    d.walkSpeed = WalkSpeedOf(a);
+                    d.lookAt = a->look.position;
+                    d.lookWeight = a->look.weight;
+                    d.reachFor = a->rightHand.position;
+                    d.reachWeight = a->rightHand.weight;
+                }
             d.phase = static_cast<float>(go->GetInstanceID() % 97) * 0.37f;
             d.flat = kind && kind->flat;
             d.castShadows = r->castShadows && !d.flat;
@@ -585,7 +628,8 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items, bool shadowPass, co
         const float phase = static_cast<float>(time_) * 2.0f * 3.14159265f * 1.6f + d.phase;
         // Draw calls are what software GL pays for most: a mesh whose parts all stand still (a
         // person not walking, anything without limbs) goes in one call.
-        const bool still = d.walkSpeed <= 0.01f || m.parts.size() == 1;
+        const bool posed = d.lookWeight > 0.0f || d.reachWeight > 0.0f;
+        const bool still = (d.walkSpeed <= 0.01f && !posed) || m.parts.size() == 1;
         const MeshPart whole{
             m.parts.front().firstIndex,
             m.parts.back().firstIndex + m.parts.back().indexCount - m.parts.front().firstIndex, Swing::None,
@@ -595,7 +639,7 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items, bool shadowPass, co
         for (const MeshPart* it = begin; it != end; ++it) {
             const MeshPart& p = *it;
             if (p.indexCount == 0) continue;
-            const glm::mat4 model = d.model * SwingMatrix(p, d.walkSpeed, phase);
+            const glm::mat4 model = d.model * TargetMatrix(p, d) * SwingMatrix(p, d.walkSpeed, phase);
             glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
             if (uNormal >= 0) {
                 const glm::mat4 nm = glm::transpose(glm::inverse(model));

@@ -30,7 +30,17 @@ struct DrawItem {
     float phase;      // per-object offset of the walk cycle
     bool flat;        // lies on the ground (its mesh kind says so): drawn after what stands on it
     bool castShadows;
+    // A person's targets from its animator, in world space: where it looks and where its right hand
+    // reaches, each with its weight (0 none; 1 or more all the way).
+    glm::vec3 lookAt{0.0f};
+    float lookWeight = 0.0f;
+    glm::vec3 reachFor{0.0f};
+    float reachWeight = 0.0f;
 };
+
+// The turn of a person's part for its targets (identity for a part with none): the head towards
+// `lookAt`, the right arm towards `reachFor`, about the part's pivot, in the mesh's own space.
+glm::mat4 TargetMatrix(const MeshPart& part, const DrawItem& d);
 
 // What the renderer would draw for a scene: active objects, enabled renderers. Open to tests.
 std::vector<DrawItem> CollectDrawItems(engine::Scene& scene);

@@ -422,6 +422,90 @@ AudioClip MakeRain() {
     return Finish(b, 0.35, true);
 }
 
+// A cartoon voice: syllables that glide through their pitches, a soft reedy tone with a little
+// vibrato, each swelling in and out.
+struct Syllable {
+    double at, length;
+    std::initializer_list<double> pitches;  // glided through evenly, in Hz
+};
+void Voice(Buf& b, std::initializer_list<Syllable> syllables, double vibrato) {
+    for (const Syllable& s : syllables) {
+        const std::vector<double> ps(s.pitches);
+        const size_t start = Frames(s.at), n = Frames(s.length);
+        LowPass lp(2400.0), lp2(2400.0);
+        double phase = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            const double u = static_cast<double>(i) / static_cast<double>(n);
+            const double x = u * static_cast<double>(ps.size() - 1);
+            const size_t k = std::min(static_cast<size_t>(x), ps.size() - 1);
+            const double f0 =
+                ps.size() == 1 ? ps[0] : ps[k] + (ps[std::min(k + 1, ps.size() - 1)] - ps[k]) * (x - k);
+            const double t = static_cast<double>(i) / kRate;
+            phase += kTwoPi * f0 * (1.0 + vibrato * std::sin(kTwoPi * 6.0 * t)) / kRate;
+            double v = 0.0;
+            for (int h = 1; h <= 5; ++h) v += std::sin(phase * h) / (h * h);
+            const double env = std::sin(kPi * std::min(1.0, u)) * std::min(1.0, u * 12.0);
+            b.Add(start + i, lp2(lp(static_cast<float>(v * env))));
+        }
+    }
+}
+
+AudioClip MakeMascotHello() {
+    Buf b(0.75, false);
+    // "Hel-lo!": a short rise, then a longer, brighter one that settles.
+    Voice(b, {{0.0, 0.2, {392.0, 470.0}}, {0.24, 0.46, {520.0, 700.0, 620.0}}}, 0.02);
+    return Finish(b, 0.4, false);
+}
+
+AudioClip MakeMascotGiggle() {
+    Buf b(0.7, false);
+    // Four quick "hee"s, each a touch lower.
+    Voice(b,
+          {{0.0, 0.1, {880.0, 940.0}},
+           {0.14, 0.1, {820.0, 880.0}},
+           {0.28, 0.1, {760.0, 820.0}},
+           {0.42, 0.16, {700.0, 760.0, 680.0}}},
+          0.03);
+    return Finish(b, 0.36, false);
+}
+
+AudioClip MakeMascotYawn() {
+    Buf b(1.4, false);
+    // A long, sleepy fall.
+    Voice(b, {{0.0, 1.3, {420.0, 520.0, 380.0, 250.0}}}, 0.015);
+    return Finish(b, 0.34, false);
+}
+
+AudioClip MakeFairOrgan() {
+    // A little fairground waltz, six bars of three beats in 8 s, so it loops on the beat.
+    constexpr double seconds = 8.0, beat = seconds / 18.0;
+    Buf b(seconds, true);
+    const std::initializer_list<Partial> pipe = {
+        {1.0, 1.0, 0.45}, {2.0, 0.45, 0.35}, {3.0, 0.3, 0.25}, {4.0, 0.12, 0.2}};
+    const std::initializer_list<Partial> bass = {{1.0, 1.0, 0.3}, {2.0, 0.3, 0.2}};
+    // Melody (beats from the loop's start, MIDI note, beats long).
+    struct Tone {
+        double at;
+        int note;
+    };
+    const Tone melody[] = {{0, 72},  {1, 76},  {2, 79},  {3, 81},  {4.5, 79},  {5, 76},
+                           {6, 74},  {7, 77},  {8, 81},  {9, 79},  {10.5, 77}, {11, 74},
+                           {12, 72}, {13, 76}, {14, 79}, {15, 77}, {16, 74},   {17, 71}};
+    auto hz = [](int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); };
+    for (const Tone& t : melody) Note(b, t.at * beat, hz(t.note), 0.5, pipe, beat * 2.2);
+    // Oom-pa-pa: a low root on the first beat, a chord's two notes on the others.
+    const int roots[] = {48, 53, 55, 48, 53, 55};
+    for (int bar = 0; bar < 6; ++bar) {
+        const double at = bar * 3 * beat;
+        Note(b, at, hz(roots[bar]), 0.6, bass, beat * 1.2);
+        for (int k = 1; k < 3; ++k) {
+            Note(b, at + k * beat, hz(roots[bar] + 16), 0.18, bass, beat * 0.6);
+            Note(b, at + k * beat, hz(roots[bar] + 19), 0.18, bass, beat * 0.6);
+        }
+    }
+    return Finish(b, 0.3, true);
+}
+
 }  // namespace
 
 const std::vector<SoundRecipe>& SoundBank() {
@@ -438,6 +522,10 @@ const std::vector<SoundRecipe>& SoundBank() {
         {sound::kDayAmbience, MakeDayAmbience, true},
         {sound::kNightAmbience, MakeNightAmbience, true},
         {sound::kRain, MakeRain, true},
+        {sound::kMascotHello, MakeMascotHello, false},
+        {sound::kMascotGiggle, MakeMascotGiggle, false},
+        {sound::kMascotYawn, MakeMascotYawn, false},
+        {sound::kFairOrgan, MakeFairOrgan, true},
     };
     return bank;
 }

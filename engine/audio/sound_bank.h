@@ -16,6 +16,10 @@
 //   DayAmbience     birds and distant traffic                      10 s     yes
 //   NightAmbience   crickets                                       8 s      yes
 //   Rain            steady rain                                    4 s      yes
+//   MascotHello     a cartoon "hel-lo!"                            0.75 s
+//   MascotGiggle    four quick giggles                             0.7 s
+//   MascotYawn      a long sleepy yawn                             1.4 s
+//   FairOrgan       a little fairground waltz                      8 s      yes
 #include <vector>
 
 namespace engine {
@@ -35,6 +39,10 @@ inline constexpr const char* kTools = "Tools";
 inline constexpr const char* kDayAmbience = "DayAmbience";
 inline constexpr const char* kNightAmbience = "NightAmbience";
 inline constexpr const char* kRain = "Rain";
+inline constexpr const char* kMascotHello = "MascotHello";
+inline constexpr const char* kMascotGiggle = "MascotGiggle";
+inline constexpr const char* kMascotYawn = "MascotYawn";
+inline constexpr const char* kFairOrgan = "FairOrgan";
 }  // namespace sound
 
 struct SoundRecipe {

@@ -16,6 +16,7 @@ namespace {
 StrategyCamera* gMain = nullptr;
 StaticReset gReset([] {
     StrategyCamera::canMove = true;
+    StrategyCamera::claimedTouches.clear();
     StrategyCamera::AddPadGesture(0.0f, 0.0f);  // anything left over is dropped
 });
 
@@ -91,9 +92,16 @@ void StrategyCamera::CentreOnCurrentObject() {
 }
 
 bool StrategyCamera::TouchUsable(int fingerId) const {
+    if (std::find(claimedTouches.begin(), claimedTouches.end(), fingerId) != claimedTouches.end())
+        return false;
     for (const auto& t : tracked_)
         if (t.fingerId == fingerId) return !t.overUI;
     return false;
+}
+
+void StrategyCamera::ClaimTouch(int fingerId) {
+    if (std::find(claimedTouches.begin(), claimedTouches.end(), fingerId) == claimedTouches.end())
+        claimedTouches.push_back(fingerId);
 }
 
 bool StrategyCamera::GroundPoint(glm::vec2 screen, glm::vec3& out) const {
@@ -139,6 +147,14 @@ void StrategyCamera::Update() {
                                           [&](const Touch& u) { return u.fingerId == t.fingerId; });
                                   }),
                    tracked_.end());
+    // A claim ends with its touch.
+    claimedTouches.erase(std::remove_if(claimedTouches.begin(), claimedTouches.end(),
+                                        [&](int id) {
+                                            return std::none_of(
+                                                touches.begin(), touches.end(),
+                                                [&](const Touch& u) { return u.fingerId == id; });
+                                        }),
+                         claimedTouches.end());
     for (const Touch& t : touches)
         if (std::none_of(tracked_.begin(), tracked_.end(), [&](auto& k) { return k.fingerId == t.fingerId; }))
             tracked_.push_back({t.fingerId, ui && ui->IsPointerOverUI(t.position - t.deltaPosition)});

@@ -13,8 +13,9 @@
 //
 // The static `canMove` switch stops every pan, zoom and turn while the game has taken over touches
 // (a window is open, an object is being placed). A touch that began over a UI control never moves
-// the camera. The rig's position stays inside `boundsMin`/`boundsMax` (x and z), the zoom inside
-// `minZoom`/`maxZoom`, the tilt inside `minPitch`/`maxPitch`.
+// the camera, nor does one the game has claimed (ClaimTouch). The rig's position stays inside
+// `boundsMin`/`boundsMax` (x and z), the zoom inside `minZoom`/`maxZoom`, the tilt inside
+// `minPitch`/`maxPitch`.
 //
 // Put the component on the rig object; `camera` is the camera it drives (found in the rig's children
 // when left empty). The kit writes the camera's world pose in LateUpdate.
@@ -64,6 +65,10 @@ class StrategyCamera : public Component {
     // `turnDegrees` the twist. Used up by the next Update of the active kit; dropped while the camera
     // may not move or the pointer is over the interface.
     static void AddPadGesture(float spread, float turnDegrees);
+    // The game has taken a touch for itself (a finger dragging a toy across the lot): until that
+    // touch ends it moves no camera. The mouse's touch is finger -1.
+    static void ClaimTouch(int fingerId);
+    static inline std::vector<int> claimedTouches;  // the claims still held
 
     // Moves the rig over the current object (x and z of the object, the rig's own height, plus the
     // follow offset) and sets the zoom distance to 80. Does nothing without a current object.
@@ -91,6 +96,7 @@ class StrategyCamera : public Component {
         int fingerId;
         bool overUI;
     };
+
     bool TouchUsable(int fingerId) const;
     bool GroundPoint(glm::vec2 screen, glm::vec3& out) const;
     void PanByScreen(glm::vec2 from, glm::vec2 to);

@@ -31,6 +31,13 @@ void FerrisWheel::Update() {
     ferrisWheelObj->transform()->Rotate({0.0f, 0.0f, kDegreesPerFrame * engine::Time::deltaTime() * 60.0f});
 }
 
+void WheelCabins::LateUpdate() {
+    const engine::Transform* stand = transform()->parent();
+    const glm::quat upright = stand ? stand->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    for (engine::Transform* c : cabins)
+        if (c) c->SetRotation(upright);
+}
+
 // ---- the campground ----
 
 void CampGround::Awake() {

@@ -14,6 +14,7 @@
 
 namespace engine {
 class GameObject;
+class Transform;
 }  // namespace engine
 
 namespace game {
@@ -35,6 +36,14 @@ class FerrisWheel : public engine::Component {
   private:
     void StartTurning();
     void StopTurning();
+};
+
+// Keeps a wheel's cabins hanging straight down whichever way the wheel has turned (they ride on it
+// as its children): each frame after the wheel moved, each cabin takes the turn of the wheel's stand.
+class WheelCabins : public engine::Component {
+  public:
+    std::vector<engine::Transform*> cabins;
+    void LateUpdate() override;
 };
 
 class CampGround : public engine::Component {

@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/kits/strategy_camera.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 
@@ -49,6 +50,8 @@ void MovingObjects::Update() {
         if (engine::PhysicsWorld::Of(scene())->Raycast(ray, hit) && hit.gameObject &&
             hit.gameObject->CompareTag("MovingObject")) {
             objectToDrag.Reset(hit.gameObject);
+            // The pointer drags the object now, not the lot's camera.
+            for (const auto& t : engine::Input::touches()) engine::StrategyCamera::ClaimTouch(t.fingerId);
             offset = hit.gameObject->transform()->position() - hit.point;
             distance = hit.distance;
             yPos = hit.gameObject->transform()->position().y;
@@ -74,6 +77,7 @@ void Objects::Update() {
                     mSelectedObj.Reset(hit.gameObject);
                     onStage = true;
                     fingerId = touch.fingerId;
+                    engine::StrategyCamera::ClaimTouch(fingerId);
                     dist = hit.gameObject->transform()->position() - hit.point;
                 }
                 break;

@@ -39,7 +39,8 @@ class AnimationScript : public engine::Component {
     void Update() override;
 };
 
-// Drags an object tagged "MovingObject" with the mouse along the pointer ray.
+// Drags an object tagged "MovingObject" with the mouse along the pointer ray. The lot's camera does
+// not pan with a drag that took an object.
 class MovingObjects : public engine::Component {
   public:
     engine::Camera* camObj = nullptr;
@@ -51,7 +52,7 @@ class MovingObjects : public engine::Component {
     void Update() override;
 };
 
-// Drags an object tagged "Stage" with a finger, on the ground the mask names.
+// Drags an object tagged "Stage" with a finger, on the ground the mask names (the camera stays).
 class Objects : public engine::Component {
   public:
     engine::Camera* camObj = nullptr;

@@ -31,6 +31,7 @@
 #include "game/scenes/town_business.h"
 #include "game/scenes/town_environment.h"
 #include "game/scenes/town_guidance.h"
+#include "game/scenes/town_life.h"
 #include "game/scenes/town_people.h"
 #include "game/scenes/town_sales.h"
 #include "game/scenes/town_services.h"
@@ -908,6 +909,7 @@ void BuildTown(Scene& s, const TownData& d) {
     BuildTownServices(s, d, manager);  // after the staff screen, the reports and the lot vehicle templates
     BuildTestTrack(s, d, manager);     // after every lot screen: the panel's and designer's controls
     BuildTownEnvironment(s);           // after the camera, the sun and the truck
+    BuildTownLife(s, d, manager);      // the guide, the mascot and the fair: after the people and lamps
     BuildTownGuidance(s, d, manager, shell);  // last: the tutorial's steps point into every screen
 
     // Every manager checks once that the builders wired what it uses without asking.

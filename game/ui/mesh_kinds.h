@@ -33,6 +33,28 @@ inline constexpr const char* kMarker = "Marker";  // a floating icon over a pers
 inline constexpr const char* kTurntable = "Turntable";  // the catalogue's round stage on a wide studio floor
 inline constexpr const char* kRing = "Ring";  // a flat ring on the ground (talk progress, highlights)
 
+// Life around the lot: the guide's flag, the lead light, the fair beyond the showroom.
+inline constexpr const char* kGuideFlag = "GuideFlag";  // a little pennant on a stick, held up
+inline constexpr const char* kSearchlight =
+    "Searchlight";                                        // variant 0 the pole, 1 the lamp head (lens to +z)
+inline constexpr const char* kFairground = "Fairground";  // the fair's meadow, one unit across, scaled
+inline constexpr const char* kFerrisStand = "FerrisStand";  // the wheel's legs and platform, hub at y = 13
+inline constexpr const char* kFerrisWheel =
+    "FerrisWheel";                                    // rim and spokes about the hub (radius 11), axle on z
+inline constexpr const char* kGondola = "Gondola";    // a cabin hanging from its pin at y = 0; variant colour
+inline constexpr const char* kCarousel = "Carousel";  // a merry-go-round about its centre
+inline constexpr const char* kStage = "Stage";        // the band stage, its front to +z
+inline constexpr const char* kSpeaker = "Speaker";    // a stage speaker on wheels
+inline constexpr const char* kStall = "Stall";        // 0..3 food stalls, 4 the autograph tent; front +z
+inline constexpr const char* kDumpster = "Dumpster";  // 0 the bin, 1 its heap of trash bags
+inline constexpr const char* kGarbageTruck = "GarbageTruck";  // about 9 m long, its front to +z
+inline constexpr const char* kTent = "Tent";            // a camping tent; variant picks colour and shape
+inline constexpr const char* kCampfire = "Campfire";    // stones, logs and a flame
+inline constexpr const char* kBalloon = "Balloon";      // on its string, the knot at y = 0; variant colour
+inline constexpr const char* kBeachBall = "BeachBall";  // 1.2 m across, resting on y = 0
+inline constexpr const char* kFairArch = "FairArch";    // the fair's gate with bunting, 14 m wide
+inline constexpr const char* kStar = "Star";            // a five-pointed star facing +z, centred
+
 // Gives `go` a renderer of mesh `meshName`, look `variant`, tinted `colour` (the scene builders' one
 // way to put a shape in the scene).
 engine::MeshRenderer* Render(engine::GameObject* go, const char* meshName, int variant = 0,

@@ -171,9 +171,9 @@ TEST(Meshes, PeopleStandAboutOnePointEightWithAHeadASeventhOfThat) {
             if (p.swing != app::Swing::None) {
                 swings.insert(p.swing);
                 EXPECT_GT(p.indexCount, 0u);
-                EXPECT_GT(p.pivot.y, 0.8f) << "limbs swing from hips and shoulders";
+                EXPECT_GT(p.pivot.y, 0.8f) << "limbs swing from hips and shoulders, the head from the neck";
             }
-        EXPECT_EQ(swings.size(), 4u);
+        EXPECT_EQ(swings.size(), 5u);  // two legs, two arms and the head
         const float height = Size(m).y;
         EXPECT_NEAR(m.boundsMin.y, 0.0f, 0.01f);
         EXPECT_NEAR(height, 1.8f, 0.05f);

@@ -1,8 +1,11 @@
 // Several business days of the real lot with its own traffic: whatever the customers of a day leave
 // behind must be gone by the next morning, so a long game neither grows nor slows down.
 #include "engine/nav/navigation.h"
+#include "game/customers/lot_characters.h"
 #include "game/customers/npc_motor.h"
 #include "game/environment/environment_event_handler.h"
+#include "game/festival/attractions.h"
+#include "game/festival/festival_pieces.h"
 #include "game/growth/marketing_manager.h"
 #include "lot_fixture.h"
 
@@ -26,6 +29,17 @@ struct DayEndCounts {
 
 class LongGame : public LotFixture {
   protected:
+    template <typename T>
+    static size_t CallsOf() {
+        size_t n = 0;
+        for (T* c : scene()->FindObjectsOfType<T>(true)) n += c->IsInvoking() ? 1 : 0;
+        return n;
+    }
+    // Each of the scenery's components keeps one call pending at most.
+    static size_t SceneryCalls() {
+        return CallsOf<game::TreePoints>() + CallsOf<game::MottSounds>() + CallsOf<game::FerrisWheel>() +
+               CallsOf<game::CampGround>() + CallsOf<game::GarbageTruck>();
+    }
     static DayEndCounts Count() {
         DayEndCounts c;
         for (auto* w : scene()->FindObjectsOfType<game::NPCWander>(true))
@@ -34,12 +48,17 @@ class LongGame : public LotFixture {
         c.listedCustomers = Npc()->curCustomers.size();
         c.profiles = game::RandomEvents::randScript->npcC.size();
         c.walkers = game::NPCMotor::npcScripts.size();
-        c.agents = engine::NavMeshSystem::Of(scene())->agentCount();
+        // The lot's scenery (the guide, the mascot, the fair) walks apart and keeps timers of its own
+        // for ever: only what is left is the customers'.
+        size_t sceneryAgents = 0;
+        for (auto* a : scene()->FindObjectsOfType<engine::NavMeshAgent>())
+            sceneryAgents += a->separateCrowd && a->isActiveAndEnabled();
+        c.agents = engine::NavMeshSystem::Of(scene())->agentCount() - sceneryAgents;
         // The lot's sunrise starts as the summary holds the clock at 7:30: its routine is the day's
         // look, not a customer's.
         const auto* env = game::EnvironmentEventHandler::instance;
         c.routines = scene()->routineCount() - static_cast<size_t>(env ? env->RoutineCount() : 0);
-        c.pendingCalls = scene()->pendingCallCount();
+        c.pendingCalls = scene()->pendingCallCount() - SceneryCalls();
         c.objects = scene()->objects().size();
         return c;
     }

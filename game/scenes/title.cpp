@@ -1,5 +1,6 @@
 #include "game/scenes/title.h"
 #include "game/environment/game_sounds.h"
+#include "game/scenes/title_view.h"
 
 #include "engine/core/game_object.h"
 #include "engine/kits/screen_transition.h"
@@ -28,7 +29,8 @@ GameObject* Place(Scene& s, const std::string& name, glm::vec3 pos, float yaw = 
 }
 
 // The lot as a passer-by sees it in the morning: the showroom, the painted bays with a few cars of
-// the catalogue on them, lamps, trees and the sign. Nothing on it moves or can be tapped.
+// the catalogue on them, lamps, trees and the sign. Nothing on it moves or can be tapped; the title's
+// views look at it (title_view.h).
 void BuildLotView(Scene& s, const TownData& d) {
     const glm::vec3 gSize = d.groundMax - d.groundMin;
     GameObject* ground = Place(s, "Ground", (d.groundMin + d.groundMax) * 0.5f);
@@ -71,15 +73,6 @@ void BuildLotView(Scene& s, const TownData& d) {
     sun->intensity = d.sunIntensity;
     sun->shadows = true;
     engine::RenderSettings::sun = sun;
-
-    // A fixed view from the road: the showroom across the lot, the cars in front of it.
-    GameObject* camObj = Place(s, "Main Camera", {30.0f, 16.0f, -40.0f});
-    camObj->tag = "MainCamera";
-    camObj->transform()->LookAt({0.0f, 5.0f, 12.0f});
-    auto* cam = camObj->AddComponent<engine::Camera>();
-    cam->fieldOfView = 42.0f;
-    // Upright, the view widens only so far: the showroom stays large, the lot's ends may be cut.
-    cam->maxFieldOfView = 62.0f;
 }
 
 void BuildTitleScreen(Scene& s, MainMenu* menu) {
@@ -138,6 +131,7 @@ void BuildMenu(Scene& s, const TownData& d) {
     GameObject* manager = s.CreateGameObject("MainMenu");
     auto* menu = manager->AddComponent<MainMenu>();
     BuildTitleScreen(s, menu);
+    if (GameObject* canvas = s.FindAny("TitleCanvas")) BuildTitleViews(s, canvas->transform());
 }
 
 }  // namespace game

@@ -209,7 +209,7 @@ HintManager* BuildHints(Scene& s, GameObject* manager, UIManager* shell) {
 GameObject* BuildNameplate(Scene& s, const TownData& d, SaveManager* save) {
     GameObject* sign = s.FindAny(d.signName);
     if (!sign || !save) return nullptr;
-    GameObject* canvas = ui::MakeCanvas(s, "NameplateCanvas", 2);
+    GameObject* canvas = ui::MakeCanvas(s, "NameplateCanvas", -2);  // under the HUD, like the bubbles
     engine::Image* plate = ui::Panel(canvas->transform(), "Nameplate", ui::kBottomLeft, {0, 0}, {240, 44},
                                      ui::colour::kBar, 12.0f);
     plate->raycastTarget = false;

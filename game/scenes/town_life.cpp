@@ -35,6 +35,7 @@ using json = nlohmann::json;
 
 constexpr int kMaxGuideLines = 64;
 constexpr float kWheelHubHeight = 13.0f;
+constexpr float kMascotScale = 1.4f;
 constexpr float kWheelRadius = 11.0f;
 
 // ---- reading the data ----
@@ -246,11 +247,13 @@ void BuildMascot(Scene& s, const LifeData& d, SaveManager* save, engine::Transfo
     engine::Animator* anim = nullptr;
     GameObject* go = Walker(s, "Mascot", d.mascot.start, d.mascot.speed, &agent, &anim);
     // The mascot figures ride on the walker: the chosen one is shown (SetMascot), the others hidden.
+    // A costume stands a head taller than the people round it, so it is seen across the lot.
     if (save)
         for (GameObject* fig : save->mascots) {
             fig->transform()->SetParent(go->transform(), false);
             fig->transform()->SetLocalPosition(glm::vec3(0.0f));
             fig->transform()->SetLocalEulerAngles(glm::vec3(0.0f));
+            fig->transform()->SetLocalScale(glm::vec3(kMascotScale));
         }
     auto* roam = go->AddComponent<MottekWander>();
     roam->agent = agent;
@@ -276,7 +279,7 @@ void BuildMascot(Scene& s, const LifeData& d, SaveManager* save, engine::Transfo
     auto* anchor = tag->gameObject()->AddComponent<ui::WorldAnchor>();
     anchor->camera = cam;
     anchor->follow = go->transform();
-    anchor->offset = {0.0f, 2.35f, 0.0f};
+    anchor->offset = {0.0f, 1.0f + 1.35f * kMascotScale, 0.0f};
     PassTapsThrough(tag->gameObject());
     if (save) save->txp.push_back(name);
 
@@ -504,7 +507,10 @@ void BuildEventsWindow(Scene& s, const LifeData& d, FestivalManager* fest, engin
     // The band line-up: a button per band, the pressed one's details beside the list.
     ui::Label(body, "BandsCaption", "This week's bands", ui::kTopLeft, {24, -8}, {300, 36}, 22.0f,
               ui::colour::kInkSoft, engine::TextAnchor::MiddleLeft, true);
-    auto* bands = w.root->AddComponent<BandManager>();
+    // The programme's components stand beside the window, so their texts are written when the lot
+    // starts, before the window first opens.
+    GameObject* programme = s.CreateGameObject("FairProgramme", c);
+    auto* bands = programme->AddComponent<BandManager>();
     for (size_t i = 0; i < d.bands.size() && i < static_cast<size_t>(BandManager::kBands); ++i) {
         const LifeData::Band& band = d.bands[i];
         bands->mBtns.push_back(ui::MakeButton(body, fmt::format("Band {}", i), band.name, ui::kTopLeft,
@@ -517,20 +523,20 @@ void BuildEventsWindow(Scene& s, const LifeData& d, FestivalManager* fest, engin
         bands->mExcite.push_back(band.excite);
     }
     engine::Image* card =
-        ui::Panel(body, "BandCard", ui::kTopLeft, {334, -52}, {290, 388}, ui::colour::kNeutral);
+        ui::Panel(body, "BandCard", ui::kTopLeft, {334, -52}, {262, 388}, ui::colour::kNeutral);
     engine::Transform* ct = card->transform();
     bands->mNameText = ui::Label(ct, "mNameText", "Tap a band to read about it", ui::kTop, {0, -16},
-                                 {262, 72}, 24.0f, ui::colour::kInk, engine::TextAnchor::MiddleCenter, true);
+                                 {238, 72}, 24.0f, ui::colour::kInk, engine::TextAnchor::MiddleCenter, true);
     const char* lines[] = {"mCostText", "mBuzzText", "mPopText", "mExciText"};
     engine::Text** texts[] = {&bands->mCostText, &bands->mBuzzText, &bands->mPopText, &bands->mExciText};
     for (int i = 0; i < 4; ++i)
         *texts[i] = ui::Label(ct, lines[i], "", ui::kTop, {0, -110.0f - 62.0f * static_cast<float>(i)},
-                              {262, 48}, 22.0f, ui::colour::kInk);
+                              {238, 48}, 22.0f, ui::colour::kInk);
 
     // Where the fair's money goes: a bar and an amount for each budget.
     ui::Label(body, "BudgetsCaption", "The fair's budget", ui::kTopRight, {-24, -8}, {300, 36}, 22.0f,
               ui::colour::kInkSoft, engine::TextAnchor::MiddleLeft, true);
-    auto* budgets = w.root->AddComponent<BudgetsManager>();
+    auto* budgets = programme->AddComponent<BudgetsManager>();
     struct Row {
         const char* name;
         engine::Slider** slider;
@@ -563,8 +569,9 @@ void BuildEventsWindow(Scene& s, const LifeData& d, FestivalManager* fest, engin
     root->AddComponent<EscapeClosesWindow>()->closeControl = w.close;
     root->SetActive(false);
 
-    // The signpost by the stage that opens it, over the fair wherever the camera looks.
-    GameObject* signCanvas = ui::MakeCanvas(s, "FairSignCanvas", 2);
+    // The signpost by the stage that opens it, over the fair wherever the camera looks; under the
+    // HUD (whose canvas is 0), so it never covers the clock's controls or takes their taps.
+    GameObject* signCanvas = ui::MakeCanvas(s, "FairSignCanvas", -1);
     engine::Button* open = ui::MakeButton(signCanvas->transform(), "EventsButton", "Events", ui::kBottomLeft,
                                           {0, 0}, {150, 60}, ui::Style::Primary, [root, fest] {
                                               if (root->activeSelf() || TutorialRunning()) return;
@@ -595,8 +602,8 @@ LifeScene BuildTownLife(Scene& s, const TownData& /*town*/, const LifeData& d, G
     auto* cycle = manager->GetComponent<DayNightCycle>();
     engine::Camera* cam = fest ? fest->mCamera : nullptr;
     Built b;
-    // Bubbles and name tags stand under every window and take no taps.
-    GameObject* overCanvas = ui::MakeCanvas(s, "LifeCanvas", 1);
+    // Bubbles and name tags stand under every window and the HUD, and take no taps.
+    GameObject* overCanvas = ui::MakeCanvas(s, "LifeCanvas", -2);
     BuildGuide(s, d, overCanvas->transform(), cam, b);
     BuildMascot(s, d, save, overCanvas->transform(), cam, b);
     BuildLeadLight(s, d, cycle, b);

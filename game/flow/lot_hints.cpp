@@ -6,6 +6,7 @@
 #include "game/core/play_state.h"
 #include "game/customers/npc_manager.h"
 #include "game/growth/marketing_manager.h"
+#include "game/vehicles/food_manager.h"
 #include "game/vehicles/vehicle_statistics.h"
 
 namespace game {
@@ -22,19 +23,35 @@ bool LotHints::CarsWithoutTraffic() {
     return true;
 }
 
-void LotHints::Update() {
-    const bool holds = !TutorialRunning() && CarsWithoutTraffic();
+bool LotHints::EmptyLot() {
+    const FestivalManager* fest = FestivalManager::mThisManager;
+    const FoodManager* food = FoodManager::foodMan;
+    if (!fest || !food || !fest->vehStats.empty()) return false;
+    return food->canBuyCars;  // false while a bought car is on its way or waits to be parked
+}
+
+void LotHints::Watch::Step(bool holds, float dt) {
     if (!holds) {
-        waited_ = 0.0f;
-        if (shown_) Feedback::ClearHint(kNoCustomersKey);
-        shown_ = false;
+        waited = 0.0f;
+        if (shown) Feedback::ClearHint(key);
+        shown = false;
         return;
     }
-    waited_ += engine::Time::deltaTime();
-    if (!shown_ && waited_ >= kWaitSeconds) {
-        Feedback::ShowHint(kNoCustomersKey, kNoCustomersText);
-        shown_ = true;
+    waited += dt;
+    // Another hint showing (the happy buyer's marker right after a sale) is left to finish first.
+    const bool free = !ToastStack::instance || ToastStack::instance->hintKey().empty();
+    if (!shown && waited >= kWaitSeconds && free) {
+        Feedback::ShowHint(key, text);
+        shown = true;
     }
+}
+
+void LotHints::Update() {
+    const bool playing = !TutorialRunning();
+    const float dt = engine::Time::unscaledDeltaTime();
+    // The two never hold at once (cars on the lot, or none); the one that stops clears its card first.
+    noCustomers_.Step(playing && CarsWithoutTraffic(), dt);
+    emptyLot_.Step(playing && EmptyLot(), dt);
 }
 
 }  // namespace game

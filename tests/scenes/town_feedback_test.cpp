@@ -1,9 +1,12 @@
 // Where the lot's answers stand on the screen: an amount rising from the cash counter never stands
 // over the cash it changed and reads on a card of its own over any button, and the toasts at the top
-// right never cover the close control of the window they answer in.
-#include "tests/support/town_fixture.h"
+// right never cover the close control of the window they answer in. And the lot's hints: what to do
+// when the lot is empty, or has cars and nobody coming for them.
+#include "tests/support/shop_fixture.h"
 
 #include "game/core/feedback.h"
+#include "game/flow/lot_hints.h"
+#include "game/growth/marketing_manager.h"
 #include "game/ui/upright_layout.h"
 
 namespace game::testing {
@@ -96,6 +99,55 @@ TEST_F(FeedbackPlaceTest, ToastsStandAsideOfAWindowsCloseControlAndComeBackAfter
     const engine::Rect back = RectOf("ToastCanvas/Toast 0");
     EXPECT_FLOAT_EQ(back.x, placed.x) << "with the window closed, the toast is back at the top right";
     EXPECT_FLOAT_EQ(back.y, placed.y);
+}
+
+// A lot from the finished tutorial's save: empty, no marketing bought.
+class LotHintsTest : public ShopTest {
+  protected:
+    static std::string Hint() { return ToastStack::instance ? ToastStack::instance->hintKey() : "?"; }
+    static void Wait() { RunSeconds(LotHints::kWaitSeconds + 0.5f); }
+};
+
+TEST_F(LotHintsTest, AnEmptyLotSaysBuyACarUntilOneIsOnItsWay) {
+    StartTown(2);
+    RunSeconds(LotHints::kWaitSeconds - 1.0f);
+    EXPECT_EQ(Hint(), "") << "not at once";
+    Wait();
+    EXPECT_EQ(Hint(), LotHints::kEmptyLotKey);
+    EXPECT_EQ(ToastStack::instance->hintText->text, LotHints::kEmptyLotText);
+    OwnModels(0, 1);
+    OpenBuy();
+    PressPurchase();
+    Frame();
+    EXPECT_EQ(Hint(), "") << "the car is on its way";
+    ASSERT_TRUE(RunUntilTileChoice());
+    Wait();
+    EXPECT_EQ(Hint(), "") << "the car waits to be parked";
+}
+
+TEST_F(LotHintsTest, CarsWithNoMarketingForThemSayBuyMarketingUntilItIsBought) {
+    StartTown(2);
+    DeliverAndPlace(0, 0);  // a coupe, and no marketing for coupes
+    ASSERT_EQ(Fest()->vehStats.size(), 1u);
+    Wait();
+    EXPECT_EQ(Hint(), LotHints::kNoCustomersKey);
+    EXPECT_EQ(ToastStack::instance->hintText->text, LotHints::kNoCustomersText);
+    TapButton("HUD/Tab Marketing");
+    TapButton("BusinessCanvas/Marketing Window/Row 0/Upgrade");
+    TapButton("BusinessCanvas/Marketing Window/Close");
+    ASSERT_GT(MarketingManager::marketMan->PeopleMin(0), 0);
+    Frame();
+    EXPECT_EQ(Hint(), "");
+}
+
+TEST_F(LotHintsTest, ALotHintWaitsForTheHintShowingToFinish) {
+    StartTown(2);
+    Feedback::ShowHint("HintHappyMarker", "A happy customer!");
+    Wait();
+    EXPECT_EQ(Hint(), "HintHappyMarker") << "an empty lot's hint does not push it away";
+    Feedback::ClearHint("HintHappyMarker");
+    Frame();
+    EXPECT_EQ(Hint(), LotHints::kEmptyLotKey) << "then it shows";
 }
 
 }  // namespace

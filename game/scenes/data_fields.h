@@ -2,6 +2,7 @@
 // Checked reading of the scene data files (data/*.json). Every failure throws DataFileError naming the
 // file and the field ("data/shop.json: field \"truck.start[1]\" must be a number"), so a wrong value is
 // found at start-up instead of surfacing as a strange lot.
+#include "engine/io/storage.h"
 #include "game/scenes/town_data.h"
 
 #include <fmt/format.h>
@@ -11,7 +12,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,30 @@ class DataFields {
     explicit DataFields(std::string file) : file_(std::move(file)) {}
 
     const std::string& file() const { return file_; }
+
+    // The whole text of the data file at `path`, or DataFileError naming it and why it cannot be read
+    // (not there, a folder, not a plain file, a read error).
+    static std::string ReadFile(const std::string& path) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::file_status st = fs::status(path, ec);
+        std::string why;
+        if (st.type() == fs::file_type::not_found)
+            why = "there is no such file";
+        else if (ec)
+            why = ec.message();
+        else if (st.type() == fs::file_type::directory)
+            why = "it is a folder, not a file";
+        else if (st.type() != fs::file_type::regular)
+            why = "it is not a plain file";
+        if (!why.empty()) throw DataFileError(fmt::format("{}: cannot be read ({})", path, why));
+        errno = 0;
+        auto text = engine::Storage::ReadFile(path);
+        if (!text)
+            throw DataFileError(
+                fmt::format("{}: cannot be read ({})", path, errno ? std::strerror(errno) : "a read error"));
+        return std::move(*text);
+    }
 
     // Parses the whole text; the top must be one JSON object.
     json Parse(const std::string& text) const {

@@ -88,9 +88,7 @@ BusinessData ParseBusinessData(const std::string& text, const std::string& fileN
 }
 
 BusinessData LoadBusinessData(const std::string& path) {
-    auto text = Storage::ReadFile(path);
-    if (!text) throw DataFileError(fmt::format("{}: cannot be read", path));
-    return ParseBusinessData(*text, path);
+    return ParseBusinessData(DataFields::ReadFile(path), path);
 }
 
 void CheckBusinessAgainstTown(const BusinessData& biz, const TownData& town, const std::string& townFile,

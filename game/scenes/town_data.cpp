@@ -43,9 +43,7 @@ void SetDataFolder(const std::string& dir) {
 }
 
 TownData LoadTownData(const std::string& path) {
-    const auto text = engine::Storage::ReadFile(path);
-    if (!text) throw DataFileError(fmt::format("{}: the file cannot be read", path));
-    return ParseTownData(*text, path);
+    return ParseTownData(DataFields::ReadFile(path), path);
 }
 
 TownData ParseTownData(const std::string& text, const std::string& fileName) {

@@ -513,9 +513,7 @@ void BuildDaySummary(Scene& s, EmployeeManager* em) {
 }  // namespace
 
 StaffData LoadStaffData(const std::string& path) {
-    const auto text = engine::Storage::ReadFile(path);
-    if (!text) throw DataFileError(fmt::format("{}: the file cannot be read", path));
-    return ParseStaffData(*text, path);
+    return ParseStaffData(DataFields::ReadFile(path), path);
 }
 
 StaffData ParseStaffData(const std::string& text, const std::string& fileName) {

@@ -26,8 +26,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace game {
 namespace {
@@ -242,12 +240,7 @@ SalesData ParseSalesData(const std::string& text, const std::string& fileName) {
 }
 
 SalesData LoadSalesData(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataFileError(fmt::format("{}: cannot be read", path));
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    const auto slash = path.find_last_of('/');
-    return ParseSalesData(ss.str(), slash == std::string::npos ? path : path.substr(slash + 1));
+    return ParseSalesData(DataFields::ReadFile(path), path);
 }
 
 SalesScreens BuildTownSales(Scene& s, const TownData& town, GameObject* manager) {

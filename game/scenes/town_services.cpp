@@ -213,9 +213,7 @@ std::string CustomerCarTemplateName(int i) {
 }
 
 ServicesData LoadServicesData(const std::string& path) {
-    const auto text = engine::Storage::ReadFile(path);
-    if (!text) throw DataFileError(fmt::format("{}: the file cannot be read", path));
-    return ParseServicesData(*text, path);
+    return ParseServicesData(DataFields::ReadFile(path), path);
 }
 
 ServicesData ParseServicesData(const std::string& text, const std::string& fileName) {

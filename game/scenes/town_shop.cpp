@@ -241,9 +241,7 @@ ShopData ParseShopData(const std::string& text, const std::string& fileName) {
 }
 
 ShopData LoadShopData(const std::string& path) {
-    auto text = engine::Storage::ReadFile(path);
-    if (!text) throw DataFileError(fmt::format("{}: cannot be read", path));
-    return ParseShopData(*text, path);
+    return ParseShopData(DataFields::ReadFile(path), path);
 }
 
 void CheckShopAgainstTown(const ShopData& shop, const TownData& town, const std::string& shopFile) {

@@ -170,11 +170,27 @@ TEST_F(CommandLine, BrokenGameDataNamesTheFileAndTheField) {
         EXPECT_FALSE(fs::exists(dir / "saves/QuorbaneGame_GameSave.json"))
             << c.file << ": a half-built game was saved";
     }
-    // Not JSON at all, in a headless day run.
-    const std::string data = BrokenData("sales.json", [](json&) {});
-    std::ofstream(fs::path(data) / "sales.json") << "{ \"oops\": ";
-    ExpectOneLine(Run({"--headless", "--days", "1", "--game-data", data}), 1, "sales.json: not valid JSON",
-                  "sales");
+    // Files that are no JSON text at all, in a headless day run.
+    const struct {
+        const char* file;
+        std::function<void(const fs::path&)> spoil;
+        const char* says;
+    } files[] = {
+        {"sales.json", [](const fs::path& p) { std::ofstream(p) << "{ \"oops\": "; }, "not valid JSON"},
+        {"services.json", [](const fs::path& p) { fs::remove(p); }, "cannot be read (there is no such file)"},
+        {"staff.json",
+         [](const fs::path& p) {
+             fs::remove(p);
+             fs::create_directory(p);
+         },
+         "cannot be read (it is a folder, not a file)"},
+    };
+    for (const auto& f : files) {
+        const std::string data = BrokenData(f.file, [](json&) {});
+        f.spoil(fs::path(data) / f.file);
+        ExpectOneLine(Run({"--headless", "--days", "1", "--game-data", data}), 1,
+                      (fs::path(data) / f.file).string() + ": " + f.says, f.file);
+    }
 }
 
 TEST_F(CommandLine, AHostileSettingsFileIsReportedAndTheGameStillStarts) {

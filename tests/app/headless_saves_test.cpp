@@ -28,7 +28,11 @@ std::vector<std::string> LinesWith(const std::string& text, const std::string& p
 
 struct HeadlessCase {
     const char* name;
-    int failCreates;  // the first N creations of the tile file fail (-1: all of them)
+    int failCreates;  // the first N attempts at the step fail (-1: all of them)
+    engine::Storage::Step step;
+    const char* file;
+    int errnum;
+    const char* reason;  // how standard error says it
     int status;
     int failureLines, recoveryLines;
     const char* summary;  // a part of the last line
@@ -62,8 +66,8 @@ TEST_P(HeadlessSaves, FailuresAreSaidCountedAndEndTheRunWithTheirStatus) {
     game::SaveManager::UseWriterMode(engine::SetWriter::kBuildMode);  // counts from nothing
     std::atomic<int> creates{0};
     engine::Storage::SetFaultHook([&](engine::Storage::Step s, const std::string& f) {
-        if (s != engine::Storage::Step::Create || f != game::SaveManager::kTileFile) return 0;
-        return c.failCreates < 0 || creates++ < c.failCreates ? ENOSPC : 0;
+        if (s != c.step || f != c.file) return 0;
+        return c.failCreates < 0 || creates++ < c.failCreates ? c.errnum : 0;
     });
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
@@ -72,13 +76,16 @@ TEST_P(HeadlessSaves, FailuresAreSaidCountedAndEndTheRunWithTheirStatus) {
     const std::string err = ::testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(status, c.status) << err;
-    EXPECT_EQ(LinesWith(err, "your game could not be saved: the disk is full").size(),
+    EXPECT_EQ(LinesWith(err, std::string("your game could not be saved: ") + c.reason).size(),
               static_cast<size_t>(c.failureLines))
         << err;
     EXPECT_EQ(LinesWith(err, "saving works again").size(), static_cast<size_t>(c.recoveryLines)) << err;
     const auto last = LinesWith(err, " saves");
     ASSERT_FALSE(last.empty()) << err;
     EXPECT_NE(last.back().find(c.summary), std::string::npos) << last.back();
+    if (c.failCreates != 0) {
+        EXPECT_NE(last.back().find(std::string("(") + c.reason + ")"), std::string::npos) << last.back();
+    }
     // The day lines count the failed saves of their day; with none, they are as they always were.
     const auto dayLines = LinesWith(out, "day ");
     ASSERT_EQ(dayLines.size(), 2u) << out;
@@ -95,12 +102,20 @@ TEST_P(HeadlessSaves, FailuresAreSaidCountedAndEndTheRunWithTheirStatus) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HeadlessSaves,
-                         ::testing::Values(HeadlessCase{"NoFailure", 0, 0, 0, 0, "saves, none failed"},
-                                           HeadlessCase{"DiskFullForAWhile", 30, app::kExitSavesFailed, 1, 1,
-                                                        "a later save went through"},
-                                           HeadlessCase{"DiskFullToTheEnd", -1, app::kExitSavesFailed, 1, 0,
-                                                        "not the end of this run"}),
+using Step = engine::Storage::Step;
+const HeadlessCase kCases[] = {
+    {"NoFailure", 0, Step::Create, game::SaveManager::kTileFile, ENOSPC, "", 0, 0, 0, "saves, none failed"},
+    {"DiskFullForAWhile", 30, Step::Create, game::SaveManager::kTileFile, ENOSPC, "the disk is full",
+     app::kExitSavesFailed, 1, 1, "a later save went through"},
+    {"DiskFullToTheEnd", -1, Step::Create, game::SaveManager::kTileFile, ENOSPC, "the disk is full",
+     app::kExitSavesFailed, 1, 0, "not the end of this run"},
+    {"NoPermissionForAWhile", 30, Step::Create, game::SaveManager::kGameFile, EACCES,
+     "the save folder may not be written to", app::kExitSavesFailed, 1, 1, "a later save went through"},
+    {"RenamesFailToTheEnd", -1, Step::Rename, game::SaveManager::kGameFile, EIO, "the disk reported an error",
+     app::kExitSavesFailed, 1, 0, "not the end of this run"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeadlessSaves, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

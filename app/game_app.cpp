@@ -4,6 +4,7 @@
 #include "app/bench_look.h"
 #include "app/frontend.h"
 #include "app/game_data.h"
+#include "app/headless_days.h"
 #include "app/mesh_gallery.h"
 #include "app/output_check.h"
 #include "app/save_audit.h"
@@ -362,9 +363,11 @@ int RunHeadless(const Options& o) {
     if (!o.recordAudio.empty()) recording.Begin();
     if (!StartScene(o)) return 1;
     const int64_t frames = o.frames.value_or(600);
+    SaveWatch watch;
     const auto t0 = Clock::now();
     for (int64_t i = 0; i < frames; ++i) {
         RunFrame(kFixedStep);
+        watch.Check();
         if (!o.recordAudio.empty()) recording.Pump();
     }
     const double ms = MsSince(t0);
@@ -378,6 +381,8 @@ int RunHeadless(const Options& o) {
         "headless: %lld frames of scene \"%s\" in %.1f ms (%.3f ms per frame), %zu objects, seed %llu\n",
         static_cast<long long>(frames), scene.c_str(), ms, frames ? ms / static_cast<double>(frames) : 0.0,
         objects, static_cast<unsigned long long>(engine::Random::CurrentSeed()));
+    watch.Check();  // the quit's save
+    const bool saved = SaysSaves(false);
     if (!o.recordAudio.empty()) {
         std::string error;
         if (!recording.Write(o.recordAudio, error)) {
@@ -386,7 +391,7 @@ int RunHeadless(const Options& o) {
         }
         PrintRecording(o.recordAudio, recording);
     }
-    return 0;
+    return saved ? 0 : kExitSavesFailed;
 }
 
 // The size the offscreen frames are drawn at: the one asked for, or smaller when GL or the memory

@@ -70,36 +70,42 @@ class Progress {
     bool shown_ = false;
 };
 
-// Says on standard error when saving stops working and when it works again, once each time.
-class SaveWatch {
-  public:
-    explicit SaveWatch(Progress& progress) : progress_(progress) {}
-    void Check() {
-        const uint64_t gen = game::SaveManager::Writer().generation();
-        if (gen == seen_) return;
-        seen_ = gen;
-        const game::SaveManager::SaveHealth h = game::SaveManager::Health();
-        if (h.failing == failing_) return;
-        failing_ = h.failing;
-        progress_.Clear();
-        if (failing_)
-            std::fprintf(
-                stderr,
-                "forecourt: your game could not be saved: %s (%s); the run goes on and tries again at "
-                "every save\n",
-                h.reason.c_str(), h.detail.c_str());
-        else
-            std::fprintf(stderr, "forecourt: saving works again; the game is saved\n");
-        std::fflush(stderr);
-    }
-
-  private:
-    Progress& progress_;
-    uint64_t seen_ = ~0ull;
-    bool failing_ = false;
-};
-
 }  // namespace
+
+void SaveWatch::Check() {
+    const uint64_t gen = game::SaveManager::Writer().generation();
+    if (gen == seen_) return;
+    seen_ = gen;
+    const game::SaveManager::SaveHealth h = game::SaveManager::Health();
+    if (h.failing == failing_) return;
+    failing_ = h.failing;
+    if (beforeLine_) beforeLine_();
+    if (failing_)
+        std::fprintf(stderr,
+                     "forecourt: your game could not be saved: %s (%s); the run goes on and tries again at "
+                     "every save\n",
+                     h.reason.c_str(), h.detail.c_str());
+    else
+        std::fprintf(stderr, "forecourt: saving works again; the game is saved\n");
+    std::fflush(stderr);
+}
+
+bool SaysSaves(bool evenWhenNoneFailed) {
+    const game::SaveManager::SaveHealth health = game::SaveManager::Health();
+    if (health.failed == 0) {
+        if (evenWhenNoneFailed)
+            std::fprintf(stderr, "forecourt: %llu saves, none failed\n",
+                         static_cast<unsigned long long>(health.saves));
+        return true;
+    }
+    std::fprintf(stderr, "forecourt: %llu of %llu saves failed (%s); %s\n",
+                 static_cast<unsigned long long>(health.failed),
+                 static_cast<unsigned long long>(health.saves), health.reason.c_str(),
+                 health.failing
+                     ? "the files on disk are the last save that went through, not the end of this run"
+                     : "a later save went through, so the files on disk are the end of this run");
+    return false;
+}
 
 std::string DaysCsv(const std::vector<DayFigures>& days) {
     std::string out =
@@ -188,7 +194,7 @@ int RunHeadlessDays(const Options& o) {
 
     std::vector<DayFigures> days;
     Progress progress(*o.days);
-    SaveWatch watch(progress);
+    SaveWatch watch([&progress] { progress.Clear(); });
     int status = 0;
     for (int64_t i = 0; i < *o.days; ++i) {
         runner.afterFrame = [&] {
@@ -223,19 +229,7 @@ int RunHeadlessDays(const Options& o) {
     engine::Settings::Save();
     watch.Check();
     // The saves in one line; a run whose saves failed ends with its own status.
-    const game::SaveManager::SaveHealth health = game::SaveManager::Health();
-    if (health.failed == 0) {
-        std::fprintf(stderr, "forecourt: %llu saves, none failed\n",
-                     static_cast<unsigned long long>(health.saves));
-    } else {
-        std::fprintf(stderr, "forecourt: %llu of %llu saves failed (%s); %s\n",
-                     static_cast<unsigned long long>(health.failed),
-                     static_cast<unsigned long long>(health.saves), health.reason.c_str(),
-                     health.failing
-                         ? "the files on disk are the last save that went through, not the end of this run"
-                         : "a later save went through, so the files on disk are the end of this run");
-        if (status == 0) status = kExitSavesFailed;
-    }
+    if (!SaysSaves(true) && status == 0) status = kExitSavesFailed;
 
     if (!o.report.empty()) {
         if (!WriteWholeFile(o.report, DaysCsv(days), error)) {

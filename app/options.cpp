@@ -52,8 +52,9 @@ std::string UsageText() {
            "One copy of the game at a time uses a data folder; a second one started on it stops at once.\n"
            "\n"
            "Exit status: 0 done; 1 a game data file is broken or the run could not go on; 2 a mistake on\n"
-           "the command line; 3 the data folder is in use by another copy of the game; 4 (--days) a save\n"
-           "could not be written (the day lines and the last line on standard error count them).\n";
+           "the command line; 3 the data folder is in use by another copy of the game; 4 (--headless) a\n"
+           "save could not be written (said on standard error; with --days the day lines and the last\n"
+           "line count the failed saves).\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {

@@ -102,6 +102,48 @@ TEST_P(HeadlessSaves, FailuresAreSaidCountedAndEndTheRunWithTheirStatus) {
     }
 }
 
+// A run of frames (no days) says it too: the quit's save of a game under way fails, and the run ends
+// with the same status.
+TEST(HeadlessFrames, AFailedSaveIsSaidAndEndsTheRunWithItsStatus) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("forecourt-headless-frames-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    auto run = [&](std::vector<std::string> args) {
+        for (const std::string& a :
+             std::vector<std::string>{"--headless", "--seed", "1", "--data-dir", dir.string(), "--game-data",
+                                      std::string(FORECOURT_SOURCE_DIR) + "/data"})
+            args.push_back(a);
+        std::string error;
+        const auto o = app::ParseOptions(args, error);
+        EXPECT_TRUE(o) << error;
+        const int status = !o ? -1 : o->days ? app::RunHeadlessDays(*o) : app::Run(*o);
+        engine::Storage::UnlockDataDir();
+        return status;
+    };
+    game::SaveManager::UseWriterMode(engine::SetWriter::kBuildMode);  // counts from nothing
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"--days", "1", "--autoplay"}), 0) << "a game under way, its tutorial done";
+    ::testing::internal::GetCapturedStderr();
+    game::SaveManager::UseWriterMode(engine::SetWriter::kBuildMode);
+    engine::Storage::SetFaultHook([](engine::Storage::Step s, const std::string&) {
+        return s == engine::Storage::Step::Create ? ENOSPC : 0;
+    });
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int status = run({"--frames", "60"});
+    ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    engine::Storage::SetFaultHook(nullptr);
+    engine::Storage::SetDataDir("");
+    fs::remove_all(dir);
+
+    EXPECT_EQ(status, app::kExitSavesFailed) << err;
+    EXPECT_EQ(LinesWith(err, "your game could not be saved: the disk is full").size(), 1u) << err;
+    const auto last = LinesWith(err, " saves failed (the disk is full)");
+    ASSERT_EQ(last.size(), 1u) << err;
+    EXPECT_NE(last[0].find("not the end of this run"), std::string::npos) << last[0];
+}
+
 using Step = engine::Storage::Step;
 const HeadlessCase kCases[] = {
     {"NoFailure", 0, Step::Create, game::SaveManager::kTileFile, ENOSPC, "", 0, 0, 0, "saves, none failed"},

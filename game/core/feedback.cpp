@@ -155,6 +155,11 @@ void ToastStack::LateUpdate() {
     const size_t before = items_.size();
     while (!items_.empty() && items_.back().until <= now) items_.pop_back();
     if (items_.size() != before) Layout();
+    const bool down = keepClearOf && keepClearOf->activeInHierarchy();
+    if (column && down != movedDown_) {
+        movedDown_ = down;
+        column->anchoredPosition.y = down ? -keepClearHeight : 0.0f;
+    }
     KeepClear();
 }
 

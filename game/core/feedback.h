@@ -20,6 +20,7 @@
 namespace engine {
 class Button;
 class Image;
+class RectTransform;
 class Text;
 class Transform;
 }  // namespace engine
@@ -106,6 +107,11 @@ class ToastStack : public engine::Component {
     engine::Text* texts[kMaxToasts] = {};
     engine::Image* hintCard = nullptr;
     engine::Text* hintText = nullptr;
+    // The cards and the hint stand in this full-screen rect. While `keepClearOf` shows (the card that
+    // says saves fail, in the same corner), the column moves down by `keepClearHeight`.
+    engine::RectTransform* column = nullptr;
+    const engine::GameObject* keepClearOf = nullptr;
+    float keepClearHeight = 0.0f;
 
     void Awake() override;
     void OnDestroy() override;
@@ -133,6 +139,7 @@ class ToastStack : public engine::Component {
     };
     std::deque<Item> items_;  // newest first
     std::string hintKey_;
+    bool movedDown_ = false;
 };
 
 // Amounts rising from where money moved, on a canvas over the windows, and the cash counter rolling.

@@ -225,9 +225,9 @@ void BuildHud(Scene& s, const TownData& d, FestivalManager* fest, PlayerManager*
     noticeObj->SetActive(false);
     save->noticeObj = noticeObj;
 
-    // A save that failed: a dark card under the clock while saving fails, gone once a save goes
-    // through. It takes no taps, so play goes on under it.
-    // Top right, where nothing else of the HUD is (the alert banner is under the clock).
+    // A save that failed: a dark card at the top right while saving fails, gone once a save goes
+    // through. It takes no taps, so play goes on under it; the toasts of that corner stand under it
+    // while it shows (the alert banner is under the clock).
     engine::Image* failure =
         ui::Panel(c, "SaveFailure", ui::kTopRight, {-16, -16}, {372, 80}, ui::colour::kBar);
     failure->raycastTarget = false;
@@ -306,6 +306,8 @@ void AddUprightHud(Scene& s, FestivalManager* fest) {
     };
     up->Add(rectOf("ClockPanel"), ui::Placement::At(ui::kTopLeft, {16, -128}, {460, 80}));
     up->Add(rectOf("SaveNotice"), ui::Placement::Across(1.0f, 1.0f, -216.0f, 120.0f, 16.0f));
+    // Where the toasts start upright: they stand under it while it shows.
+    up->Add(rectOf("SaveFailure"), ui::Placement::Across(1.0f, 1.0f, -288.0f, 80.0f, 16.0f));
     constexpr float kRowH = 72.0f, kBarH = 2 * kRowH + 20.0f;
     ui::Placement bar = ui::Placement::Across(0.0f, 0.0f, 10.0f, kBarH, 12.0f);
     up->Add(rectOf("bottomBtns"), bar);
@@ -899,7 +901,7 @@ void BuildTown(Scene& s, const TownData& d) {
     ui::MakeTooltipCanvas(s);
     AddUprightCamera(kit, d);
     BuildShellOverlays(s, shell);
-    BuildFeedbackOverlays(s, pm->mMoneyText);
+    BuildFeedbackOverlays(s, pm->mMoneyText, save->failureObj->GetComponent<engine::RectTransform>());
     manager->AddComponent<LotHints>();
 
     BuildTownPeople(s, d, manager);

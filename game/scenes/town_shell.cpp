@@ -44,15 +44,21 @@ void BuildShellOverlays(Scene& s, UIManager* /*shell*/) {
     });
 }
 
-void BuildFeedbackOverlays(Scene& s, engine::Text* cash) {
+void BuildFeedbackOverlays(Scene& s, engine::Text* cash, const engine::RectTransform* keepClear) {
     // Toasts at the top right, clear of the cash and the clock; over the windows, so a hire made in
     // the staff window is answered where the player looks.
     GameObject* canvas = ui::MakeCanvas(s, "ToastCanvas", 35);
     auto* stack = canvas->AddComponent<ToastStack>();
     constexpr float kW = 380.0f, kH = 56.0f, kGap = 8.0f;
+    engine::RectTransform* column = ui::Fill(canvas->transform(), "Column");
+    stack->column = column;
+    if (keepClear) {
+        stack->keepClearOf = keepClear->gameObject();
+        stack->keepClearHeight = keepClear->sizeDelta.y + kGap;
+    }
     for (size_t i = 0; i < ToastStack::kMaxToasts; ++i) {
         engine::Image* card =
-            ui::Panel(canvas->transform(), "Toast " + std::to_string(i), ui::kTopRight,
+            ui::Panel(column->transform(), "Toast " + std::to_string(i), ui::kTopRight,
                       {-16, -16 - static_cast<float>(i) * (kH + kGap)}, {kW, kH}, ui::colour::kBar, 16.0f);
         card->raycastTarget = false;  // a toast never takes a tap meant for what is under it
         stack->cards[i] = card;
@@ -60,7 +66,7 @@ void BuildFeedbackOverlays(Scene& s, engine::Text* cash) {
                                     20.0f, ui::colour::kOnDark, engine::TextAnchor::MiddleCenter, true);
         card->gameObject()->SetActive(false);
     }
-    engine::Image* hint = ui::Panel(canvas->transform(), "Hint", ui::kTopRight,
+    engine::Image* hint = ui::Panel(column->transform(), "Hint", ui::kTopRight,
                                     {-16, -16 - static_cast<float>(ToastStack::kMaxToasts) * (kH + kGap)},
                                     {kW, 76}, ui::colour::kSecondary, 16.0f);
     hint->raycastTarget = false;

@@ -4,8 +4,9 @@
 #include "engine/core/scene.h"
 
 namespace engine {
+class RectTransform;
 class Text;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -16,6 +17,8 @@ void BuildShellOverlays(engine::Scene& s, UIManager* shell);
 
 // The answers to the player's actions: the toasts and the hint card at the top, and the amounts that
 // rise where money moved (over the windows, so a purchase in one shows), rolling the HUD's `cash`.
-void BuildFeedbackOverlays(engine::Scene& s, engine::Text* cash);
+// While `keepClear` shows (the card in the same corner that says saves fail), the toasts stand
+// under it.
+void BuildFeedbackOverlays(engine::Scene& s, engine::Text* cash, const engine::RectTransform* keepClear);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "tests/support/town_fixture.h"
 
 #include "engine/io/file_set.h"
+#include "game/core/feedback.h"
 
 #include <cerrno>
 
@@ -142,6 +143,40 @@ TEST_F(TownTest, TheFailureNoticeTakesNoTaps) {
     ASSERT_TRUE(Save()->failureObj->activeSelf());
     for (auto* g : Save()->failureObj->GetComponentsInChildren<engine::Graphic>(true))
         EXPECT_FALSE(g->raycastTarget) << g->gameObject()->name;
+}
+
+// The card shares the top right corner with the toasts and the hint: while it shows they stand under
+// it, and they go back up once a save goes through.
+TEST_F(TownTest, ToastsStandUnderTheFailureNotice) {
+    StartTown();
+    ASSERT_NE(ToastStack::instance, nullptr);
+    engine::RectTransform* toast = ToastStack::instance->cards[0]->rectTransform();
+    engine::RectTransform* hint = ToastStack::instance->hintCard->rectTransform();
+    auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
+        const engine::Rect i = a.Intersect(b);
+        return i.width > 0.0f && i.height > 0.0f;
+    };
+    const float toastTop = toast->CanvasRect().max().y;
+    engine::Storage::SetFaultHook([](engine::Storage::Step s, const std::string&) {
+        return s == engine::Storage::Step::Create ? ENOSPC : 0;
+    });
+    SaveManager::SaveDataToDisk();
+    SaveManager::FlushSaves();
+    Feedback::Toast("Sold: a car", Cue::Sale);
+    Feedback::ShowHint("test", "A hint");
+    Frame();
+    engine::Storage::SetFaultHook(nullptr);
+    ASSERT_TRUE(Save()->failureObj->activeSelf());
+    const engine::Rect card = Save()->failureObj->GetComponent<engine::RectTransform>()->CanvasRect();
+    EXPECT_FALSE(overlaps(card, toast->CanvasRect())) << "the toast covers the notice";
+    EXPECT_FALSE(overlaps(card, hint->CanvasRect())) << "the hint covers the notice";
+    EXPECT_LT(toast->CanvasRect().max().y, toastTop);
+
+    SaveManager::SaveDataToDisk();
+    SaveManager::FlushSaves();
+    Frame();
+    ASSERT_FALSE(Save()->failureObj->activeSelf());
+    EXPECT_FLOAT_EQ(toast->CanvasRect().max().y, toastTop) << "the toasts go back to the top";
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace engine {
@@ -97,13 +100,29 @@ std::string Settings::GetString(const std::string& key, const std::string& fallb
     auto it = S().data.find(key);
     return (it != S().data.end() && it->is_string()) ? it->get<std::string>() : fallback;
 }
+// A stored number past what the type holds (a hand-edited file) counts as not there: converting it
+// would wrap or, for a float, be undefined.
 int Settings::GetInt(const std::string& key, int fallback) {
     auto it = S().data.find(key);
-    return (it != S().data.end() && it->is_number_integer()) ? it->get<int>() : fallback;
+    if (it == S().data.end()) return fallback;
+    if (it->is_number_unsigned()) {
+        const auto v = it->get<uint64_t>();
+        return v <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(v) : fallback;
+    }
+    if (it->is_number_integer()) {
+        const auto v = it->get<int64_t>();
+        return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()
+                   ? static_cast<int>(v)
+                   : fallback;
+    }
+    return fallback;
 }
 float Settings::GetFloat(const std::string& key, float fallback) {
     auto it = S().data.find(key);
-    return (it != S().data.end() && it->is_number()) ? it->get<float>() : fallback;
+    if (it == S().data.end() || !it->is_number()) return fallback;
+    const double v = it->get<double>();
+    return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max() ? static_cast<float>(v)
+                                                                                 : fallback;
 }
 void Settings::SetString(const std::string& key, const std::string& v) {
     S().data[key] = v;

@@ -115,6 +115,22 @@ TEST_F(StorageTest, SettingsRoundTripThroughTheFile) {
     EXPECT_FALSE(Settings::HasKey("PlayerName"));
 }
 
+// Numbers a hand-edited file holds past what the game's types hold are not used: the fallback is.
+TEST_F(StorageTest, StoredNumbersPastTheirTypeGiveTheFallback) {
+    fs::create_directories(dir);
+    std::ofstream(dir / Settings::kFileName) << R"({"Big": 4294967296000, "Huge": 18446744073709551615,
+        "Low": -4294967296000, "Far": 1e300, "Fine": -12, "Scale": 1.5})";
+    Settings::Reload();
+    ASSERT_EQ(Settings::Problem(), "");
+    EXPECT_EQ(Settings::GetInt("Big", 7), 7);
+    EXPECT_EQ(Settings::GetInt("Huge", 7), 7);
+    EXPECT_EQ(Settings::GetInt("Low", 7), 7);
+    EXPECT_EQ(Settings::GetInt("Fine", 7), -12);
+    EXPECT_FLOAT_EQ(Settings::GetFloat("Far", 0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(Settings::GetFloat("Big", 0.5f), 4294967296000.0f) << "a whole number is a number";
+    EXPECT_FLOAT_EQ(Settings::GetFloat("Scale", 0.5f), 1.5f);
+}
+
 // A settings file the game cannot read at all is reported once and left as it is: the defaults are
 // used and nothing is written over it. (A file that is there but not JSON is kept aside, below.)
 TEST_F(StorageTest, SettingsThatCannotBeReadAreReportedAndLeftAlone) {

@@ -23,7 +23,10 @@ target_link_options(forecourt PRIVATE
 # The data is packed again when a file of it changes.
 file(GLOB _data CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/*")
 set_property(TARGET forecourt APPEND PROPERTY LINK_DEPENDS ${_data})
-add_custom_command(TARGET forecourt POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_CURRENT_SOURCE_DIR}/web/index.html"
-          "${FORECOURT_WEB_OUT}/index.html"
+# The page is copied whenever it changes, with or without a new program.
+add_custom_command(OUTPUT "${FORECOURT_WEB_OUT}/index.html"
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_CURRENT_SOURCE_DIR}/web/index.html" "${FORECOURT_WEB_OUT}/index.html"
+  DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/index.html"
   COMMENT "Copying the page to ${FORECOURT_WEB_OUT}")
+add_custom_target(forecourt_page DEPENDS "${FORECOURT_WEB_OUT}/index.html")
+add_dependencies(forecourt forecourt_page)

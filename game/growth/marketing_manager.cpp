@@ -1,5 +1,6 @@
 #include "game/growth/marketing_manager.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/ui/ui.h"
@@ -19,6 +20,14 @@ using namespace engine;
 namespace {
 StaticReset gReset([] { MarketingManager::marketMan = nullptr; });
 }  // namespace
+
+void MarketingManager::CheckWiring() const {
+    FC_ASSERT(window, "MarketingManager.window is wired");
+    FC_ASSERT(reportMan, "MarketingManager.reportMan is wired");
+    for (const Line* l : {&coupe, &sports, &truck})
+        FC_ASSERT(l->btnText && l->button && l->lvlTxt && l->perMinTxt && l->levelMeter,
+                  "MarketingManager's lines have btnText, button, lvlTxt, perMinTxt and levelMeter wired");
+}
 
 void MarketingManager::Awake() {
     marketMan = this;
@@ -84,23 +93,21 @@ bool MarketingManager::Upgrade(Line& line) {
     line.cost *= 2;
     Show(line);
     PlayerManager::UpdateMoneyAmount(-paid);
-    if (Books* rm = reportMan ? reportMan : Books::current) rm->AddToAdvertisementCosts(paid);
+    reportMan->AddToAdvertisementCosts(paid);
     SaveRequest::SaveDataToDisk();
     return true;
 }
 
 void MarketingManager::Show(Line& line) {
     const bool more = CanDouble(line.cost);
-    if (line.btnText) line.btnText->text = more ? "Upgrade " + FormatMoney(line.cost) : kMaxedCaption;
-    if (line.button) line.button->interactable = more;
-    if (line.lvlTxt) line.lvlTxt->text = FormatN0(line.level);
-    if (line.perMinTxt) line.perMinTxt->text = FormatN0(line.peopleMin) + "/min";
-    if (line.levelMeter) {
-        // The meter's range is the highest level this price can still reach.
-        line.levelMeter->maxValue =
-            std::max(1.0f, static_cast<float>(MaxLevelFrom(line.level, line.cost)) * kMeterPerLevel);
-        line.levelMeter->SetValueWithoutNotify(static_cast<float>(line.level) * kMeterPerLevel);
-    }
+    line.btnText->text = more ? "Upgrade " + FormatMoney(line.cost) : kMaxedCaption;
+    line.button->interactable = more;
+    line.lvlTxt->text = FormatN0(line.level);
+    line.perMinTxt->text = FormatN0(line.peopleMin) + "/min";
+    // The meter's range is the highest level this price can still reach.
+    line.levelMeter->maxValue =
+        std::max(1.0f, static_cast<float>(MaxLevelFrom(line.level, line.cost)) * kMeterPerLevel);
+    line.levelMeter->SetValueWithoutNotify(static_cast<float>(line.level) * kMeterPerLevel);
 }
 
 void MarketingManager::RestoreFrom(const GameData& d) {

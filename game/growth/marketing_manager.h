@@ -61,6 +61,8 @@ class MarketingManager : public engine::Component {
     MarketingManager(const MarketingManager&) = delete;
     MarketingManager& operator=(const MarketingManager&) = delete;
 
+    // Asserts (by name) every reference the scene builder must set.
+    void CheckWiring() const;
     void Awake() override;
     void OnDestroy() override;
 

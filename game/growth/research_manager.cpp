@@ -1,5 +1,6 @@
 #include "game/growth/research_manager.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/ui/ui.h"
@@ -16,6 +17,16 @@ using namespace engine;
 namespace {
 StaticReset gReset([] { ResearchManager::researchMan = nullptr; });
 }  // namespace
+
+void ResearchManager::CheckWiring() const {
+    FC_ASSERT(window, "ResearchManager.window is wired");
+    FC_ASSERT(tokenAmountText, "ResearchManager.tokenAmountText is wired");
+    for (int k = 0; k < kMeters; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        FC_ASSERT(images[i] && tokenButtons[i] && tokenButtonTexts[i],
+                  "ResearchManager.images, tokenButtons and tokenButtonTexts are wired for every meter");
+    }
+}
 
 void ResearchManager::Awake() {
     researchMan = this;
@@ -60,13 +71,13 @@ bool ResearchManager::GiveToken(int curMeterToFill) {
 void ResearchManager::UpdateFillAmounts() {
     for (int k = 0; k < kMeters; ++k) {
         const size_t i = static_cast<size_t>(k);
-        if (images[i]) images[i]->fillAmount = ShownFill(k);
+        images[i]->fillAmount = ShownFill(k);
     }
     RefreshButtons();
 }
 
 void ResearchManager::UpdateTokenText() {
-    if (tokenAmountText) tokenAmountText->text = "Tokens: " + FormatN0(currentTokens);
+    tokenAmountText->text = "Tokens: " + FormatN0(currentTokens);
     RefreshButtons();
 }
 
@@ -75,11 +86,9 @@ void ResearchManager::RefreshButtons() {
     for (int k = 0; k < kMeters; ++k) {
         const size_t i = static_cast<size_t>(k);
         const bool full = ShownFill(k) >= 1.0f;
-        if (tokenButtons[i]) tokenButtons[i]->interactable = currentTokens > 0 && !full;
-        if (tokenButtonTexts[i]) {
-            const std::string& want = full ? fullCaption : tokenCaption;
-            if (tokenButtonTexts[i]->text != want) tokenButtonTexts[i]->text = want;
-        }
+        tokenButtons[i]->interactable = currentTokens > 0 && !full;
+        const std::string& want = full ? fullCaption : tokenCaption;
+        if (tokenButtonTexts[i]->text != want) tokenButtonTexts[i]->text = want;
     }
 }
 

@@ -36,6 +36,8 @@ class ResearchManager : public engine::Component {
     std::array<engine::Text*, kMeters> tokenButtonTexts{};
     std::string tokenCaption = "Use Token", fullCaption = "Complete";
 
+    // Asserts (by name) every reference the scene builder must set.
+    void CheckWiring() const;
     void Awake() override;
     void Start() override;
     void Update() override;

@@ -1,5 +1,6 @@
 #include "game/sales/reports_manager.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
@@ -29,6 +30,30 @@ StaticReset gReset([] {
     Books::current = nullptr;
 });
 }  // namespace
+
+void ReportsManager::CheckWiring() const {
+    const auto allWired = [](const auto& v) {
+        return std::none_of(v.begin(), v.end(), [](auto* p) { return !p; });
+    };
+    FC_ASSERT(window, "ReportsManager.window is wired");
+    FC_ASSERT(
+        report_VehSales && report_CarProfit && report_ServiceRevenue && report_Wages,
+        "ReportsManager's totals (report_VehSales, report_CarProfit, report_ServiceRevenue, report_Wages) "
+        "are wired");
+    FC_ASSERT(report_vehicleCosts && report_advertCosts && report_wagesToday && report_serviceToday,
+              "ReportsManager's daily figures (report_vehicleCosts, report_advertCosts, report_wagesToday, "
+              "report_serviceToday) are wired");
+    FC_ASSERT(prefabParent && prefabParentForever && dailyList && foreverList,
+              "ReportsManager.prefabParent, prefabParentForever, dailyList and foreverList are wired");
+    FC_ASSERT(chartCaption && !chartAxisLabels.empty() && allWired(chartAxisLabels),
+              "ReportsManager.chartCaption and chartAxisLabels are wired");
+    FC_ASSERT(
+        chartCashBars.size() == kChartDays && chartProfitBars.size() == kChartDays &&
+            chartDayLabels.size() == kChartDays && allWired(chartCashBars) && allWired(chartProfitBars) &&
+            allWired(chartDayLabels),
+        "ReportsManager.chartCashBars, chartProfitBars and chartDayLabels are wired, one per chart day");
+    FC_ASSERT(playerMan, "ReportsManager.playerMan is wired");
+}
 
 void ReportsManager::Awake() {
     reportMan = this;
@@ -194,16 +219,16 @@ void ReportsManager::RecordSale(const std::string& carName, int costOfCar, int s
 }
 
 void ReportsManager::UpdateForeverReport() {
-    if (report_CarProfit) report_CarProfit->text = FormatMoney(salesProfits);
-    if (report_ServiceRevenue) report_ServiceRevenue->text = FormatMoney(serviceRevenue);
-    if (report_VehSales) report_VehSales->text = FormatMoney(vehSalesTotal);
-    if (report_vehicleCosts) report_vehicleCosts->text = FormatMoney(vehicleCostsToday);
-    if (report_advertCosts) report_advertCosts->text = FormatMoney(advertCostsToday);
-    if (report_Wages) report_Wages->text = FormatMoney(wagesPaid);
-    if (report_wagesToday)
-        report_wagesToday->text =
-            FormatMoney(EmployeeManager::Instance ? EmployeeManager::Instance->WageBill() : 0);
-    if (report_serviceToday) report_serviceToday->text = FormatMoney(serviceRevenueToday);
+    if (!window) return;  // books only: no screen to show them on
+    report_CarProfit->text = FormatMoney(salesProfits);
+    report_ServiceRevenue->text = FormatMoney(serviceRevenue);
+    report_VehSales->text = FormatMoney(vehSalesTotal);
+    report_vehicleCosts->text = FormatMoney(vehicleCostsToday);
+    report_advertCosts->text = FormatMoney(advertCostsToday);
+    report_Wages->text = FormatMoney(wagesPaid);
+    report_wagesToday->text =
+        FormatMoney(EmployeeManager::Instance ? EmployeeManager::Instance->WageBill() : 0);
+    report_serviceToday->text = FormatMoney(serviceRevenueToday);
 }
 
 void ReportsManager::AddToServiceRevenue(int val) {
@@ -292,11 +317,12 @@ void ReportsManager::RefreshChart() {
             {most, std::llabs(static_cast<long long>(p.cash)), std::llabs(static_cast<long long>(p.profit))});
     const long long top = NiceTop(most);
     chartTop = top;
+    if (!window) return;  // books only: no chart to draw
     for (size_t i = 0; i < chartAxisLabels.size(); ++i) {
         const size_t steps = chartAxisLabels.size() - 1;
         const long long value =
             steps ? top - top * static_cast<long long>(i) / static_cast<long long>(steps) : top;
-        if (chartAxisLabels[i]) chartAxisLabels[i]->text = FormatMoney(value);
+        chartAxisLabels[i]->text = FormatMoney(value);
     }
     const auto height = [&](int32_t v) {
         return chartBarMaxHeight * static_cast<float>(std::llabs(static_cast<long long>(v))) /
@@ -305,23 +331,17 @@ void ReportsManager::RefreshChart() {
     for (size_t i = 0; i < kChartDays; ++i) {
         const bool has = i < shown.size();
         const DayPoint p = has ? shown[i] : DayPoint{};
-        if (i < chartCashBars.size() && chartCashBars[i]) {
-            chartCashBars[i]->sizeDelta.y = has ? height(p.cash) : 0.0f;
-            if (auto* img = chartCashBars[i]->gameObject()->GetComponent<Image>())
-                img->color = p.cash < 0 ? ui::colour::kMoneyDown : ui::colour::kSecondary;
-        }
-        if (i < chartProfitBars.size() && chartProfitBars[i]) {
-            chartProfitBars[i]->sizeDelta.y = has ? height(p.profit) : 0.0f;
-            if (auto* img = chartProfitBars[i]->gameObject()->GetComponent<Image>())
-                img->color = p.profit < 0 ? ui::colour::kMoneyDown : ui::colour::kMoneyUp;
-        }
-        if (i < chartDayLabels.size() && chartDayLabels[i])
-            chartDayLabels[i]->text = has ? "Day " + FormatN0(p.day) : "";
+        chartCashBars[i]->sizeDelta.y = has ? height(p.cash) : 0.0f;
+        if (auto* img = chartCashBars[i]->gameObject()->GetComponent<Image>())
+            img->color = p.cash < 0 ? ui::colour::kMoneyDown : ui::colour::kSecondary;
+        chartProfitBars[i]->sizeDelta.y = has ? height(p.profit) : 0.0f;
+        if (auto* img = chartProfitBars[i]->gameObject()->GetComponent<Image>())
+            img->color = p.profit < 0 ? ui::colour::kMoneyDown : ui::colour::kMoneyUp;
+        chartDayLabels[i]->text = has ? "Day " + FormatN0(p.day) : "";
     }
-    if (chartCaption)
-        chartCaption->text = dayHistory.empty() ? "The chart fills in as the days end."
-                                                : "Last day: cash " + FormatMoney(dayHistory.back().cash) +
-                                                      ", profit " + FormatMoney(dayHistory.back().profit);
+    chartCaption->text = dayHistory.empty() ? "The chart fills in as the days end."
+                                            : "Last day: cash " + FormatMoney(dayHistory.back().cash) +
+                                                  ", profit " + FormatMoney(dayHistory.back().profit);
 }
 
 void ReportsManager::RegisterRowTemplate(Scene& scene, const std::string& name, float width, float height) {

@@ -96,6 +96,9 @@ class ReportsManager : public engine::Component, public Books {
     engine::Text* chartCaption = nullptr;
     float chartBarMaxHeight = 200.0f;
 
+    // Asserts (by name) every reference the scene builder must set: the screen with its totals, lists
+    // and chart, and the cash keeper. A manager with no screen at all keeps the books only.
+    void CheckWiring() const;
     void Awake() override;
     void LateUpdate() override;
     void OnDestroy() override;

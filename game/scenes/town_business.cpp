@@ -510,6 +510,13 @@ BusinessScreens BuildBusiness(Scene& scene, GameObject* manager, Transform* canv
     for (const ui::Window* w :
          {&out.reportsWindow, &out.marketingWindow, &out.researchWindow, &out.designerWindow})
         w->root->AddComponent<EscapeClosesWindow>()->closeControl = w->close;
+    out.reports->playerMan = manager->GetComponent<PlayerManager>();
+    out.marketing->playerMan = out.reports->playerMan;
+    vd->playerMan = out.reports->playerMan;
+    out.reports->CheckWiring();
+    out.marketing->CheckWiring();
+    out.research->CheckWiring();
+    vd->CheckWiring();
     vd->WriteFirmTexts();
     vd->UpdateFirmButtons();
     vd->UpdatePointsText();
@@ -535,9 +542,6 @@ BusinessScreens BuildTownBusiness(Scene& scene, const TownData& town, const Busi
     }
     GameObject* canvas = ui::MakeCanvas(scene, "BusinessCanvas", 10);
     BusinessScreens out = BuildBusiness(scene, manager, canvas->transform(), town, models, biz);
-    out.reports->playerMan = manager->GetComponent<PlayerManager>();
-    out.marketing->playerMan = out.reports->playerMan;
-    out.designer->playerMan = out.reports->playerMan;
 
     // The bottom bar's buttons of these screens.
     const auto bind = [&](const char* tab, std::function<void()> open) {

@@ -86,7 +86,8 @@ struct ModelTemplates {
     std::vector<std::vector<std::string>> lotTemplates;
 };
 
-// Adds the four managers to the manager object and builds their screens under `canvas`.
+// Adds the four managers to the manager object (which carries the cash keeper) and builds their
+// screens under `canvas`; checks their wiring.
 BusinessScreens BuildBusiness(engine::Scene& scene, engine::GameObject* manager, engine::Transform* canvas,
                               const TownData& town, const ModelTemplates& models, const BusinessData& biz);
 

@@ -1,5 +1,6 @@
 #include "game/vehicles/vehicle_designer.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
@@ -26,6 +27,29 @@ size_t VehiclePrefabs::count() const {
     return std::min({prefabs.size(), lotPrefabs.size(), sprites.size()});
 }
 
+void VehicleDesigner::CheckWiring() const {
+    const auto allWired = [](const auto& v) {
+        return std::none_of(v.begin(), v.end(), [](auto* p) { return !p; });
+    };
+    FC_ASSERT(window && closeBtn, "VehicleDesigner.window and closeBtn are wired");
+    FC_ASSERT(firmListPanel && ptsDesignCar && finishDesignCar,
+              "VehicleDesigner.firmListPanel, ptsDesignCar and finishDesignCar are wired");
+    FC_ASSERT(
+        allWired(firmButtons) && allWired(firmPricesText) && allWired(formNamesText) &&
+            firmButtons.size() == firmPricesText.size() && firmButtons.size() == formNamesText.size(),
+        "VehicleDesigner.firmButtons, firmPricesText and formNamesText are wired, one each, none missing");
+    FC_ASSERT(carTypeText && ptsText && notEnoughPts && nextDesignBtn,
+              "VehicleDesigner.carTypeText, ptsText, notEnoughPts and nextDesignBtn are wired");
+    FC_ASSERT(allWired(vehSliders) && vehSliders.size() == carAttributes.size(),
+              "VehicleDesigner.vehSliders are wired, one per attribute");
+    FC_ASSERT(
+        inProgressText && progressBarSlider && carPreviewPicture && vehPreview && testDrBtn,
+        "VehicleDesigner.inProgressText, progressBarSlider, carPreviewPicture, vehPreview and testDrBtn "
+        "are wired");
+    FC_ASSERT(carSpawnPt && spawnParent, "VehicleDesigner.carSpawnPt and spawnParent are wired");
+    FC_ASSERT(playerMan, "VehicleDesigner.playerMan is wired");
+}
+
 void VehicleDesigner::Awake() {
     vehDesigner = this;
 }
@@ -42,11 +66,10 @@ void VehicleDesigner::Start() {
 
 void VehicleDesigner::WriteFirmTexts() {
     for (size_t i = 0; i < engFirms.size(); ++i) {
-        if (i < firmPricesText.size() && firmPricesText[i])
+        if (i < firmPricesText.size())
             firmPricesText[i]->text = "Cost: " + FormatMoney(engFirms[i].price) +
                                       "    -    Specializing in " + engFirms[i].typeSpecialty;
-        if (i < formNamesText.size() && formNamesText[i] && i < firmNames.size())
-            formNamesText[i]->text = firmNames[i];
+        if (i < formNamesText.size() && i < firmNames.size()) formNamesText[i]->text = firmNames[i];
     }
 }
 
@@ -82,7 +105,7 @@ void VehicleDesigner::SelectFirmType(int ty) {
     firmSelected = ty;
     curPts = PointsFor(f.curCar);
     UpdatePointsText();
-    if (carTypeText) carTypeText->text = "Car Type: " + f.typeSpecialty;
+    carTypeText->text = "Car Type: " + f.typeSpecialty;
     vehNumber = f.curCar;
     typeSelected = f.carType;
     // Every design starts from empty attributes, so the sliders show what is spent and every point
@@ -92,10 +115,10 @@ void VehicleDesigner::SelectFirmType(int ty) {
         ShowAttribute(static_cast<int>(i));
     }
     inPointsMode = true;
-    if (notEnoughPts) notEnoughPts->SetActive(false);
-    if (firmListPanel) firmListPanel->SetActive(false);
-    if (finishDesignCar) finishDesignCar->SetActive(false);
-    if (ptsDesignCar) ptsDesignCar->SetActive(true);
+    notEnoughPts->SetActive(false);
+    firmListPanel->SetActive(false);
+    finishDesignCar->SetActive(false);
+    ptsDesignCar->SetActive(true);
 }
 
 void VehicleDesigner::AddPt(int cat) {
@@ -127,12 +150,12 @@ void VehicleDesigner::RemovePt(int cat) {
 
 void VehicleDesigner::ShowAttribute(int cat) {
     const size_t i = static_cast<size_t>(cat);
-    if (i < vehSliders.size() && vehSliders[i] && i < carAttributes.size())
+    if (i < vehSliders.size() && i < carAttributes.size())
         vehSliders[i]->SetValueWithoutNotify(carAttributes[i] / kMaxPerAttribute);
 }
 
 void VehicleDesigner::UpdatePointsText() {
-    if (ptsText) ptsText->text = "Points Remaining: " + FormatN0(curPts);
+    ptsText->text = "Points Remaining: " + FormatN0(curPts);
 }
 
 void VehicleDesigner::StopAddingPoints() {
@@ -140,10 +163,10 @@ void VehicleDesigner::StopAddingPoints() {
 }
 
 void VehicleDesigner::Update() {
-    if (inPointsMode && nextDesignBtn) nextDesignBtn->interactable = curPts <= 0;
+    if (inPointsMode) nextDesignBtn->interactable = curPts <= 0;
     if (!doingProgress) return;
     progress = std::min(1.0f, progress + Time::deltaTime() * kProgressPerSecond);
-    if (progressBarSlider) progressBarSlider->SetValueWithoutNotify(progress);
+    progressBarSlider->SetValueWithoutNotify(progress);
     if (progress >= 1.0f) CompleteDesign();
 }
 
@@ -151,37 +174,37 @@ void VehicleDesigner::StartProgress() {
     // Development needs a chosen firm with every point spent, and one design at a time.
     if (doingProgress || !inPointsMode || !FirmAvailable(firmSelected)) return;
     if (curPts != 0) {
-        if (notEnoughPts) notEnoughPts->SetActive(true);
+        notEnoughPts->SetActive(true);
         return;
     }
     StopAddingPoints();
     progress = 0.0f;
-    if (progressBarSlider) progressBarSlider->SetValueWithoutNotify(0.0f);
-    if (inProgressText) inProgressText->text = "Vehicle Development In Progress . . .";
-    if (closeBtn) closeBtn->interactable = false;
-    if (testDrBtn) testDrBtn->interactable = false;
-    if (carPreviewPicture) carPreviewPicture->SetActive(false);
-    if (notEnoughPts) notEnoughPts->SetActive(false);
+    progressBarSlider->SetValueWithoutNotify(0.0f);
+    inProgressText->text = "Vehicle Development In Progress . . .";
+    closeBtn->interactable = false;
+    testDrBtn->interactable = false;
+    carPreviewPicture->SetActive(false);
+    notEnoughPts->SetActive(false);
     doingProgress = true;
-    if (finishDesignCar) finishDesignCar->SetActive(true);
-    if (ptsDesignCar) ptsDesignCar->SetActive(false);
+    finishDesignCar->SetActive(true);
+    ptsDesignCar->SetActive(false);
 }
 
 void VehicleDesigner::CompleteDesign() {
     progress = 1.0f;
-    if (progressBarSlider) progressBarSlider->SetValueWithoutNotify(1.0f);
+    progressBarSlider->SetValueWithoutNotify(1.0f);
     EngineeringFirms& f = engFirms[static_cast<size_t>(firmSelected)];
     doingProgress = false;
-    if (closeBtn) closeBtn->interactable = true;
+    closeBtn->interactable = true;
     // A model that cannot be made (its templates are missing) is not delivered and not charged.
     if (!AddOwnedModel(typeSelected, vehNumber, kDesignedCost)) {
         Log::Print("Design {} of firm {} was not delivered", vehNumber, firmSelected);
         BackToFirms();
         return;
     }
-    if (inProgressText) inProgressText->text = "Wow, nice choices! Here's your vehicle!";
-    if (carPreviewPicture) carPreviewPicture->SetActive(true);
-    if (vehPreview && typeSelected >= 0 && static_cast<size_t>(typeSelected) < vehPrefabs.size()) {
+    inProgressText->text = "Wow, nice choices! Here's your vehicle!";
+    carPreviewPicture->SetActive(true);
+    if (typeSelected >= 0 && static_cast<size_t>(typeSelected) < vehPrefabs.size()) {
         const auto& sprites = vehPrefabs[static_cast<size_t>(typeSelected)].sprites;
         if (vehNumber >= 0 && static_cast<size_t>(vehNumber) < sprites.size())
             vehPreview->sprite = sprites[static_cast<size_t>(vehNumber)];
@@ -193,7 +216,7 @@ void VehicleDesigner::CompleteDesign() {
     ++f.curCar;
     UpdateFirmButtons();
     SaveRequest::SaveDataToDisk();
-    if (testDrBtn) testDrBtn->interactable = onTestDrive.listenerCount() > 0;
+    testDrBtn->interactable = onTestDrive.listenerCount() > 0;
     if (ownedModels) ownedModels->onChanged.Invoke();
 }
 
@@ -205,10 +228,11 @@ void VehicleDesigner::TestDrive() {
 void VehicleDesigner::UpdateFirmButtons() {
     for (size_t i = 0; i < engFirms.size(); ++i) {
         const bool on = FirmAvailable(static_cast<int>(i));
-        if (i < firmButtons.size() && firmButtons[i]) firmButtons[i]->interactable = on;
+        // A saved game may know more firms than the screen has rows: those have none to show.
+        if (i < firmButtons.size()) firmButtons[i]->interactable = on;
         if (!on) {
-            if (i < firmPricesText.size() && firmPricesText[i]) firmPricesText[i]->color = kGreyText;
-            if (i < formNamesText.size() && formNamesText[i]) formNamesText[i]->color = kGreyText;
+            if (i < firmPricesText.size()) firmPricesText[i]->color = kGreyText;
+            if (i < formNamesText.size()) formNamesText[i]->color = kGreyText;
         }
     }
 }
@@ -226,11 +250,9 @@ bool VehicleDesigner::AddOwnedModel(int type, int carNum, int cost) {
                    type);
         return false;
     }
-    const glm::vec3 pos = carSpawnPt ? carSpawnPt->position() : glm::vec3(0.0f);
-    const glm::quat rot = carSpawnPt ? carSpawnPt->rotation() : glm::quat(1, 0, 0, 0);
-    GameObject* show = scene()->Instantiate(p.prefabs[n], pos, rot);
+    GameObject* show = scene()->Instantiate(p.prefabs[n], carSpawnPt->position(), carSpawnPt->rotation());
     if (!show) return false;  // the engine logged the missing template
-    if (spawnParent) show->transform()->SetParent(spawnParent, true);
+    show->transform()->SetParent(spawnParent, true);
     show->SetActive(false);  // the catalogue shows one model at a time
     OwnedModels& m = *ownedModels;
     m.vehiclePrefabs.push_back(show);
@@ -294,10 +316,10 @@ bool VehicleDesigner::CloseScreen() {
 void VehicleDesigner::BackToFirms() {
     if (doingProgress) return;
     StopAddingPoints();
-    if (ptsDesignCar) ptsDesignCar->SetActive(false);
-    if (finishDesignCar) finishDesignCar->SetActive(false);
-    if (notEnoughPts) notEnoughPts->SetActive(false);
-    if (firmListPanel) firmListPanel->SetActive(true);
+    ptsDesignCar->SetActive(false);
+    finishDesignCar->SetActive(false);
+    notEnoughPts->SetActive(false);
+    firmListPanel->SetActive(true);
     UpdateFirmButtons();
 }
 

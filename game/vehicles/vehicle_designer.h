@@ -117,6 +117,8 @@ class VehicleDesigner : public engine::Component {
     engine::GameObject* window = nullptr;
     int bottomMenuIndex = -1;
 
+    // Asserts (by name) every reference the scene builder must set.
+    void CheckWiring() const;
     void Awake() override;
     void Start() override;
     void Update() override;

@@ -1,5 +1,6 @@
 #include "game/core/player_experience.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/time.h"
 #include "engine/ui/ui.h"
 #include "game/core/player_manager.h"
@@ -37,16 +38,18 @@ int PlayerExperience::BarNumber(float v) {
 }
 
 float PlayerExperience::BarCurrent() const {
-    return curXpFill ? curXpFill->value() : barNoSlider_;
+    return curXpFill->value();
 }
 
 void PlayerExperience::SetBarValue(float v) {
-    if (curXpFill) {
-        curXpFill->maxValue = curLevelXpMax;
-        curXpFill->SetValueWithoutNotify(v);
-    } else {
-        barNoSlider_ = std::clamp(v, 0.0f, curLevelXpMax);
-    }
+    curXpFill->maxValue = curLevelXpMax;
+    curXpFill->SetValueWithoutNotify(v);
+}
+
+void PlayerExperience::CheckWiring() const {
+    FC_ASSERT(curXpFill, "PlayerExperience.curXpFill is wired");
+    FC_ASSERT(xpTextAmt && lvlText, "PlayerExperience.xpTextAmt and lvlText are wired");
+    FC_ASSERT(playerManScript, "PlayerExperience.playerManScript is wired");
 }
 
 void PlayerExperience::Start() {
@@ -66,10 +69,9 @@ void PlayerExperience::FinishCount() {
 }
 
 void PlayerExperience::UpdateXPInfo() {
-    if (curXpFill) curXpFill->maxValue = curLevelXpMax;
-    if (xpTextAmt)
-        xpTextAmt->text = FormatN0(BarNumber(curXPnumberFillAmt)) + "/" + FormatN0(BarNumber(curLevelXpMax));
-    if (lvlText) lvlText->text = "Lvl: " + FormatN0(curLevel);
+    curXpFill->maxValue = curLevelXpMax;
+    xpTextAmt->text = FormatN0(BarNumber(curXPnumberFillAmt)) + "/" + FormatN0(BarNumber(curLevelXpMax));
+    lvlText->text = "Lvl: " + FormatN0(curLevel);
     SetBarValue(curXPFillAmt);
 }
 
@@ -93,15 +95,14 @@ void PlayerExperience::Count(float d) {
     const float step = d * kCountRate;
     curExp += step;
     curXPadding += step;
-    if (xpTextAmt)
-        xpTextAmt->text = FormatN0(BarNumber(curXPadding)) + "/" + FormatN0(BarNumber(curLevelXpMax));
+    xpTextAmt->text = FormatN0(BarNumber(curXPadding)) + "/" + FormatN0(BarNumber(curLevelXpMax));
     if (BarCurrent() >= curLevelXpMax) {
         curLevel += 1;
         curLevelXpMax = curLevelXpMax + curLevelXpMax * 0.2f + 100.0f;
-        if (curXpFill) curXpFill->maxValue = curLevelXpMax;
-        if (lvlText) lvlText->text = "Lvl: " + FormatN0(curLevel);
+        curXpFill->maxValue = curLevelXpMax;
+        lvlText->text = "Lvl: " + FormatN0(curLevel);
         LeveledUp = true;
-        if (playerManScript) playerManScript->CheckLocks();
+        playerManScript->CheckLocks();
         curXPadding = 0.0f;
         SetBarValue(0.0f);
     }

@@ -34,6 +34,8 @@ class PlayerExperience : public engine::Component {
     // The negotiation that started a count watches addingXp fall and then shows its level-up or
     // plain result page itself (CustomerNegotiation::CheckExperienceEarned with LeveledUp).
 
+    // Asserts (by name) every reference the scene builder must set.
+    void CheckWiring() const;
     void Start() override;
     void Update() override;
 
@@ -57,7 +59,6 @@ class PlayerExperience : public engine::Component {
     void Count(float d);
     float BarCurrent() const;
     void SetBarValue(float v);
-    float barNoSlider_ = 0.0f;  // the bar's value when no slider is attached
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/core/player_manager.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -20,6 +21,16 @@ engine::StaticReset gReset([] {
     PlayerManager::mCurrentCash = 0;
     PlayerManager::playerMan = nullptr;
 });
+}
+
+void PlayerManager::CheckWiring() const {
+    const auto allWired = [](const auto& v) {
+        return std::none_of(v.begin(), v.end(), [](auto* p) { return !p; });
+    };
+    FC_ASSERT(mMoneyText, "PlayerManager.mMoneyText is wired");
+    FC_ASSERT(playXPscript, "PlayerManager.playXPscript is wired");
+    FC_ASSERT(allWired(lockedIcons_Props) && allWired(lockedBtns_Props) && allWired(btns),
+              "PlayerManager.lockedIcons_Props, lockedBtns_Props and btns are wired, none missing");
 }
 
 void PlayerManager::Awake() {
@@ -99,15 +110,15 @@ void PlayerManager::CheckLocks() {
     for (size_t i = 0; i < lockStatus_Props.size(); ++i) {
         const bool locked = i < levelsUnlocked.size() && level < levelsUnlocked[i];
         lockStatus_Props[i] = locked;
-        if (i < lockedIcons_Props.size() && lockedIcons_Props[i]) lockedIcons_Props[i]->SetActive(locked);
-        if (i < lockedBtns_Props.size() && lockedBtns_Props[i]) lockedBtns_Props[i]->interactable = !locked;
+        if (i < lockedIcons_Props.size()) lockedIcons_Props[i]->SetActive(locked);
+        if (i < lockedBtns_Props.size()) lockedBtns_Props[i]->interactable = !locked;
     }
 }
 
 void PlayerManager::UpdateBuildButtons() {
     const int level = playXPscript ? playXPscript->curLevel : 1;
     for (size_t i = 0; i < btns.size(); ++i)
-        if (btns[i]) btns[i]->interactable = i >= levelsUnlocked.size() || level >= levelsUnlocked[i];
+        btns[i]->interactable = i >= levelsUnlocked.size() || level >= levelsUnlocked[i];
 }
 
 }  // namespace game

@@ -35,6 +35,9 @@ class PlayerManager : public engine::Component {
     // After a rise the cash shows green for this long (real seconds, so also while paused).
     static constexpr double kRiseShowSeconds = 1.5;
 
+    // Asserts (by name) every reference the scene builder must set: the cash text, the experience
+    // and the build cards with their locks. A cash keeper alone (no HUD) keeps the cash only.
+    void CheckWiring() const;
     void Awake() override;
     void Start() override;
     void Update() override;  // rolls the counter; puts the cash back to its plain colour after a rise

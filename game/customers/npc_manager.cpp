@@ -1,5 +1,6 @@
 #include "game/customers/npc_manager.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -24,13 +25,19 @@ engine::StaticReset gReset([] {
 });
 }  // namespace
 
+void NPCManager::CheckWiring() const {
+    FC_ASSERT(popGenCustomers_Coupe, "NPCManager.popGenCustomers_Coupe is wired");
+    FC_ASSERT(salesGen, "NPCManager.salesGen is wired");
+    FC_ASSERT(mEntryLocation, "NPCManager.mEntryLocation is wired");
+}
+
 void NPCManager::Awake() {
     npcMan = this;
 }
 
 void NPCManager::Start() {
     npcMan = this;
-    if (mEntryLocation) entryLocationStatic = mEntryLocation->position();
+    entryLocationStatic = mEntryLocation->position();
 }
 
 void NPCManager::OnDestroy() {
@@ -50,7 +57,7 @@ engine::Routine NPCManager::SpawnRequest(int type) {
 }
 
 void NPCManager::SpawnAnNPC(int type) {
-    if (popGenCustomers_Coupe) popGenCustomers_Coupe->SpawnPeople(type);
+    popGenCustomers_Coupe->SpawnPeople(type);
     --leftToSpawn;
     if (leftToSpawn > 0) StartCoroutine(SpawnRequest(type));
 }
@@ -76,7 +83,7 @@ void NPCManager::RemoveAllNPC() {
 }
 
 void NPCManager::SpawnTutorialNPC() {
-    if (popGenCustomers_Coupe) popGenCustomers_Coupe->SpawnPeople(TutorialCustomerType());
+    popGenCustomers_Coupe->SpawnPeople(TutorialCustomerType());
 }
 
 int NPCManager::TutorialCustomerType() {
@@ -108,7 +115,6 @@ void NPCManager::SpawnSales(int amt, int slot) {
     const size_t s = static_cast<size_t>(slot);
     if (amt > 0) {
         if (s < m->curSalesNPCscript.size() && m->curSalesNPCscript[s]) return;  // already on the lot
-        if (!m->salesGen) return;
         NPCWander* w = nullptr;
         for (engine::GameObject* go : m->salesGen->Generate()) {
             auto* gw = go->GetComponent<NPCWander>();

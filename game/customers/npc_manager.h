@@ -44,6 +44,8 @@ class NPCManager : public engine::Component {
     int customersSentAway = 0;
     engine::Transform* mEntryLocation = nullptr;
 
+    // Asserts (by name) every reference the scene builder must set: the two spawners and the entry.
+    void CheckWiring() const;
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

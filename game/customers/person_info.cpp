@@ -1,5 +1,6 @@
 #include "game/customers/person_info.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/ui/ui.h"
@@ -10,6 +11,14 @@
 namespace game {
 namespace {
 engine::StaticReset gReset([] { PersonInfo::mInst = nullptr; });
+}
+
+void PersonInfo::CheckWiring() const {
+    FC_ASSERT(happinessSlider && annoyanceSlider && carNeedSlider,
+              "PersonInfo.happinessSlider, annoyanceSlider and carNeedSlider are wired");
+    FC_ASSERT(wantsAText && wealthText && ageText && cashText && sexText,
+              "PersonInfo.wantsAText, wealthText, ageText, cashText and sexText are wired");
+    FC_ASSERT(headPic, "PersonInfo.headPic is wired");
 }
 
 void PersonInfo::Awake() {
@@ -24,19 +33,19 @@ void PersonInfo::SetValues(float happy, float annoy, float carNeed, const std::s
                            CharacterEmotion* motion, int age, int wealth, int curCash,
                            const std::string& want, const std::string& sex, int val) {
     mEmoScript.Reset(motion);
-    if (wantsAText) wantsAText->text = "Wants a " + want;
-    if (wealthText) wealthText->text = "Wealth: " + FormatN0(wealth);
-    if (ageText) ageText->text = "Age: " + FormatN0(age);
-    if (sexText) sexText->text = sex;
-    if (cashText) cashText->text = "Cash: " + FormatMoney(curCash);
-    if (headPic && val >= 0 && static_cast<size_t>(val) < heads.size())
+    wantsAText->text = "Wants a " + want;
+    wealthText->text = "Wealth: " + FormatN0(wealth);
+    ageText->text = "Age: " + FormatN0(age);
+    sexText->text = sex;
+    cashText->text = "Cash: " + FormatMoney(curCash);
+    if (val >= 0 && static_cast<size_t>(val) < heads.size())
         headPic->sprite = heads[static_cast<size_t>(val)];
     curNPCHappiness = happy;
     curNPCAnnoyance = annoy;
     curNPCCarNeed = carNeed;
-    if (happinessSlider) happinessSlider->SetValueWithoutNotify(happy);
-    if (annoyanceSlider) annoyanceSlider->SetValueWithoutNotify(annoy);
-    if (carNeedSlider) carNeedSlider->SetValueWithoutNotify(carNeed);
+    happinessSlider->SetValueWithoutNotify(happy);
+    annoyanceSlider->SetValueWithoutNotify(annoy);
+    carNeedSlider->SetValueWithoutNotify(carNeed);
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
 }
 
@@ -46,9 +55,9 @@ void PersonInfo::Update() {
     curNPCHappiness = e->happinessLevel;
     curNPCAnnoyance = e->annoyanceLevel;
     curNPCCarNeed = e->carNeedLevel;
-    if (happinessSlider) happinessSlider->SetValueWithoutNotify(curNPCHappiness);
-    if (annoyanceSlider) annoyanceSlider->SetValueWithoutNotify(curNPCAnnoyance);
-    if (carNeedSlider) carNeedSlider->SetValueWithoutNotify(curNPCCarNeed);
+    happinessSlider->SetValueWithoutNotify(curNPCHappiness);
+    annoyanceSlider->SetValueWithoutNotify(curNPCAnnoyance);
+    carNeedSlider->SetValueWithoutNotify(curNPCCarNeed);
 }
 
 bool PersonInfo::Showing(const CharacterEmotion* c) const {

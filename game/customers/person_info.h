@@ -37,6 +37,8 @@ class PersonInfo : public engine::Component {
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
+    // Asserts (by name) every reference the scene builder must set.
+    void CheckWiring() const;
 
     void SetValues(float happy, float annoy, float carNeed, const std::string& nameValue,
                    CharacterEmotion* motion, int age, int wealth, int curCash, const std::string& want,

@@ -1,5 +1,6 @@
 #include "game/sales/random_events.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
@@ -16,6 +17,23 @@
 namespace game {
 namespace {
 engine::StaticReset gReset([] { RandomEvents::randScript = nullptr; });
+}
+
+void RandomEvents::CheckWiring() const {
+    FC_ASSERT(alertObj && alertText, "RandomEvents.alertObj and alertText are wired");
+    FC_ASSERT(employeeSalesWindow, "RandomEvents.employeeSalesWindow is wired");
+    FC_ASSERT(desireText && personalityText && wealthText && cashText,
+              "RandomEvents.desireText, personalityText, wealthText and cashText are wired");
+    FC_ASSERT(happiness && annoyance && carNeed, "RandomEvents.happiness, annoyance and carNeed are wired");
+    FC_ASSERT(headImg, "RandomEvents.headImg is wired");
+    FC_ASSERT(employeeSalesButtons.size() == employeeSalesBtnItem.size() &&
+                  std::none_of(employeeSalesButtons.begin(), employeeSalesButtons.end(),
+                               [](auto* b) { return !b; }) &&
+                  std::none_of(employeeSalesBtnItem.begin(), employeeSalesBtnItem.end(),
+                               [](auto* b) { return !b; }),
+              "RandomEvents.employeeSalesButtons and employeeSalesBtnItem are wired, one each, none missing");
+    FC_ASSERT(empScript, "RandomEvents.empScript is wired");
+    FC_ASSERT(npcMan, "RandomEvents.npcMan is wired");
 }
 
 void RandomEvents::Awake() {
@@ -38,9 +56,9 @@ void RandomEvents::ShowAlert(const std::string& text) {
     RandomEvents* r = randScript;
     if (!r) return;
     if (r->alertRoutine_) r->StopCoroutine(r->alertRoutine_);
-    if (r->alertObj) r->alertObj->SetActive(false);
-    if (r->alertText) r->alertText->text = text;
-    if (r->alertObj) r->alertObj->SetActive(true);
+    r->alertObj->SetActive(false);
+    r->alertText->text = text;
+    r->alertObj->SetActive(true);
     r->alertRoutine_ = r->StartCoroutine(r->HideAlert());
 }
 
@@ -48,18 +66,18 @@ void RandomEvents::ShowAlert(const std::string& text) {
 // goes 3 s of play after it came (2.5 s of real time at the normal speed of 1.2).
 engine::Routine RandomEvents::HideAlert() {
     co_await engine::WaitForSeconds(kAlertSeconds);
-    if (alertObj) alertObj->SetActive(false);
+    alertObj->SetActive(false);
     alertRoutine_ = {};
 }
 
 bool RandomEvents::windowShowing() const {
-    return employeeSalesWindow && employeeSalesWindow->activeSelf();
+    return employeeSalesWindow->activeSelf();
 }
 
 bool RandomEvents::SendNPCservice(int emp, NPCWander* npc, bool fromWindow) {
     if (fromWindow) {
         // Only the window's own flag: an automatic dispatch leaves other windows alone.
-        if (employeeSalesWindow) employeeSalesWindow->SetActive(false);
+        employeeSalesWindow->SetActive(false);
         FestivalManager::windowOpen = false;
         curNPCwander.Reset();
         charEmo.Reset();
@@ -74,9 +92,8 @@ bool RandomEvents::SendNPCservice(int emp, NPCWander* npc, bool fromWindow) {
         return false;
     }
     std::string name;
-    EmployeeManager* em = empScript ? empScript : EmployeeManager::Instance;
-    if (em && emp >= 0 && static_cast<size_t>(emp) < em->salesPersons.size())
-        name = em->salesPersons[static_cast<size_t>(emp)].name;
+    if (emp >= 0 && static_cast<size_t>(emp) < empScript->salesPersons.size())
+        name = empScript->salesPersons[static_cast<size_t>(emp)].name;
     ShowAlert(name + kWalkingOver);
     npc->NPCHelped();
     return true;
@@ -102,15 +119,11 @@ void RandomEvents::SendSalesToNPC(CharacterEmotion* charToEvent, NPCWander* wand
 }
 
 void RandomEvents::RefreshSalesButtons() {
-    EmployeeManager* em = empScript ? empScript : EmployeeManager::Instance;
-    NPCManager* nm = npcMan ? npcMan : NPCManager::npcMan;
     for (size_t i = 0; i < employeeSalesButtons.size(); ++i) {
-        const bool hired = em && em->IsHired(EmployeeManager::kSales, static_cast<int>(i));
-        if (employeeSalesButtons[i] && employeeSalesButtons[i]->activeSelf() != hired)
-            employeeSalesButtons[i]->SetActive(hired);
-        NPCWander* s = nm ? nm->SalesAt(static_cast<int>(i)) : nullptr;
-        if (i < employeeSalesBtnItem.size() && employeeSalesBtnItem[i])
-            employeeSalesBtnItem[i]->interactable = hired && s && !s->busy();
+        const bool hired = empScript->IsHired(EmployeeManager::kSales, static_cast<int>(i));
+        if (employeeSalesButtons[i]->activeSelf() != hired) employeeSalesButtons[i]->SetActive(hired);
+        NPCWander* s = npcMan->SalesAt(static_cast<int>(i));
+        employeeSalesBtnItem[i]->interactable = hired && s && !s->busy();
     }
 }
 
@@ -118,22 +131,21 @@ void RandomEvents::OpenSalesEmployeesWindow() {
     FestivalManager::windowOpen = true;
     RefreshSalesButtons();
     if (CharacterEmotion* c = charEmo.Get()) {
-        if (desireText) desireText->text = "Wants a " + c->vehTypeString;
-        if (personalityText) personalityText->text = "Personality: " + c->PersonalityWord();
-        if (wealthText) wealthText->text = "Wealth: " + FormatN0(c->npcWealth);
-        if (cashText) cashText->text = "Cash: " + FormatMoney(c->cashAmount);
-        if (happiness) happiness->SetValueWithoutNotify(c->happinessLevel);
-        if (annoyance) annoyance->SetValueWithoutNotify(c->annoyanceLevel);
-        if (carNeed) carNeed->SetValueWithoutNotify(c->carNeedLevel);
-        if (headImg && c->curCharacterNumber >= 0 &&
-            static_cast<size_t>(c->curCharacterNumber) < faces.size())
+        desireText->text = "Wants a " + c->vehTypeString;
+        personalityText->text = "Personality: " + c->PersonalityWord();
+        wealthText->text = "Wealth: " + FormatN0(c->npcWealth);
+        cashText->text = "Cash: " + FormatMoney(c->cashAmount);
+        happiness->SetValueWithoutNotify(c->happinessLevel);
+        annoyance->SetValueWithoutNotify(c->annoyanceLevel);
+        carNeed->SetValueWithoutNotify(c->carNeedLevel);
+        if (c->curCharacterNumber >= 0 && static_cast<size_t>(c->curCharacterNumber) < faces.size())
             headImg->sprite = faces[static_cast<size_t>(c->curCharacterNumber)];
     }
-    if (employeeSalesWindow) employeeSalesWindow->SetActive(true);
+    employeeSalesWindow->SetActive(true);
 }
 
 void RandomEvents::CloseSalesEmployeesWindow() {
-    if (employeeSalesWindow) employeeSalesWindow->SetActive(false);
+    employeeSalesWindow->SetActive(false);
     FestivalManager::windowOpen = false;
     FestivalManager::objectSelected = false;
     NPCWander* npc = curNPCwander.Get();

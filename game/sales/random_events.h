@@ -63,6 +63,9 @@ class RandomEvents : public engine::Component, public SalesFloor {
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    // Asserts (by name) every reference the scene builder must set: the banner, the assignment
+    // window with its texts, gauges and one button per salesperson slot, the staff and the crowd.
+    void CheckWiring() const;
 
     static void ShowAlert(const std::string& text);
     // Sends salesperson `emp` to customer `npc`. From the assignment window the window closes

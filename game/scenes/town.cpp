@@ -417,6 +417,7 @@ void BuildVehiclePanel(Scene& s, FestivalManager* fest, UIManager* uiMan) {
     panel->gameObject()->SetActive(false);
     auto* motion = panel->gameObject()->AddComponent<engine::PanelMotion>();
     motion->from = engine::PanelMotion::From::Right;
+    popup->CheckWiring();
     fest->vehInfoPopup = popup;
     fest->vehStatPopupObject = panel->gameObject();
     fest->vehStatMotion = motion;
@@ -921,6 +922,8 @@ void BuildTown(Scene& s, const TownData& d) {
     tiles->CheckWiring();
     grid->CheckWiring();
     lot->CheckWiring();
+    pm->CheckWiring();
+    px->CheckWiring();
 
     // Switch everything on: the world first, the manager object last. The load runs when the tile
     // grid starts (the first frame), after every manager has published itself.

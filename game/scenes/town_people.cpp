@@ -203,6 +203,7 @@ void BuildPersonInfo(Scene& s, const StaffData& d) {
     info->annoyanceSlider = Gauge(c, "annoyanceSlider", "Annoyance", {20, -340});
     info->carNeedSlider = Gauge(c, "carNeedSlider", "Needs a car", {20, -390});
     for (int i = 0; i < d.bodyModels; ++i) info->heads.push_back(fmt::format("Face_{}", i));
+    info->CheckWiring();
     card->gameObject()->SetActive(false);
 }
 
@@ -234,7 +235,6 @@ void BuildAssignmentWindow(Scene& s, const StaffData& d, RandomEvents* ev, Emplo
     w.root->AddComponent<EscapeClosesWindow>()->closeControl = w.close;
     ev->employeeSalesWindow = w.root;
     ev->empScript = em;
-    (void)em;
 }
 
 struct StaffPage {
@@ -645,6 +645,8 @@ void BuildTownPeople(Scene& s, const TownData& /*town*/, const StaffData& d, Gam
     BuildStaffScreen(s, em, fest);
     BuildDaySummary(s, em);
     em->CheckWiring();
+    npc->CheckWiring();
+    ev->CheckWiring();
 
     // The bottom bar's Staff tab opens the staff screen.
     if (fest)

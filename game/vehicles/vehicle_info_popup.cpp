@@ -1,5 +1,6 @@
 #include "game/vehicles/vehicle_info_popup.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/kits/panel_motion.h"
 #include "engine/kits/strategy_camera.h"
@@ -17,14 +18,19 @@
 
 namespace game {
 
+void VehicleInfoPopup::CheckWiring() const {
+    FC_ASSERT(titleText && yearText && priceText && daysText,
+              "VehicleInfoPopup.titleText, yearText, priceText and daysText are wired");
+}
+
 void VehicleInfoPopup::SetProperties(VehicleStatistics* veh) {
     vehStats.Reset(veh);
     if (!veh) return;
     const LotVehicle& lv = veh->veh ? *veh->veh : veh->listing;
-    if (titleText) titleText->text = lv.brand + " " + lv.model;
-    if (yearText) yearText->text = fmt::format("Year: {}", lv.year);
-    if (priceText) priceText->text = FormatMoney(veh->salePrice);
-    if (daysText) daysText->text = "Days On Lot: " + FormatN0(DaysOnLot(*veh));
+    titleText->text = lv.brand + " " + lv.model;
+    yearText->text = fmt::format("Year: {}", lv.year);
+    priceText->text = FormatMoney(veh->salePrice);
+    daysText->text = "Days On Lot: " + FormatN0(DaysOnLot(*veh));
     curCarPrice = veh->price;
 }
 
@@ -34,7 +40,7 @@ int VehicleInfoPopup::DaysOnLot(const VehicleStatistics& veh) {
 }
 
 void VehicleInfoPopup::ShowSteppedPrice() {
-    if (priceText) priceText->text = FormatMoney(curCarPrice);
+    priceText->text = FormatMoney(curCarPrice);
     if (auto* v = vehStats.Get(); v && v->veh) v->veh->cost = curCarPrice;
 }
 

@@ -28,6 +28,8 @@ class VehicleInfoPopup : public engine::Component {
     engine::Text* priceText = nullptr;
     engine::Text* daysText = nullptr;
 
+    // Asserts (by name) every reference the scene builder must set.
+    void CheckWiring() const;
     void SetProperties(VehicleStatistics* veh);
     // Days the car has stood on the lot: the count its tile keeps (0 for a car not on a tile).
     static int DaysOnLot(const VehicleStatistics& veh);

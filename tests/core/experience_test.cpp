@@ -133,14 +133,16 @@ TEST_F(ExperienceTest, MoneyTextAndClampedChanges) {
 TEST_F(ExperienceTest, LocksFollowTheLevel) {
     auto* b0 = scene.CreateGameObject("B0")->AddComponent<engine::Button>();
     auto* b1 = scene.CreateGameObject("B1")->AddComponent<engine::Button>();
+    auto* icon0 = scene.CreateGameObject("Lock0");
     auto* icon = scene.CreateGameObject("Lock1");
     pm->lockStatus_Props = {false, false};
     pm->levelsUnlocked = {1, 3};
     pm->lockedBtns_Props = {b0, b1};
-    pm->lockedIcons_Props = {nullptr, icon};
+    pm->lockedIcons_Props = {icon0, icon};
     pm->btns = {b0, b1};
     pm->CheckLocks();
     EXPECT_TRUE(b0->interactable);
+    EXPECT_FALSE(icon0->activeSelf());
     EXPECT_FALSE(b1->interactable);
     EXPECT_TRUE(icon->activeSelf());
     px->curLevel = 3;

@@ -149,7 +149,12 @@ TEST_F(Profiles, TheInfoPanelShowsTheProfileAndFollowsItsGauges) {
     info->ageText = mk("a");
     info->cashText = mk("c");
     info->sexText = mk("s");
-    info->happinessSlider = scene.CreateGameObject("h", panel->transform())->AddComponent<engine::Slider>();
+    auto slider = [&](const char* n) {
+        return scene.CreateGameObject(n, panel->transform())->AddComponent<engine::Slider>();
+    };
+    info->happinessSlider = slider("h");
+    info->annoyanceSlider = slider("an");
+    info->carNeedSlider = slider("cn");
     info->headPic = scene.CreateGameObject("f", panel->transform())->AddComponent<engine::Image>();
     info->heads = {"Face_0", "Face_1"};
     panel->SetActive(false);
@@ -184,6 +189,22 @@ class Alerts : public ::testing::Test {
         events->alertObj = scene.CreateGameObject("alertObj");
         events->alertText = events->alertObj->AddComponent<engine::Text>();
         events->alertObj->SetActive(false);
+        // The assignment window with its texts and gauges, closed; no salesperson slots.
+        events->employeeSalesWindow = scene.CreateGameObject("employeeSalesWindow");
+        engine::Transform* w = events->employeeSalesWindow->transform();
+        auto text = [&](const char* n) { return scene.CreateGameObject(n, w)->AddComponent<engine::Text>(); };
+        auto gauge = [&](const char* n) {
+            return scene.CreateGameObject(n, w)->AddComponent<engine::Slider>();
+        };
+        events->desireText = text("desireText");
+        events->personalityText = text("personalityText");
+        events->wealthText = text("wealthText");
+        events->cashText = text("cashText");
+        events->happiness = gauge("happiness");
+        events->annoyance = gauge("annoyance");
+        events->carNeed = gauge("carNeed");
+        events->headImg = scene.CreateGameObject("headImg", w)->AddComponent<engine::Image>();
+        events->employeeSalesWindow->SetActive(false);
     }
     void Seconds(float s) {
         for (int i = 0; i < static_cast<int>(s * 60.0f + 0.5f); ++i) scene.Tick(1.0f / 60.0f);
@@ -224,6 +245,22 @@ TEST_F(Alerts, TheBannerHidesAfterThreeSecondsOfGameTime) {
             EXPECT_FALSE(events->alertObj->activeSelf());
         }
         events->alertObj->SetActive(false);
+        // The assignment window with its texts and gauges, closed; no salesperson slots.
+        events->employeeSalesWindow = scene.CreateGameObject("employeeSalesWindow");
+        engine::Transform* w = events->employeeSalesWindow->transform();
+        auto text = [&](const char* n) { return scene.CreateGameObject(n, w)->AddComponent<engine::Text>(); };
+        auto gauge = [&](const char* n) {
+            return scene.CreateGameObject(n, w)->AddComponent<engine::Slider>();
+        };
+        events->desireText = text("desireText");
+        events->personalityText = text("personalityText");
+        events->wealthText = text("wealthText");
+        events->cashText = text("cashText");
+        events->happiness = gauge("happiness");
+        events->annoyance = gauge("annoyance");
+        events->carNeed = gauge("carNeed");
+        events->headImg = scene.CreateGameObject("headImg", w)->AddComponent<engine::Image>();
+        events->employeeSalesWindow->SetActive(false);
     }
     engine::Time::timeScale = 1.0f;
 }
@@ -259,7 +296,6 @@ TEST_F(Alerts, RandomPickLeavesOutTheLastProfileButCopesWithShortLists) {
 TEST_F(Alerts, ProblemTitlesNeverDrawTheLastButOneTitleListWorks) {
     game::NPCWander* w = scene.CreateGameObject("C")->AddComponent<game::NPCWander>();
     auto* e = w->gameObject()->AddComponent<game::CharacterEmotion>();
-    events->employeeSalesWindow = scene.CreateGameObject("Window");
     events->randomEventTitles = {"Only"};
     game::RandomEvents::SendSalesToNPC(e, w);
     EXPECT_EQ(events->lastProblemTitle, "Only");

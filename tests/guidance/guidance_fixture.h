@@ -6,6 +6,7 @@
 // load switches it on.
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/kits/crowd_spawner.h"
 #include "engine/ui/ui.h"
 #include "game/core/play_state.h"
 #include "game/core/player_manager.h"
@@ -61,6 +62,8 @@ class GuidanceFixture : public testsupport::SceneFixture {
             engine::GameObject* spawner = s.CreateGameObject("Spawner");
             npc->popGenCustomers_Coupe = spawner->AddComponent<game::GeneratePopulation>();
             npc->popGenCustomers_Coupe->enemyPrefabs = {"Customer"};
+            npc->salesGen = spawner->AddComponent<engine::CrowdSpawner>();  // no salespeople here
+            npc->mEntryLocation = spawner->transform();
             s.RegisterTemplate("Customer", [](engine::Scene& sc) { return sc.CreateGameObject("Customer"); });
 
             // The hints.

@@ -55,8 +55,7 @@ class DaysTest : public ::testing::Test {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::Storage::SetDataDir(dir.string());
-        engine::Time::ResetClocks();
-        engine::Input::Reset();
+        testsupport::ResetEngine();
         engine::Random::Seed(seed);
         return dir;
     }

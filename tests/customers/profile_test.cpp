@@ -313,7 +313,7 @@ TEST_F(Alerts, ProblemTitlesNeverDrawTheLastButOneTitleListWorks) {
 }
 
 TEST(CustomerRoaming, RoamsToEveryPointButTheLastAndCopesWithShortLists) {
-    engine::SceneManager::ResetStatics();
+    testsupport::ResetEngine();
     engine::Random::Seed(9);
     Scene scene{"Roam"};
     GameObject* go = scene.CreateGameObject("Customer");
@@ -356,9 +356,7 @@ TEST(CustomerRoaming, RoamsToEveryPointButTheLastAndCopesWithShortLists) {
 namespace {
 
 TEST(NPCMotorWalk, RoamsNearTheLotsCarsAndPausesOnceAtEachStop) {
-    engine::SceneManager::ResetStatics();
-    engine::Time::ResetClocks();
-    engine::Time::timeScale = 1.0f;
+    testsupport::ResetEngine();
     engine::Random::Seed(5);
     Scene scene{"Motor"};
     auto* nav = scene.AddSystem<engine::NavMeshSystem>();

@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
+#include "tests/support/engine_reset.h"
 #include "tests/support/line_diff.h"
 
 #include <gtest/gtest.h>
@@ -104,8 +105,7 @@ class FrameContract : public ::testing::Test {
     void SetUp() override {
         gLog.clear();
         gWalker = nullptr;
-        Time::ResetClocks();
-        Time::timeScale = 1.0f;
+        testsupport::ResetEngine();
 
         scene.AddSystem<ProbeSystem>();
         physics = scene.AddSystem<PhysicsWorld>();

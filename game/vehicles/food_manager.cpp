@@ -298,7 +298,9 @@ void FoodManager::PurchaseVehicle() {
     else
         driveOff->DriveVehicleOffTruck(nullptr);  // no truck in this scene: the car drives in itself
 
-    if (FestivalManager* fm = festMan ? festMan : FestivalManager::mThisManager) fm->TurnOnOffButtons(false);
+    // The bottom bar stays usable while the truck drives in and the car waits for its space (the
+    // catalogue opens, its Purchase greyed), so it is not greyed either: a greyed tab that opens its
+    // window when tapped told the player the wrong thing.
     buyCarCamera->SetEnabled(false);
     gameCamera->SetEnabled(true);
     SetSelectorBool(false);

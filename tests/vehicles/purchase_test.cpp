@@ -9,6 +9,16 @@
 namespace game::testing {
 namespace {
 
+// A tab of the bottom bar that a tap opens is drawn in the bar's own colour, not greyed.
+void ExpectTheBarLooksAsItWorks(const char* when) {
+    const FestivalManager* f = FestivalManager::mThisManager;
+    for (const engine::Image* img : f->bottomBtns) {
+        const auto* b = img->gameObject()->GetComponent<engine::Button>();
+        if (!b || !b->IsInteractable()) continue;
+        EXPECT_EQ(img->color, f->tabCol) << img->gameObject()->name << ", " << when;
+    }
+}
+
 TEST_F(ShopTest, CatalogueShowsTheChosenModelsOwnLinesAndPrices) {
     StartTown();
     OwnModels(0, 2);
@@ -125,6 +135,7 @@ TEST_F(ShopTest, TruckDeliversTheCarWhichDrivesToTheEntranceAndIsParked) {
     EXPECT_FALSE(FestivalManager::windowOpen);
     EXPECT_FALSE(FoodManager::inSelector);
     EXPECT_TRUE(Food()->gameCamera->enabled());
+    ExpectTheBarLooksAsItWorks("the truck on its way");
     // On the truck, small, not a lot car yet.
     EXPECT_EQ(car->transform()->parent(), Food()->deliveryTruckPoint);
     EXPECT_NEAR(car->transform()->localScale().x, FoodManager::kOnTruckScale, 1e-5f);
@@ -145,6 +156,7 @@ TEST_F(ShopTest, TruckDeliversTheCarWhichDrivesToTheEntranceAndIsParked) {
     // At the entrance the tile choice starts and the truck leaves.
     const int onLot = VehicleDatabase::curVehiclesOnLot;
     ASSERT_TRUE(RunUntilTileChoice());
+    ExpectTheBarLooksAsItWorks("the tile choice");
     EXPECT_EQ(VehicleDatabase::curVehiclesOnLot, onLot + 1);
     const auto& off = Truck()->driveOffPts;
     EXPECT_LT(GroundDistance(car->transform()->position(), off[off.size() - 2]->position()),

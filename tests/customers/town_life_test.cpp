@@ -70,6 +70,10 @@ TEST_F(TownLife, DaysOfLifeAroundTheLotLeaveNothingBehind) {
     std::vector<size_t> objectsAtDayEnd;
     float walked = 0.0f, wheelTurns = 0.0f;
     bool wasTurning = false;
+    // The lead light's beam is one of the lamps the day lights at dusk.
+    engine::GameObject* beam = Under(scene()->FindAny("Lamp Head"), "Beam");
+    ASSERT_NE(beam, nullptr);
+    bool beamLitByDay = false, beamLitAtDusk = false;  // from 10:00 to 17:00, and after 19:00
     glm::vec3 last = guide->transform()->position();
     for (int day = 1; day <= 10; ++day) {
         SCOPED_TRACE("day " + std::to_string(day));
@@ -81,6 +85,9 @@ TEST_F(TownLife, DaysOfLifeAroundTheLotLeaveNothingBehind) {
             last = guide->transform()->position();
             if (wheel->moveFerris && !wasTurning) wheelTurns += 1.0f;
             wasTurning = wheel->moveFerris;
+            const int hour = game::DayNightCycle::currentHourActual;
+            if (hour >= 10 && hour < 17) beamLitByDay |= beam->activeSelf();
+            if (hour >= 19) beamLitAtDusk |= beam->activeSelf();
             return Staff()->mLog->activeSelf();
         });
         ASSERT_TRUE(ended) << "the day never ended";
@@ -92,6 +99,8 @@ TEST_F(TownLife, DaysOfLifeAroundTheLotLeaveNothingBehind) {
             EXPECT_GT(mascot->pointsReached() - pointsBefore, 5) << "the mascot roamed";
             EXPECT_GT(sounds->played() - soundsBefore, 3) << "the mascot was heard";
             EXPECT_GT(wheelTurns, 20.0f) << "the wheel turned, rested and turned again";
+            EXPECT_FALSE(beamLitByDay);
+            EXPECT_TRUE(beamLitAtDusk) << "the searchlight came on with the lamps";
         }
         Staff()->CloseEmpScreen();
         Frame();

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-SetWriter::SetWriter(FileSet set, Mode mode) : set_(std::move(set)), mode_(mode) {
+SetWriter::SetWriter(FileSet set, Mode mode, std::chrono::steady_clock::duration minimumGap)
+    : set_(std::move(set)), mode_(mode), minimumGap_(minimumGap) {
     last_.assign(set_.names().size(), std::string());
 #if FORECOURT_SAVE_THREAD
     if (mode_ == Mode::Thread) thread_ = std::thread([this] { Run(); });
@@ -63,7 +64,10 @@ uint64_t SetWriter::Submit(const std::string& folder, std::vector<std::string>& 
 void SetWriter::Flush() {
     if (mode_ == Mode::Inline) return;
     std::unique_lock lock(mutex_);
+    ++flushing_;
+    wake_.notify_all();
     idle_.wait(lock, [this] { return !hasWaiting_ && !busy_; });
+    --flushing_;
 }
 
 void SetWriter::RemoveAll(const std::string& folder) {
@@ -97,12 +101,16 @@ void SetWriter::Run() {
     for (;;) {
         wake_.wait(lock, [this] { return hasWaiting_ || stop_; });
         if (!hasWaiting_) return;  // stopping, nothing left
+        // Soon after the last commit: wait out the gap, unless someone waits for the disk.
+        wake_.wait_until(lock, lastCommit_ + minimumGap_, [this] { return stop_ || flushing_ > 0; });
+        if (!hasWaiting_) continue;  // RemoveAll dropped it meanwhile
         std::swap(working_, waiting_);
         hasWaiting_ = false;
         busy_ = true;
         lock.unlock();
         Write(working_);
         lock.lock();
+        lastCommit_ = std::chrono::steady_clock::now();
         busy_ = false;
         idle_.notify_all();
     }

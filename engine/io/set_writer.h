@@ -5,6 +5,12 @@
 // still waits replaces it (its changes are in the newer texts anyway). Flush waits until every set
 // handed over is on disk or has failed; a quit or a scene change calls it.
 //
+// The writer thread commits at most one set per `minimumGap` (20 ms unless set): a set handed over
+// sooner after the last commit waits for the rest of the gap, and newer sets replace it meanwhile. A
+// game played at its own pace saves seconds apart, so each save is written at once; one played many
+// times faster than real time (headless days) does not write the whole game file hundreds of times
+// a second. Flush and the destructor cut the wait short.
+//
 // Inline mode does the same on the caller's thread, with no thread at all: for builds without
 // threads (a browser build) and for tests that want each save on disk when the call returns. The
 // default mode is the build's switch FORECOURT_SAVE_THREAD (CMake option of the same name).
@@ -15,6 +21,7 @@
 #include "engine/io/file_set.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -34,7 +41,10 @@ class SetWriter {
     enum class Mode { Thread, Inline };
     static constexpr Mode kBuildMode = FORECOURT_SAVE_THREAD ? Mode::Thread : Mode::Inline;
 
-    explicit SetWriter(FileSet set, Mode mode = kBuildMode);
+    static constexpr std::chrono::milliseconds kMinimumGap{20};
+
+    explicit SetWriter(FileSet set, Mode mode = kBuildMode,
+                       std::chrono::steady_clock::duration minimumGap = kMinimumGap);
     ~SetWriter();  // flushes, then stops the thread
     SetWriter(const SetWriter&) = delete;
     SetWriter& operator=(const SetWriter&) = delete;
@@ -91,6 +101,9 @@ class SetWriter {
     bool hasWaiting_ = false;
     bool busy_ = false;
     bool stop_ = false;
+    int flushing_ = 0;  // callers waiting in Flush: the writer does not wait out its gap
+    std::chrono::steady_clock::duration minimumGap_;
+    std::chrono::steady_clock::time_point lastCommit_ = std::chrono::steady_clock::time_point::min();
     Pending working_;                // the writer thread's (or the inline call's) set
     std::vector<std::string> last_;  // what each file holds since the last write ("" unknown)
     std::string lastFolder_;

@@ -28,7 +28,9 @@ std::vector<std::string> LinesWith(const std::string& text, const std::string& p
 
 struct HeadlessCase {
     const char* name;
-    int failCreates;  // the first N attempts at the step fail (-1: all of them)
+    // The first N attempts at the step fail (-1: all of them). The writer commits at most one set
+    // per 20 ms, so two headless days make a few dozen attempts, not one per save.
+    int failCreates;
     engine::Storage::Step step;
     const char* file;
     int errnum;
@@ -147,11 +149,11 @@ TEST(HeadlessFrames, AFailedSaveIsSaidAndEndsTheRunWithItsStatus) {
 using Step = engine::Storage::Step;
 const HeadlessCase kCases[] = {
     {"NoFailure", 0, Step::Create, game::SaveManager::kTileFile, ENOSPC, "", 0, 0, 0, "saves, none failed"},
-    {"DiskFullForAWhile", 30, Step::Create, game::SaveManager::kTileFile, ENOSPC, "the disk is full",
+    {"DiskFullForAWhile", 3, Step::Create, game::SaveManager::kTileFile, ENOSPC, "the disk is full",
      app::kExitSavesFailed, 1, 1, "a later save went through"},
     {"DiskFullToTheEnd", -1, Step::Create, game::SaveManager::kTileFile, ENOSPC, "the disk is full",
      app::kExitSavesFailed, 1, 0, "not the end of this run"},
-    {"NoPermissionForAWhile", 30, Step::Create, game::SaveManager::kGameFile, EACCES,
+    {"NoPermissionForAWhile", 3, Step::Create, game::SaveManager::kGameFile, EACCES,
      "the save folder may not be written to", app::kExitSavesFailed, 1, 1, "a later save went through"},
     {"RenamesFailToTheEnd", -1, Step::Rename, game::SaveManager::kGameFile, EIO, "the disk reported an error",
      app::kExitSavesFailed, 1, 0, "not the end of this run"},

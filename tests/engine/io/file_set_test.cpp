@@ -11,10 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -337,6 +340,33 @@ TEST_P(SetWriterTest, KeepsOnlyTheNewestSet) {
     EXPECT_EQ(st.submitted, 200u);
     EXPECT_EQ(st.written, 200u) << "every hand-over is counted, carried by a newer one or not";
     EXPECT_EQ(st.failed, 0u);
+}
+
+// The writer thread commits at most one set per gap: a save long after the last commit goes to disk
+// at once, a burst right after one is written once, as its newest set, and a Flush does not wait out
+// the gap (here 30 s, so a writer that waited would fail the test).
+TEST_F(FileSetTest, TheWriterCommitsABurstOnceAndAFlushCutsTheGapShort) {
+    SetWriter w(FileSet(kNames, kJournal), SetWriter::Mode::Thread, std::chrono::seconds(30));
+    std::atomic<int> attempts{0};
+    w.onAttempt = [&](bool, uint64_t) { ++attempts; };
+    std::vector<std::string> texts = kOld;
+    w.Submit(dir.string(), texts);
+    const auto start = std::chrono::steady_clock::now();
+    while (w.status().written == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(w.status().written, 1u) << "the first save waits for no gap";
+    EXPECT_EQ(All(), kOld);
+
+    for (int i = 0; i < 50; ++i) {
+        texts = {fmt::format("a{}", i), fmt::format("b{}", i), "c"};
+        w.Submit(dir.string(), texts);
+    }
+    const auto flushStart = std::chrono::steady_clock::now();
+    w.Flush();
+    EXPECT_LT(std::chrono::steady_clock::now() - flushStart, std::chrono::seconds(10));
+    EXPECT_EQ(attempts.load(), 2) << "the burst is one commit";
+    EXPECT_EQ(All(), (std::vector<std::string>{"a49", "b49", "c"}));
+    EXPECT_EQ(w.status().written, 51u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SetWriterTest,

@@ -1,6 +1,7 @@
-// A development scene of the meshes made in code: every car model, every look of a person and the
-// lot's smaller meshes in rows on a plain floor, close up, for judging the meshes themselves
-// (--scene MeshGallery; pan and zoom as on the lot).
+// Development scenes for judging what is made in code: MeshGallery puts every car model, every look
+// of a person and the lot's smaller meshes in rows on a plain floor, close up (pan and zoom as on the
+// lot); HandGamePreview opens the lot with the hand game under way (a customer of look
+// FORECOURT_PREVIEW_LOOK, 3 when unset; FORECOURT_PREVIEW_POPUP stops at the offer's popup).
 #include "app/mesh_gallery.h"
 
 #include "engine/core/game_object.h"
@@ -9,6 +10,8 @@
 #include "engine/kits/strategy_camera.h"
 #include "engine/render/camera.h"
 #include "engine/render/render.h"
+#include "game/sales/negotiation.h"
+#include "game/scenes/town.h"
 #include "game/ui/mesh_kinds.h"
 
 #include <cstdio>
@@ -66,6 +69,9 @@ void BuildMeshGallery(Scene& s) {
             Mesh(s, "Car", mesh::kCar, type * 100 + model, {-8.0f + model * 3.4f, 0, 4.0f - type * 6.5f},
                  200.0f);
     Mesh(s, "Truck", mesh::kTruck, 0, {-2.0f, 0, 14.0f}, 160.0f);
+    Mesh(s, "Hand", mesh::kHand, 3, {10.0f, 1.0f, 7.0f}, 0.0f, glm::vec3(1.0f));
+    Mesh(s, "Hand", mesh::kHand, mesh::kSalesLooks, {10.6f, 1.0f, 8.4f}, 180.0f, glm::vec3(1.0f));
+    Mesh(s, "Desk", mesh::kDesk, 0, {16.0f, 0.0f, 8.0f});
     Mesh(s, "Showroom", mesh::kBuilding, 0, {0.0f, 0, 32.0f}, 180.0f, {30, 8, 12},
          {0.92f, 0.93f, 0.95f, 1.0f});
     for (int i = 0; i < 12; ++i)
@@ -73,10 +79,37 @@ void BuildMeshGallery(Scene& s) {
              {4.0f + (i % 6) * 1.1f, 0, 2.0f - (i / 6) * 3.0f}, 180.0f);
 }
 
+// Opens the hand game on the lot: the offer's popup after a few frames and, unless
+// FORECOURT_PREVIEW_POPUP is set, the round itself a few frames later.
+class HandGameOpener : public Component {
+  public:
+    int frames = 0;
+    void Update() override {
+        game::CustomerNegotiation* n = game::CustomerNegotiation::cusNegotScript;
+        if (!n) return;
+        ++frames;
+        const int look =
+            std::getenv("FORECOURT_PREVIEW_LOOK") ? std::atoi(std::getenv("FORECOURT_PREVIEW_LOOK")) : 3;
+        if (frames == 5) {
+            n->dealReady = true;
+            n->dealAskingPrice = 21500;
+            game::CustomerNegotiation::OpenNegotPopup(look);
+        }
+        if (frames == 10 && !std::getenv("FORECOURT_PREVIEW_POPUP")) n->SetNewNegotiation();
+    }
+};
+
+void BuildHandGamePreview(Scene& s) {
+    game::BuildTown(s);
+    GameObject* opener = s.CreateGameObject("HandGameOpener");
+    opener->AddComponent<HandGameOpener>();
+}
+
 }  // namespace
 
 void RegisterMeshGallery() {
     SceneManager::Register(kGallerySceneName, BuildMeshGallery);
+    SceneManager::Register(kHandGamePreviewName, BuildHandGamePreview);
 }
 
 }  // namespace app

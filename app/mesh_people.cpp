@@ -84,11 +84,18 @@ constexpr glm::vec3 kHeadCentre{0.0f, kHeight - kHeadHeight * 0.5f, 0.006f};
 constexpr glm::vec3 kHeadRadii{0.098f, kHeadHeight * 0.5f, 0.108f};
 constexpr glm::vec3 kInk{0.12f, 0.1f, 0.1f};
 
-// A rounded rectangle of half sizes (hx, hz) round `c` on the x-z plane, 8 points.
-std::vector<glm::vec3> Slice(glm::vec3 c, float hx, float hz) {
+// A rounded outline of half sizes (hx, hz) round `c` on the x-z plane: 8 points, or 6 for a thin limb.
+std::vector<glm::vec3> Slice(glm::vec3 c, float hx, float hz, int points = 8) {
+    std::vector<glm::vec3> pts;
+    if (points == 6) {
+        for (int i = 0; i < 6; ++i) {
+            const float a = glm::two_pi<float>() * (static_cast<float>(i) + 0.5f) / 6.0f;
+            pts.push_back({c.x + std::cos(a) * hx, c.y, c.z + std::sin(a) * hz});
+        }
+        return pts;
+    }
     const float r = std::min(hx, hz) * 0.55f;
     const glm::vec2 corners[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
-    std::vector<glm::vec3> pts;
     for (int k = 0; k < 4; ++k)
         for (int s = 0; s < 2; ++s) {
             const float a = glm::half_pi<float>() * static_cast<float>(k + s);
@@ -113,7 +120,7 @@ void Column(MeshBuilder& b, const std::vector<std::vector<glm::vec3>>& slices,
 
 // A cap of hair over the head, tilted back so it comes low at the back and clears the forehead.
 void HairCap(MeshBuilder& b, glm::vec3 c, glm::vec3 r, float toTop, float tiltDeg, glm::vec3 colour) {
-    constexpr int seg = 8, bands = 3;
+    constexpr int seg = 7, bands = 2;
     const float t = glm::radians(tiltDeg), ct = std::cos(t), st = std::sin(t);
     std::vector<std::vector<glm::vec3>> rings;
     for (int k = 0; k <= bands; ++k) {
@@ -152,7 +159,7 @@ void Head(MeshBuilder& b, const PersonLook& l) {
     const float grow = l.costume == C::None ? 1.0f : 1.25f;  // costume heads are big
     const glm::vec3 hc = c + glm::vec3(0, (grow - 1.0f) * r.y * 0.6f, 0), hr = r * grow;
     const float hf = hc.z + hr.z;
-    b.Ellipsoid(hc, hr, 8, 5, l.skin);
+    b.Ellipsoid(hc, hr, 7, 4, l.skin);
     // The face: eyes, brows and a mouth, a touch proud of the head so they read from far off.
     const float eyeY = hc.y + hr.y * 0.05f;
     for (float sx : {-1.0f, 1.0f}) {
@@ -208,7 +215,7 @@ void Head(MeshBuilder& b, const PersonLook& l) {
             break;
         case H::Bun:
             HairCap(b, c + glm::vec3(0, 0.004f, -0.004f), capR, 0.5f, 24.0f, l.hair);
-            b.Ellipsoid({0, c.y + r.y * 0.7f, c.z - r.z * 0.85f}, glm::vec3(0.055f), 6, 3, l.hair);
+            b.Ellipsoid({0, c.y + r.y * 0.7f, c.z - r.z * 0.85f}, glm::vec3(0.055f), 5, 3, l.hair);
             break;
     }
 }
@@ -219,8 +226,8 @@ void Body(MeshBuilder& b, const PersonLook& l) {
     Column(
         b,
         {Slice({0, kHip - 0.08f, 0}, 0.16f, 0.095f), Slice({0, kHip + 0.06f, 0}, 0.165f, 0.1f),
-         Slice({0, 1.12f, 0.005f}, 0.155f, 0.095f), Slice({0, 1.3f, 0.01f}, 0.185f, 0.108f),
-         Slice({0, kShoulder + 0.03f, 0}, 0.2f, 0.1f), Slice({0, kShoulder + 0.075f, 0}, 0.12f, 0.075f)},
+         Slice({0, 1.3f, 0.01f}, 0.185f, 0.108f), Slice({0, kShoulder + 0.03f, 0}, 0.2f, 0.1f),
+         Slice({0, kShoulder + 0.075f, 0}, 0.12f, 0.075f)},
         [&](int i) { return i == 0 ? bottoms : top; }, false, true);
     if (l.skirt)
         Column(
@@ -252,7 +259,8 @@ void Body(MeshBuilder& b, const PersonLook& l) {
 }  // namespace
 
 void BuildPerson(MeshBuilder& b, int variant) {
-    const PersonLook l = LookOfPerson(variant);
+    const bool reaching = variant >= kReachingLooks;
+    const PersonLook l = LookOfPerson(reaching ? variant - kReachingLooks : variant);
     b.BeginPart(Swing::None, {});
     Body(b, l);
     // The head turns about the top of the neck.
@@ -262,24 +270,24 @@ void BuildPerson(MeshBuilder& b, int variant) {
         const float sx = side == 0 ? 1.0f : -1.0f, x = sx * 0.095f;
         b.BeginPart(side == 0 ? Swing::LeftLeg : Swing::RightLeg, {x, kHip, 0});
         Column(
-            b, {Slice({x, kHip, 0}, 0.08f, 0.09f), Slice({x, 0.09f, 0}, 0.055f, 0.06f)},
+            b, {Slice({x, kHip, 0}, 0.08f, 0.09f, 6), Slice({x, 0.09f, 0}, 0.055f, 0.06f, 6)},
             [&](int) { return l.bottoms; }, false, false);
         b.Box({x, 0.045f, 0.035f}, {0.11f, 0.09f, 0.26f}, l.shoes, 0.0f, 0.0f,
               MeshBuilder::kAll & ~MeshBuilder::kBottom);
     }
-    for (int side = 0; side < 2; ++side) {
+    for (int side = 0; side < (reaching ? 1 : 2); ++side) {
         const float sx = side == 0 ? 1.0f : -1.0f;
         b.BeginPart(side == 0 ? Swing::LeftArm : Swing::RightArm, {sx * 0.215f, kShoulder, 0});
         const glm::vec3 sleeve = l.top, fore = l.longSleeves ? l.top : l.skin;
         // Short sleeves end above the elbow.
         Column(
             b,
-            {Slice({sx * 0.222f, kShoulder + 0.04f, 0}, 0.055f, 0.06f),
-             Slice({sx * 0.238f, 1.17f, 0.005f}, 0.046f, 0.05f),
-             Slice({sx * 0.25f, 0.86f, 0.02f}, 0.035f, 0.038f)},
+            {Slice({sx * 0.222f, kShoulder + 0.04f, 0}, 0.055f, 0.06f, 6),
+             Slice({sx * 0.238f, 1.17f, 0.005f}, 0.046f, 0.05f, 6),
+             Slice({sx * 0.25f, 0.86f, 0.02f}, 0.035f, 0.038f, 6)},
             [&](int i) { return i == 0 ? sleeve : fore; }, true, false);
         const glm::vec3 hand = l.costume == PersonLook::Costume::None ? l.skin : l.top * 0.85f;
-        b.Ellipsoid({sx * 0.252f, 0.8f, 0.025f}, {0.038f, 0.065f, 0.028f}, 5, 3, hand);
+        b.Ellipsoid({sx * 0.252f, 0.8f, 0.025f}, {0.038f, 0.065f, 0.028f}, 4, 3, hand);
     }
     b.Finish();
 }

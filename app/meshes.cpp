@@ -364,7 +364,20 @@ constexpr MeshKind kKinds[] = {
     {.name = game::mesh::kBox, .build = [](MeshBuilder& b, int) { BuildBox(b); }},
     {.name = game::mesh::kPlane, .build = [](MeshBuilder& b, int) { BuildPlane(b); }, .flat = true},
     {.name = game::mesh::kGround, .build = BuildGround, .flat = true},
-    {.name = game::mesh::kRoad, .build = [](MeshBuilder& b, int) { BuildRoad(b); }, .flat = true},
+    {.name = game::mesh::kPatch, .build = BuildPatch, .flat = true},
+    {.name = game::mesh::kRoad, .build = BuildRoad, .flat = true},
+    {.name = game::mesh::kKerb, .build = BuildKerb, .flat = true},
+    {.name = game::mesh::kIsland, .build = BuildIsland, .flat = true},
+    {.name = game::mesh::kMarking, .build = BuildMarking, .flat = true},
+    {.name = game::mesh::kFence, .build = BuildFence},
+    {.name = game::mesh::kPlanter, .build = BuildPlanter},
+    {.name = game::mesh::kFlags, .build = [](MeshBuilder& b, int) { BuildFlags(b); }},
+    {.name = game::mesh::kHand, .build = BuildHand},
+    {.name = game::mesh::kSleeve, .build = BuildSleeve},
+    {.name = game::mesh::kDesk, .build = [](MeshBuilder& b, int) { BuildDesk(b); }},
+    {.name = game::mesh::kDeskWall, .build = [](MeshBuilder& b, int) { BuildDeskWall(b); }},
+    // Published batches are built from their pieces; the builder is for a variant never published.
+    {.name = game::mesh::kScenery, .build = [](MeshBuilder& b, int) { BuildBox(b); }},
     {.name = game::mesh::kTileOutline, .build = BuildTileOutline, .flat = true},
     {.name = game::mesh::kBayLines, .build = [](MeshBuilder& b, int) { BuildBayLines(b); }, .flat = true},
     {.name = game::mesh::kBuilding, .build = BuildBuilding, .unitBox = true},
@@ -374,7 +387,7 @@ constexpr MeshKind kKinds[] = {
     {.name = game::mesh::kPerson, .build = BuildPerson, .painted = true, .walks = true},
     {.name = game::mesh::kProp, .build = BuildProp},
     {.name = game::mesh::kSign, .build = [](MeshBuilder& b, int) { BuildSign(b); }},
-    {.name = game::mesh::kTree, .build = [](MeshBuilder& b, int) { BuildTree(b); }},
+    {.name = game::mesh::kTree, .build = BuildTree},
     {.name = game::mesh::kMarker, .build = BuildMarker},
     {.name = game::mesh::kRing, .build = [](MeshBuilder& b, int) { BuildRing(b); }, .flat = true},
     {.name = game::mesh::kTurntable, .build = [](MeshBuilder& b, int) { BuildTurntable(b); }},
@@ -401,6 +414,51 @@ constexpr MeshKind kKinds[] = {
 
 }  // namespace
 
+namespace {
+
+// A published batch: every piece's mesh placed in the batch's space, as one part. False when the
+// variant names no batch (or a batch names batches, which is not allowed).
+bool BuildBatch(MeshData& m, int variant) {
+    const std::vector<game::mesh::Piece>* pieces = game::mesh::FindBatch(variant);
+    if (!pieces) return false;
+    m.parts.assign(1, MeshPart{});
+    for (const game::mesh::Piece& p : *pieces) {
+        if (p.variant >= game::mesh::kFirstBatch &&
+            (p.kind == game::mesh::kGround || p.kind == game::mesh::kScenery))
+            return false;
+        const MeshData piece = BuildMesh(p.kind, p.variant);
+        const float r = glm::radians(p.yaw), cs = std::cos(r), sn = std::sin(r);
+        auto turn = [&](glm::vec3 v) { return glm::vec3(v.x * cs + v.z * sn, v.y, -v.x * sn + v.z * cs); };
+        glm::vec3 scale = p.scale;
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(scale[k]) < 1e-6f) scale[k] = 1e-6f;  // flattened, never divided by zero
+        const uint32_t base = static_cast<uint32_t>(m.vertices.size());
+        for (Vertex v : piece.vertices) {
+            v.position = p.position + turn(v.position * scale);
+            v.normal = glm::normalize(turn(v.normal / scale));
+            m.vertices.push_back(v);
+        }
+        for (uint32_t i : piece.indices) m.indices.push_back(base + i);
+    }
+    m.parts[0].indexCount = static_cast<uint32_t>(m.indices.size());
+    return true;
+}
+
+// The kind's own shape, or a box for a name the game does not give.
+void BuildKind(MeshBuilder& b, MeshData& m, const MeshKind* k, int variant) {
+    // A walking figure opens its own parts, one per limb; everything else is one still part.
+    if (!k || !k->walks) b.BeginPart(Swing::None, {});
+    if (k) {
+        k->build(b, variant);
+    } else {
+        BuildBox(b);
+        m.knownKind = false;
+    }
+    b.Finish();
+}
+
+}  // namespace
+
 const MeshKind* FindMeshKind(std::string_view name) {
     for (const MeshKind& k : kKinds)
         if (name == k.name) return &k;
@@ -421,15 +479,16 @@ MeshData BuildMesh(const std::string& kind, int variant) {
     MeshData m;
     MeshBuilder b(m);
     const MeshKind* k = FindMeshKind(kind);
-    // A walking figure opens its own parts, one per limb; everything else is one still part.
-    if (!k || !k->walks) b.BeginPart(Swing::None, {});
-    if (k) {
-        k->build(b, variant);
-    } else {
-        BuildBox(b);
-        m.knownKind = false;
+    const bool batch =
+        (kind == game::mesh::kGround && variant >= game::mesh::kFirstBatch) || kind == game::mesh::kScenery;
+    if (!batch) {
+        BuildKind(b, m, k, variant);
+    } else if (!BuildBatch(m, variant)) {
+        // Not published: the country, or a box standing in for the missing scenery.
+        m = MeshData{};
+        BuildKind(b, m, k, 0);
+        m.knownKind = kind == game::mesh::kGround;
     }
-    b.Finish();
     auto bounds = [&m] {
         if (m.vertices.empty()) return;
         m.boundsMin = m.boundsMax = m.vertices[0].position;
@@ -441,10 +500,21 @@ MeshData BuildMesh(const std::string& kind, int variant) {
     bounds();
     if (k && k->unitBox) {
         // Buildings come one unit across and one high, standing on y = 0: the scene scales them to
-        // the footprint and height it wants, like a box.
-        const glm::vec3 size = glm::max(m.boundsMax - m.boundsMin, glm::vec3(1e-3f));
-        const glm::vec3 base{(m.boundsMin.x + m.boundsMax.x) * 0.5f, m.boundsMin.y,
-                             (m.boundsMin.z + m.boundsMax.z) * 0.5f};
+        // the footprint and height it wants, like a box. The showroom's lit windows (variant 4) fit
+        // the showroom's own box, so they lie on its glass at any scale.
+        glm::vec3 lo = m.boundsMin, hi = m.boundsMax;
+        if (Wrap(variant, 5) == 4) {
+            MeshData showroom;
+            MeshBuilder sb(showroom);
+            BuildKind(sb, showroom, k, 0);
+            lo = hi = showroom.vertices.front().position;
+            for (const auto& v : showroom.vertices) {
+                lo = glm::min(lo, v.position);
+                hi = glm::max(hi, v.position);
+            }
+        }
+        const glm::vec3 size = glm::max(hi - lo, glm::vec3(1e-3f));
+        const glm::vec3 base{(lo.x + hi.x) * 0.5f, lo.y, (lo.z + hi.z) * 0.5f};
         for (auto& v : m.vertices) {
             v.position = (v.position - base) / size;
             // Normals under a non-uniform scale: divide by the scale, then normalise.

@@ -3,23 +3,45 @@
 // said otherwise (Box and Plane are centred, one unit across, for the scene to scale).
 //
 //   Box, Plane           unit shapes, tinted by the material colour
-//   Ground               variant 0: asphalt lot with a kerb on a grass border; 1: grass; 2: asphalt
-//                        (one unit across on x-z, for the scene to scale)
-//   Road                 one unit wide along z, lane lines and dashes; scaled by the scene
+//   Ground               one unit across on x-z in 8 by 8 cells, for the scene to scale: 0 the country
+//                        round the lot (grass that varies gently), 1 grass, 2 asphalt, 3 pavement, 4, 5
+//                        fields in strips of two crops, 6 and 7 grass a shade lighter and darker; from
+//                        game::mesh::kFirstBatch on, a published batch of pieces (see Scenery)
+//   Patch                a Ground look as one quad (variant as Ground's), for a batch that cuts its
+//                        ground into cells itself
+//   Scenery              a published batch (game::mesh::PublishBatch): many pieces, one mesh
+//   Road                 one unit wide along z, lane lines and dashes; scaled by the scene; variant:
+//                        its length in metres, so the dashes come every 6 m (0: eight dashes)
+//   Kerb, Fence          variant = length in decimetres along z, centred: a kerb's pale edge 0.3 m
+//                        wide, flat on the ground; a white post-and-rail fence 1.1 m high
+//   Island               a kerbed bed of grass, variant = width (x) in dm * 1000 + depth (z) in dm
+//   Marking              paint on the ground: 0 an arrow pointing +z (3 m), 1 a zebra crossing
+//                        (3 m across x, 4 m along z)
+//   Planter              0 a bowl of flowers, 1 a trough with a hedge, 2 a box with a small tree
+//   Flags                three flag poles 7 m high in a row along x
+//   Hand                 a right hand held out to shake (fingers +z, palm +x, thumb up), about one
+//                        unit long, in the skin of person variant `variant`
+//   Sleeve               an arm in its sleeve, one unit along z (its front the forearm), in the
+//                        clothes of person variant `variant`
+//   Desk                 the hand game's sales desk (4 x 2.4 m, its top at 1.45 m) and what is on it
+//   DeskWall             the showroom wall behind the desk (16 x 5 m, facing +z) on a tiled floor
 //   TileOutline          one unit square frame; variant 0 plain, 1 free (green), 2 blocked (red),
 //                        3 selected (yellow, thick)
 //   BayLines             a parking bay's painted lines on a one unit square: both sides and the
 //                        back (+z), open at the front (-z); scaled by the scene like a tile
 //   Building             0 showroom, 1 mechanic shop, 2 car wash, 3 house: one unit across and one
-//                        high, standing on y = 0 (the scene scales it to its footprint and height)
-//   Lamp, Tree, Sign     lot furniture; Sign is the lot's sign on two posts
+//                        high, standing on y = 0 (the scene scales it to its footprint and height);
+//                        4 the showroom's windows lit at night, in the showroom's box
+//   Lamp, Sign           lot furniture; Sign is the lot's sign on two posts
+//   Tree                 0 a fir, 1 a round leafy tree, 2 a grove (leafy and fir), 3 a poplar, 4 a young tree
 //   Truck                the delivery truck with a car-carrying bed (about 12 m long)
 //   Car                  variant = vehicle type * 100 + model: 0 coupe, 1 sports car, 2 pickup truck;
 //                        the model changes proportions and details, and picks the paint when the
 //                        material colour is left white
 //   Person               a figure 1.8 m tall, the head a seventh of that, with a face (eyes, brows,
 //                        mouth) and hair; its look (skin, hair, clothes) is LookOfPerson(variant);
-//                        legs and arms are separate parts that swing
+//                        legs and arms are separate parts that swing; from kReachingLooks on, the look
+//                        variant - kReachingLooks without its right arm (the hand game gives it one)
 //   Prop                 variant = prop type, in the build list's order: fountain, flower bed, bench,
 //                        flag pole, balloon arch, vending machine, statue, umbrella table (cycling)
 //   Marker               a floating sign over a person or car: 0 help (red), 1 happy (green),
@@ -105,6 +127,7 @@ PersonLook LookOfPerson(int variant);
 // Person variants: customers from 0, salespeople from kSalesLooks, mascots from kMascotLooks.
 inline constexpr int kCustomerLooks = 12;  // customer looks before they repeat
 using game::mesh::kMascotLooks;
+using game::mesh::kReachingLooks;
 using game::mesh::kSalesLooks;
 
 // A small builder of flat-shaded shapes, used by BuildMesh and open to tests.

@@ -8,6 +8,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/core/scene_flow.h"
+#include "game/scenes/lot_dressing.h"
 #include "game/ui/mesh_kinds.h"
 #include "game/ui/ui_builder.h"
 
@@ -32,14 +33,10 @@ GameObject* Place(Scene& s, const std::string& name, glm::vec3 pos, float yaw = 
 // the catalogue on them, lamps, trees and the sign. Nothing on it moves or can be tapped; the title's
 // views look at it (title_view.h).
 void BuildLotView(Scene& s, const TownData& d) {
-    const glm::vec3 gSize = d.groundMax - d.groundMin;
-    GameObject* ground = Place(s, "Ground", (d.groundMin + d.groundMax) * 0.5f);
-    ground->transform()->SetLocalScale({gSize.x, std::max(gSize.y, 0.01f), gSize.z});
-    mesh::Render(ground, mesh::kGround);
+    for (GameObject* go : BuildLotDressing(s, d)) go->SetActive(true);        // ground and scenery
     GameObject* showroom = Place(s, "Showroom", d.showroomPosition, 180.0f);  // its glass to the lot
     showroom->transform()->SetLocalScale(d.showroomSize);
     mesh::Render(showroom, mesh::kBuilding, 0, {0.92f, 0.93f, 0.95f, 1.0f});
-    for (const glm::vec2& t : d.trees) mesh::Render(Place(s, "Tree", {t.x, 0.0f, t.y}), mesh::kTree);
     for (const glm::vec2& l : d.lamps) mesh::Render(Place(s, "Lamp", {l.x, 0.0f, l.y}), mesh::kLamp);
     mesh::Render(Place(s, d.signName, d.signPosition, d.signYaw), mesh::kSign);
 
@@ -64,7 +61,7 @@ void BuildLotView(Scene& s, const TownData& d) {
         mesh::Render(Place(s, d.mascots[i],
                            d.showroomPosition + glm::vec3(-3.0f + 2.0f * static_cast<float>(i), 0.0f,
                                                           -d.showroomSize.z * 0.5f - 2.0f)),
-                     mesh::kPerson, static_cast<int>(i));
+                     mesh::kPerson, mesh::kMascotLooks + static_cast<int>(i));
 
     GameObject* sunObj = Place(s, "Sun", {120.0f, 160.0f, -140.0f});
     sunObj->transform()->LookAt(glm::vec3(0.0f));

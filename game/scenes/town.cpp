@@ -28,6 +28,7 @@
 #include "game/lot/prop_object.h"
 #include "game/lot/tile_property.h"
 #include "game/lot/tiles_manager.h"
+#include "game/scenes/lot_dressing.h"
 #include "game/scenes/town_business.h"
 #include "game/scenes/town_environment.h"
 #include "game/scenes/town_guidance.h"
@@ -659,12 +660,8 @@ void BuildTown(Scene& s, const TownData& d) {
     engine::RenderSettings::Reset();
     std::vector<GameObject*> roots;  // switched on at the end, in this order
 
-    // Ground and the walkable area.
-    const glm::vec3 gSize = d.groundMax - d.groundMin;
-    GameObject* ground = Make(s, "Ground", (d.groundMin + d.groundMax) * 0.5f);
-    ground->transform()->SetLocalScale({gSize.x, std::max(gSize.y, 0.01f), gSize.z});
-    mesh::Render(ground, mesh::kGround, 0, glm::vec4(1.0f));
-    roots.push_back(ground);
+    // The ground with its surfaces, kerbs and paint, and the scenery round the lot.
+    for (GameObject* go : BuildLotDressing(s, d)) roots.push_back(go);
     nav->cellSize = d.navCellSize;
     nav->AddWalkableBox(d.walkableMin, d.walkableMax);
 
@@ -677,12 +674,6 @@ void BuildTown(Scene& s, const TownData& d) {
     roots.push_back(showroom);
     nav->AddStaticObstacle(d.showroomPosition + glm::vec3(0.0f, d.showroomSize.y * 0.5f, 0.0f),
                            d.showroomSize * 0.5f, 0.0f);
-
-    for (size_t i = 0; i < d.trees.size(); ++i) {
-        GameObject* t = Make(s, fmt::format("Tree {}", i), {d.trees[i].x, 0.0f, d.trees[i].y});
-        mesh::Render(t, mesh::kTree, 0, glm::vec4(1.0f));
-        roots.push_back(t);
-    }
 
     // Markers.
     for (const auto& m : d.markers) {
@@ -786,15 +777,37 @@ void BuildTown(Scene& s, const TownData& d) {
     for (size_t i = 0; i < d.lamps.size(); ++i) {
         GameObject* lamp = Make(s, fmt::format("Lamp {}", i), {d.lamps[i].x, 0.0f, d.lamps[i].y});
         mesh::Render(lamp, mesh::kLamp, 0, glm::vec4(1.0f));
-        GameObject* beam = Make(s, "Beam", {0.0f, 6.0f, 0.0f}, 0.0f, lamp->transform());
+        // The light hangs under the lamp's head, at the end of its arm.
+        GameObject* beam = Make(s, "Beam", {0.0f, 5.6f, 1.0f}, 0.0f, lamp->transform());
         auto* light = beam->AddComponent<engine::Light>();
         light->type = engine::Light::Type::Point;
-        light->color = {1.0f, 0.92f, 0.75f};
+        light->color = {1.0f, 0.88f, 0.66f};
         light->range = 14.0f;
         light->intensity = 1.4f;
         beam->SetActive(false);
         cycle->lightBeams.push_back(beam);
         roots.push_back(lamp);
+    }
+
+    // The showroom lit from inside at night: warm light on its glass and spilling onto the
+    // pavement before it, switched with the lamps.
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec3 at =
+            d.showroomPosition + glm::vec3((static_cast<float>(i) - 1.0f) * d.showroomSize.x * 0.3f, 2.4f,
+                                           -d.showroomSize.z * 0.5f - 1.2f);
+        GameObject* glow = Make(s, fmt::format("Showroom Light {}", i), at);
+        auto* light = glow->AddComponent<engine::Light>();
+        light->type = engine::Light::Type::Point;
+        light->color = {1.0f, 0.8f, 0.52f};
+        light->range = 9.0f;
+        light->intensity = 1.3f;
+        if (i == 1) {  // the middle light carries the lit windows, so they come and go with it
+            GameObject* panes = Make(s, "Lit Windows", d.showroomPosition - at, 180.0f, glow->transform());
+            panes->transform()->SetLocalScale(d.showroomSize);
+            mesh::Render(panes, mesh::kBuilding, mesh::kShowroomLitWindows)->castShadows = false;
+        }
+        glow->SetActive(false);
+        cycle->lightBeams.push_back(glow);
     }
 
     // Sun.

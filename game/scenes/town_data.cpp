@@ -20,6 +20,97 @@ std::string& Folder() {
 }
 
 constexpr int kMaxMoney = 100000000;
+using Dressing = TownData::Dressing;
+
+// A list of number lists of `min` to `max` entries each, every number within +-1000 m.
+std::vector<std::vector<float>> Rows(const DataFields& c, const json& o, const std::string& path,
+                                     const char* key, size_t min, size_t max) {
+    std::vector<std::vector<float>> out;
+    if (!o.contains(key)) return out;
+    const json& list = c.Array(o, path, key, 0);
+    const std::string f = DataFields::Join(path, key);
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string at = DataFields::At(f, i);
+        if (!list[i].is_array() || list[i].size() < min || list[i].size() > max)
+            c.Fail(at, min == max ? fmt::format("must be a list of {} numbers", min)
+                                  : fmt::format("must be a list of {} to {} numbers", min, max));
+        std::vector<float> row;
+        for (size_t k = 0; k < list[i].size(); ++k)
+            row.push_back(c.Num(list[i][k], DataFields::At(at, k), -1000, 1000));
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+std::vector<Dressing::Line> Lines(const DataFields& c, const json& o, const char* key) {
+    std::vector<Dressing::Line> out;
+    for (const auto& r : Rows(c, o, "dressing", key, 4, 4)) out.push_back({{r[0], r[1]}, {r[2], r[3]}});
+    return out;
+}
+
+// Spots: x, z, then the look (a whole number from 0 to `looks` - 1) and a yaw, both optional.
+std::vector<Dressing::Spot> Spots(const DataFields& c, const json& o, const char* key, int looks) {
+    std::vector<Dressing::Spot> out;
+    const auto rows = Rows(c, o, "dressing", key, 2, 4);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto& r = rows[i];
+        Dressing::Spot s{{r[0], r[1]}, 0, r.size() > 3 ? r[3] : 0.0f};
+        if (r.size() > 2) {
+            if (r[2] != std::floor(r[2]) || r[2] < 0 || r[2] >= static_cast<float>(looks))
+                c.Fail(DataFields::At(DataFields::At(DataFields::Join("dressing", key), i), 2),
+                       fmt::format("must be a whole number from 0 to {}", looks - 1));
+            s.look = static_cast<int>(r[2]);
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+void ParseDressing(const DataFields& c, const json& o, Dressing& d) {
+    if (!o.is_object()) c.Fail("dressing", "must be an object");
+    if (o.contains("surfaces")) {
+        static const std::pair<const char*, Dressing::Surface> kLooks[] = {
+            {"asphalt", Dressing::Surface::Asphalt},
+            {"pavement", Dressing::Surface::Pavement},
+            {"grass", Dressing::Surface::Grass},
+            {"wheat", Dressing::Surface::WheatField},
+            {"ploughed", Dressing::Surface::PloughedField},
+            {"road", Dressing::Surface::Road}};
+        const json& list = c.Array(o, "dressing", "surfaces", 0);
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string at = DataFields::At("dressing.surfaces", i);
+            const std::string look = c.Str(list[i], at, "look");
+            Dressing::Area a;
+            bool known = false;
+            for (const auto& [name, surface] : kLooks)
+                if (look == name) {
+                    a.look = surface;
+                    known = true;
+                }
+            if (!known) c.Fail(at + ".look", "must be asphalt, pavement, grass, wheat, ploughed or road");
+            a.from = c.Vec2(list[i], at, "from");
+            a.to = c.Vec2(list[i], at, "to");
+            if (a.to.x <= a.from.x || a.to.y <= a.from.y)
+                c.Fail(at + ".to", "must lie beyond \"from\" on x and z");
+            d.surfaces.push_back(a);
+        }
+    }
+    d.kerbs = Lines(c, o, "kerbs");
+    d.fences = Lines(c, o, "fences");
+    d.islands = Lines(c, o, "islands");
+    for (size_t i = 0; i < d.islands.size(); ++i) {
+        const auto& r = d.islands[i];
+        if (r.to.x - r.from.x < 1.0f || r.to.y - r.from.y < 1.0f || r.to.x - r.from.x > 99.0f ||
+            r.to.y - r.from.y > 99.0f)
+            c.Fail(DataFields::At("dressing.islands", i),
+                   "must run from a corner to one 1 to 99 m beyond it on x and z");
+    }
+    d.trees = Spots(c, o, "trees", 5);
+    d.planters = Spots(c, o, "planters", 3);
+    d.flags = Spots(c, o, "flags", 1);
+    d.markings = Spots(c, o, "markings", 2);
+}
+
 }  // namespace
 
 int TownData::ParkingTileCount() const {
@@ -142,6 +233,8 @@ TownData ParseTownData(const std::string& text, const std::string& fileName) {
     for (size_t i = 0; i < lamps.size(); ++i) d.lamps.push_back(c.Vec2(lamps[i], DataFields::At("lamps", i)));
     const json& trees = c.Array(root, "", "trees", 0);
     for (size_t i = 0; i < trees.size(); ++i) d.trees.push_back(c.Vec2(trees[i], DataFields::At("trees", i)));
+
+    if (root.contains("dressing")) ParseDressing(c, c.Get(root, "", "dressing"), d.dressing);
 
     const json& cam = c.Get(root, "", "camera");
     d.cameraTarget = c.Vec3(cam, "camera", "target");

@@ -57,6 +57,28 @@ struct TownData {
     float signYaw = 0.0f;
     glm::vec3 showroomPosition{0.0f}, showroomSize{0.0f};
     std::vector<glm::vec2> lamps, trees;
+    // What dresses the lot round the tiles (none when the file has no "dressing"): surfaces laid
+    // on the country (asphalt, pavement, grass, fields, a road), kerbs and fences along lines,
+    // kerbed islands of grass, and trees, planters, flags and road markings at spots.
+    struct Dressing {
+        enum class Surface { Asphalt, Pavement, Grass, WheatField, PloughedField, Road };
+        struct Area {
+            Surface look = Surface::Grass;
+            glm::vec2 from{0.0f}, to{0.0f};  // opposite corners on x-z
+        };
+        struct Line {
+            glm::vec2 from{0.0f}, to{0.0f};
+        };
+        struct Spot {
+            glm::vec2 at{0.0f};
+            int look = 0;      // the mesh's variant (which tree, planter or marking)
+            float yaw = 0.0f;  // degrees about y
+        };
+        std::vector<Area> surfaces;
+        std::vector<Line> kerbs, fences, islands;  // an island is the rectangle between its corners
+        std::vector<Spot> trees, planters, flags, markings;
+    };
+    Dressing dressing;
     glm::vec3 cameraTarget{0.0f};
     float cameraZoom = 70.0f, cameraYaw = 0.0f, cameraPitch = 50.0f;
     glm::vec2 cameraBoundsMin{0.0f}, cameraBoundsMax{0.0f};

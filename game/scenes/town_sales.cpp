@@ -123,6 +123,21 @@ void ExtendVehicleTemplates(Scene& s, const std::vector<std::string>& names) {
     }
 }
 
+// The hand game's arm and hand take the look of the customer at the desk: the one figure shown.
+class WearersLook : public engine::Component {
+  public:
+    std::vector<GameObject*> figures;
+    std::vector<engine::MeshRenderer*> wearing;
+    void Update() override {
+        for (GameObject* f : figures) {
+            if (!f || !f->activeSelf()) continue;
+            if (auto* body = f->GetComponent<engine::MeshRenderer>())
+                for (engine::MeshRenderer* r : wearing) r->variant = body->variant - mesh::kReachingLooks;
+            return;
+        }
+    }
+};
+
 struct Stage {
     GameObject* root = nullptr;
     std::vector<GameObject*> figures;
@@ -143,11 +158,13 @@ Stage BuildStage(Scene& s, const SalesData& d, int bodyModels) {
     st.root->transform()->SetPosition(d.stagePosition);
     engine::Transform* r = st.root->transform();
 
-    GameObject* camObj = Child(s, r, "NegotiationCamera", {-7.4f, 3.1f, 15.9f});
+    // Over the salesperson's right shoulder, a little above the hands: they meet across the desk at
+    // an angle, the customer's face beyond them.
+    GameObject* camObj = Child(s, r, "NegotiationCamera", {-6.45f, 2.6f, 14.6f});
     auto* cam = camObj->AddComponent<engine::Camera>();
-    cam->fieldOfView = 50.0f;
+    cam->fieldOfView = 40.0f;
     cam->backgroundColor = {0.16f, 0.18f, 0.24f, 1.0f};
-    camObj->transform()->LookAt(d.stagePosition + glm::vec3(-7.4f, 1.6f, 11.0f));
+    camObj->transform()->LookAt(d.stagePosition + glm::vec3(-7.3f, 1.8f, 11.3f));
 
     GameObject* lamp = Child(s, r, "StageLight", {-7.4f, 5.5f, 13.0f});
     auto* light = lamp->AddComponent<engine::Light>();
@@ -155,27 +172,33 @@ Stage BuildStage(Scene& s, const SalesData& d, int bodyModels) {
     light->range = 16.0f;
     light->intensity = 1.6f;
 
-    GameObject* table = Child(s, r, "Table", {-7.4f, 0.45f, 11.9f});
-    table->transform()->SetLocalScale({4.0f, 0.9f, 2.4f});
-    mesh::Render(table, mesh::kBox, 0, {0.55f, 0.4f, 0.28f, 1.0f});
+    // A sales desk before the showroom's wall; the customer stands at it on a step, so the hands
+    // meet over the desk at the height the game plays them.
+    mesh::Render(Child(s, r, "ShowroomWall", {-7.4f, 0.0f, 5.5f}), mesh::kDeskWall);
+    mesh::Render(Child(s, r, "Table", {-7.4f, 0.0f, 11.9f}), mesh::kDesk);
 
-    GameObject* figure = Child(s, r, "CustomerFigure", {-7.3f, 0.0f, 9.3f});
+    // The customer, its right arm the one that moves on its own.
+    GameObject* figure = Child(s, r, "CustomerFigure", {-7.04f, 0.42f, 10.35f});
     st.figureAnimator = figure->AddComponent<engine::Animator>();
     for (int i = 0; i < bodyModels; ++i) {
         GameObject* body = Child(s, figure->transform(), fmt::format("Figure {}", i), glm::vec3(0.0f));
-        mesh::Render(body, mesh::kPerson, i, glm::vec4(1.0f));
+        mesh::Render(body, mesh::kPerson, mesh::kReachingLooks + i, glm::vec4(1.0f));
         body->SetActive(false);
         st.figures.push_back(body);
     }
 
-    // The customer's arm moves on its own; its hand carries the trigger that ends the game.
+    // The customer's arm moves on its own; its hand carries the trigger that ends the game. The
+    // sleeve runs back into the shoulder however far the hand reaches.
     GameObject* follow = Child(s, r, "FollowArm", CustomerNegotiation::kFollowArmHome);
-    GameObject* sleeve = Child(s, follow->transform(), "Sleeve", {0.0f, 0.0f, 0.0f});
-    sleeve->transform()->SetLocalScale({0.2f, 0.2f, 1.0f});
-    mesh::Render(sleeve, mesh::kBox, 0, {0.35f, 0.45f, 0.7f, 1.0f});
+    GameObject* sleeve = Child(s, follow->transform(), "Sleeve", {0.0f, 0.0f, -0.35f});
+    sleeve->transform()->SetLocalScale({0.16f, 0.16f, 1.6f});
+    auto* sleeveLook = mesh::Render(sleeve, mesh::kSleeve);
     GameObject* cHand = Child(s, follow->transform(), "Customer_Hand", {0.0f, 0.0f, 0.55f});
     cHand->transform()->SetLocalScale(glm::vec3(0.26f));
-    mesh::Render(cHand, mesh::kBox, 0, {0.95f, 0.78f, 0.62f, 1.0f});
+    auto* handLook = mesh::Render(cHand, mesh::kHand);
+    auto* wears = figure->AddComponent<WearersLook>();
+    wears->figures = st.figures;
+    wears->wearing = {sleeveLook, handLook};
     auto* cCol = cHand->AddComponent<engine::SphereCollider>();
     cCol->isTrigger = true;
     cCol->radius = 0.6f;  // 0.16 units at the hand's scale
@@ -197,9 +220,12 @@ Stage BuildStage(Scene& s, const SalesData& d, int bodyModels) {
                               CustomerNegotiation::kDealerHandHome);
     GameObject* dSleeve = Child(s, arm->transform(), "DealerSleeve",
                                 CustomerNegotiation::kDealerHandHome + glm::vec3(0.0f, 0.0f, 0.75f));
-    dSleeve->transform()->SetLocalScale({0.22f, 0.22f, 1.2f});
-    mesh::Render(dSleeve, mesh::kBox, 0, {0.2f, 0.22f, 0.28f, 1.0f});
-    mesh::Render(dHand, mesh::kBox, 1, {0.9f, 0.72f, 0.56f, 1.0f});
+    dSleeve->transform()->SetLocalScale({0.16f, 0.16f, 1.2f});
+    // The salesperson's hand and arm, in the uniform, turned to reach for the customer's.
+    dSleeve->transform()->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+    dHand->transform()->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+    mesh::Render(dSleeve, mesh::kSleeve, mesh::kSalesLooks);
+    mesh::Render(dHand, mesh::kHand, mesh::kSalesLooks);
     dHand->transform()->SetLocalScale(glm::vec3(kDealerHandScale));
     dHand->AddComponent<engine::SphereCollider>()->radius = 0.16f / kDealerHandScale;  // 0.16 units
     st.arm = arm->transform();

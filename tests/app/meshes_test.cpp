@@ -43,8 +43,10 @@ glm::vec3 Size(const app::MeshData& m) {
 
 TEST(Meshes, EveryNamedKindIsBuiltAndWellFormed) {
     using namespace game::mesh;
-    for (const char* kind : {kBox, kPlane, kGround, kRoad, kTileOutline, kBayLines, kTurntable, kBuilding,
-                             kLamp, kTruck, kCar, kPerson, kProp, kSign, kTree, kMarker, kRing})
+    for (const char* kind :
+         {kBox,   kPlane,  kGround,  kRoad,    kTileOutline, kBayLines, kTurntable, kBuilding, kLamp,
+          kTruck, kCar,    kPerson,  kProp,    kSign,        kTree,     kMarker,    kRing,     kKerb,
+          kFence, kIsland, kMarking, kPlanter, kFlags,       kHand,     kSleeve,    kDesk,     kDeskWall})
         for (int variant : {0, 1, 2, 3, 101, 204}) {
             const app::MeshData m = app::BuildMesh(kind, variant);
             EXPECT_TRUE(m.knownKind) << kind;
@@ -57,6 +59,39 @@ TEST(Meshes, UnknownNamesStandInAsABox) {
     EXPECT_FALSE(m.knownKind);
     ExpectWellFormed(m, "unknown");
     EXPECT_EQ(Size(m), glm::vec3(1.0f));
+}
+
+// A published batch is its pieces placed as asked (moved, turned about y, scaled), one part; a
+// variant nobody published stands in as the country (a ground) or a box flagged unknown.
+TEST(Meshes, ABatchPlacesItsPiecesAndAnUnpublishedOneStandsIn) {
+    const int v =
+        game::mesh::PublishBatch({{game::mesh::kBox, 0, {10.0f, 0.5f, 0.0f}, 90.0f, {4.0f, 1.0f, 2.0f}},
+                                  {game::mesh::kBox, 0, {-3.0f, 0.5f, 5.0f}, 0.0f, glm::vec3(1.0f)}});
+    EXPECT_EQ(v,
+              game::mesh::PublishBatch({{game::mesh::kBox, 0, {10.0f, 0.5f, 0.0f}, 90.0f, {4.0f, 1.0f, 2.0f}},
+                                        {game::mesh::kBox, 0, {-3.0f, 0.5f, 5.0f}, 0.0f, glm::vec3(1.0f)}}))
+        << "the same pieces, the same mesh";
+    const app::MeshData m = app::BuildMesh(game::mesh::kScenery, v);
+    EXPECT_TRUE(m.knownKind);
+    ExpectWellFormed(m, "batch");
+    ASSERT_EQ(m.parts.size(), 1u);
+    EXPECT_EQ(m.indices.size(), 2 * app::BuildMesh("Box", 0).indices.size());
+    // The first box, 4 long on x turned to run along z: x 9..11, z -2..2; the second a unit box.
+    EXPECT_NEAR(m.boundsMax.x, 11.0f, 1e-4f);
+    EXPECT_NEAR(m.boundsMin.x, -3.5f, 1e-4f);
+    EXPECT_NEAR(m.boundsMin.z, -2.0f, 1e-4f);
+    EXPECT_NEAR(m.boundsMax.z, 5.5f, 1e-4f);
+    for (size_t i = 0; i < m.vertices.size() / 2; ++i) {
+        const app::Vertex& p = m.vertices[i];
+        EXPECT_GT(glm::dot(p.normal, p.position - glm::vec3(10.0f, 0.5f, 0.0f)), 0.0f)
+            << "normals still point out";
+    }
+    const app::MeshData lost = app::BuildMesh(game::mesh::kScenery, game::mesh::kFirstBatch + 12345);
+    EXPECT_FALSE(lost.knownKind);
+    EXPECT_EQ(Size(lost), glm::vec3(1.0f));
+    const app::MeshData country = app::BuildMesh(game::mesh::kGround, game::mesh::kFirstBatch + 12345);
+    EXPECT_TRUE(country.knownKind);
+    EXPECT_NEAR(Size(country).x, 1.0f, 1e-4f);
 }
 
 TEST(Meshes, OutwardNormalsOnTheUnitBox) {
@@ -208,6 +243,14 @@ bool Wears(const app::MeshData& m, glm::vec3 colour) {
     for (const auto& v : m.vertices)
         if (glm::length(glm::vec3(v.color) - colour) < 1e-4f && v.color.a == 0.0f) return true;
     return false;
+}
+
+TEST(Meshes, TheHandGamesCustomerHasNoRightArmOfTheirOwn) {
+    std::set<app::Swing> swings;
+    for (const auto& p : app::BuildMesh("Person", app::kReachingLooks + 2).parts) swings.insert(p.swing);
+    EXPECT_FALSE(swings.count(app::Swing::RightArm));
+    EXPECT_TRUE(swings.count(app::Swing::LeftArm));
+    EXPECT_TRUE(Wears(app::BuildMesh("Person", app::kReachingLooks + 2), app::LookOfPerson(2).top));
 }
 
 TEST(Meshes, APersonWearsTheirLookWithAFaceInFrontAndHairOnTop) {

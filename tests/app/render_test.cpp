@@ -144,3 +144,50 @@ TEST(BusyLotRenderTest, SavedCarsStandOnTheLot) {
 }
 
 }  // namespace
+
+namespace {
+
+// The busy lot by day and by night: the showroom's glass is the sky's blue by day and glows warm at
+// night, when its lights and the street lamps are on.
+TEST(BusyLotRenderTest, TheShowroomsWindowsGlowAtNight) {
+    std::string error;
+    app::Options o;
+    o.dataDir =
+        (std::filesystem::temp_directory_path() / ("forecourt_night_" + std::to_string(::getpid()))).string();
+    auto draw = [&](const std::string& look, app::Picture& out) {
+        std::filesystem::remove_all(o.dataDir);
+        std::filesystem::copy(std::string(FORECOURT_SOURCE_DIR) + "/tests/app/busy_lot", o.dataDir);
+        if (!app::PrepareGame(o, error)) return false;
+        o.scene = "Town";
+        o.frames = 30;
+        o.look = look;
+        return app::RenderPicture(o, out, error, true);
+    };
+    app::Picture day, night;
+    const bool ok = draw("", day);
+    if (!ok && error.find("cannot draw offscreen") != std::string::npos &&
+        !std::getenv("FORECOURT_REQUIRE_GL"))
+        GTEST_SKIP() << error;
+    ASSERT_TRUE(ok) << error;
+    ASSERT_TRUE(draw("night", night)) << error;
+    std::filesystem::remove_all(o.dataDir);
+    // The glass under the sign band, either side of the doors and their canopy.
+    auto glass = [](const app::Picture& p) {
+        long r = 0, b = 0, n = 0;
+        for (int y = 150; y < 185; y += 2)
+            for (int x : {500, 530, 560, 720, 750, 780}) {
+                const size_t i =
+                    (static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4;
+                r += p.worldOnly[i];
+                b += p.worldOnly[i + 2];
+                ++n;
+            }
+        return std::pair<long, long>{r / n, b / n};
+    };
+    const auto [dayRed, dayBlue] = glass(day);
+    const auto [nightRed, nightBlue] = glass(night);
+    EXPECT_GT(dayBlue, dayRed + 25) << "glass by day";
+    EXPECT_GT(nightRed, nightBlue + 25) << "lit windows at night";
+}
+
+}  // namespace

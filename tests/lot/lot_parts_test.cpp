@@ -164,6 +164,8 @@ std::string TownJson() {
 
 TEST(TownData, TheShippedFileReads) {
     const TownData d = ParseTownData(TownJson(), "town.json");
+    EXPECT_FALSE(d.dressing.surfaces.empty());
+    EXPECT_FALSE(d.dressing.trees.empty());
     EXPECT_EQ(d.secondsInADay, 1500);
     EXPECT_GE(d.ParkingTileCount(), 18);
     EXPECT_LE(d.tiles.size(), 59u);
@@ -198,6 +200,22 @@ TEST(TownData, BadValuesNameTheFileAndField) {
          "footprints.vehicle[1]"},
         {[](json& j) { j["parkingLot"]["startLevel"] = 0; }, "parkingLot.startLevel"},
         {[](json& j) { j["sign"].erase("name"); }, "sign.name"},
+        {[](json& j) { j["dressing"]["surfaces"][0]["look"] = "lava"; }, "dressing.surfaces[0].look"},
+        {[](json& j) {
+             j["dressing"]["surfaces"][1]["to"] = {0, -40};
+         },
+         "dressing.surfaces[1].to"},
+        {[](json& j) {
+             j["dressing"]["kerbs"][2] = {1, 2, 3};
+         },
+         "dressing.kerbs[2]"},
+        {[](json& j) {
+             j["dressing"]["islands"][0] = {0, 0, 150, 4};
+         },
+         "dressing.islands[0]"},
+        {[](json& j) { j["dressing"]["trees"][3][2] = 9; }, "dressing.trees[3][2]"},
+        {[](json& j) { j["dressing"]["planters"][0][2] = 1.5; }, "dressing.planters[0][2]"},
+        {[](json& j) { j["dressing"]["fences"][0][1] = "north"; }, "dressing.fences[0][1]"},
     };
     for (const auto& c : cases) {
         json j = json::parse(TownJson());

@@ -2,6 +2,8 @@
 #include "tests/support/town_fixture.h"
 
 #include "engine/kits/strategy_camera.h"
+#include "engine/render/render.h"
+#include "game/scenes/town_data.h"
 #include "game/vehicles/vehicle_database.h"
 
 namespace game::testing {
@@ -171,6 +173,41 @@ TEST_F(TownTest, ClockStandsStillWhileTimeIsNotGoing) {
     DayNightCycle::timeGoing = true;
     Frames(120);
     EXPECT_NE(WorldClock::CurrentTime(), before);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// Every street lamp lights the lot with a point light of its own, and the showroom's windows glow
+// with lights before them, all switched on and off together with the day.
+TEST_F(TownTest, TheLampsAndTheShowroomsWindowsLightUpTogether) {
+    StartTown();
+    const TownData d = LoadTownData(DataFolder() + "/town.json");
+    auto lampLights = [&] {
+        int lit = 0;
+        for (size_t i = 0; i < d.lamps.size(); ++i) {
+            engine::GameObject* lamp = Scene().FindAny(fmt::format("Lamp {}", i));
+            if (!lamp) continue;
+            for (auto* light : lamp->GetComponentsInChildren<engine::Light>(true))
+                if (light->type == engine::Light::Type::Point && light->isActiveAndEnabled()) ++lit;
+        }
+        return lit;
+    };
+    auto windowsLit = [&] {
+        engine::GameObject* panes = Scene().FindAny("Lit Windows");
+        return panes && panes->activeInHierarchy();
+    };
+    ASSERT_TRUE(Cycle()->lightsOn) << "lamps are on in the early morning";
+    EXPECT_EQ(lampLights(), static_cast<int>(d.lamps.size()));
+    EXPECT_TRUE(windowsLit());
+    RunUntil(9, 0);
+    Frames(2, 0.1f);
+    ASSERT_FALSE(Cycle()->lightsOn);
+    EXPECT_EQ(lampLights(), 0);
+    EXPECT_FALSE(windowsLit());
 }
 
 }  // namespace

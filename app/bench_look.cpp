@@ -20,14 +20,32 @@ bool IsBenchLook(const std::string& name) {
 
 namespace {
 constexpr const char* kMarker = "Bench Look";
+
+game::TimeStamp LookHour(const std::string& name) {
+    return name.rfind("night", 0) == 0 ? game::TimeStamp(19, 45, 0) : game::TimeStamp(12, 30, 0);
 }
+
+// The lot's clock as the look last saw it, in seconds of the day.
+int32_t gSeen = 0;
+}  // namespace
 
 bool KeepBenchLook(const std::string& name) {
     engine::Scene* scene = engine::SceneManager::ActiveScene();
+    if (name.empty() || !scene) return false;
     // A scene build (the entry scene handing over to the lot) needs the look again.
-    if (name.empty() || !scene || scene->FindAny(kMarker)) return false;
-    ApplyBenchLook(*scene, name);
-    return true;
+    if (!scene->FindAny(kMarker)) {
+        ApplyBenchLook(*scene, name);
+        return true;
+    }
+    // The lot starts its clock at the saved hour once its save has loaded, a few frames after it
+    // was built: when the clock leaps (more than ten minutes of game in a frame, which no speed
+    // of the game runs), the hour goes back to the look's.
+    if (auto* env = scene->FindObjectOfType<game::EnvironmentEventHandler>()) {
+        const int32_t off = game::WorldClock::CurrentTime().TimeInSeconds() - gSeen;
+        if (off > 600 || off < -600) env->JumpTo(LookHour(name));
+        gSeen = game::WorldClock::CurrentTime().TimeInSeconds();
+    }
+    return false;
 }
 
 void ApplyBenchLook(engine::Scene& scene, const std::string& name) {
@@ -37,7 +55,8 @@ void ApplyBenchLook(engine::Scene& scene, const std::string& name) {
     // The lot drives its own day and weather: the look is the game's own at that hour, in that
     // weather (12:30, or 19:45 with the lamps on and the stars out).
     if (auto* env = scene.FindObjectOfType<game::EnvironmentEventHandler>()) {
-        env->JumpTo(night ? game::TimeStamp(19, 45, 0) : game::TimeStamp(12, 30, 0));
+        env->JumpTo(LookHour(name));
+        gSeen = LookHour(name).TimeInSeconds();
         if (auto* weather = scene.FindObjectOfType<game::WeatherManager>()) {
             weather->SetWeather(rain);
             weather->t = 1.0f;  // the tint done at once

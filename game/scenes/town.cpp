@@ -777,13 +777,16 @@ void BuildTown(Scene& s, const TownData& d) {
     for (size_t i = 0; i < d.lamps.size(); ++i) {
         GameObject* lamp = Make(s, fmt::format("Lamp {}", i), {d.lamps[i].x, 0.0f, d.lamps[i].y});
         mesh::Render(lamp, mesh::kLamp, 0, glm::vec4(1.0f));
-        // The light hangs under the lamp's head, at the end of its arm.
+        // The light hangs under the lamp's head, at the end of its arm, and shines down: a warm
+        // pool some 13 m across on the asphalt, soft at its edge.
         GameObject* beam = Make(s, "Beam", {0.0f, 5.6f, 1.0f}, 0.0f, lamp->transform());
+        beam->transform()->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
         auto* light = beam->AddComponent<engine::Light>();
-        light->type = engine::Light::Type::Point;
-        light->color = {1.0f, 0.88f, 0.66f};
-        light->range = 14.0f;
-        light->intensity = 1.4f;
+        light->type = engine::Light::Type::Spot;
+        light->spotAngle = 100.0f;
+        light->color = {1.0f, 0.86f, 0.62f};
+        light->range = 16.0f;
+        light->intensity = 2.6f;
         beam->SetActive(false);
         cycle->lightBeams.push_back(beam);
         roots.push_back(lamp);

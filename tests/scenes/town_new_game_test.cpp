@@ -181,7 +181,7 @@ TEST_F(TownTest, ClockStandsStillWhileTimeIsNotGoing) {
 namespace game::testing {
 namespace {
 
-// Every street lamp lights the lot with a point light of its own, and the showroom's windows glow
+// Every street lamp lights the lot with a spot light of its own shining down, and the showroom's windows glow
 // with lights before them, all switched on and off together with the day.
 TEST_F(TownTest, TheLampsAndTheShowroomsWindowsLightUpTogether) {
     StartTown();
@@ -192,7 +192,9 @@ TEST_F(TownTest, TheLampsAndTheShowroomsWindowsLightUpTogether) {
             engine::GameObject* lamp = Scene().FindAny(fmt::format("Lamp {}", i));
             if (!lamp) continue;
             for (auto* light : lamp->GetComponentsInChildren<engine::Light>(true))
-                if (light->type == engine::Light::Type::Point && light->isActiveAndEnabled()) ++lit;
+                if (light->type == engine::Light::Type::Spot && light->isActiveAndEnabled() &&
+                    light->transform()->forward().y < -0.95f)
+                    ++lit;
         }
         return lit;
     };

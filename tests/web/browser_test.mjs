@@ -124,13 +124,21 @@ function chromiumPath() {
   return null;
 }
 
+// Chromium draws WebGL with its own software renderer (SwiftShader) unless FORECOURT_BROWSER_GL=system:
+// then through the system's OpenGL as the desktop build does (Mesa's llvmpipe on a machine without
+// a graphics card), in a window, which needs a display (xvfb-run). The frame benchmark compares like
+// with like that way.
+const systemGl = process.env.FORECOURT_BROWSER_GL === 'system';
+
 async function launch(extraArgs = []) {
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+  const gl = systemGl ? ['--use-angle=gl', '--use-gl=angle', '--ignore-gpu-blocklist']
+                      : ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+  const args = [...gl, '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
                 '--autoplay-policy=user-gesture-required', ...extraArgs];
   // Chromium refuses its sandbox to root only.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({executablePath: chromiumPath(), headless: true, args,
+  return puppeteer.launch({executablePath: chromiumPath(), headless: !systemGl, args,
                            userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'forecourt-chromium-')),
                            protocolTimeout: 600000});
 }

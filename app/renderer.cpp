@@ -1082,8 +1082,7 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
     fl.useShadows = useShadows;
     fl.shadowScale = shadowScale;
     fl.shadowBias = shadowBias;
-    const bool pools = !getenv("NOPOOL") && !fl.lights.empty() && UpdatePools(fl.lights);
-    if (getenv("NOVLIGHT")) fl.lights.clear();
+    const bool pools = !fl.lights.empty() && UpdatePools(fl.lights);
     // The flat ground: the lamps' pools per pixel when there are any.
     const GLuint flatProgram = pools ? poolProgram_ : program_;
     const MainUniforms& flatU = pools ? poolU_ : u_;

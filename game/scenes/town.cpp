@@ -360,7 +360,8 @@ void AddHudTooltips(Scene& s, FestivalManager* fest) {
 }
 
 // The lot's sign stands at the lot's right edge: held upright the view widens only so far, so the
-// camera stands back a little and looks a little to the right to keep the sign in the picture.
+// camera stands back and looks a little to the right, keeping the sign and both rows of spaces whole
+// in the picture (the buildings at the lot's left edge may be cut).
 void AddUprightCamera(engine::StrategyCamera* kit, const TownData& d) {
     const glm::vec3 target = d.cameraTarget;
     const float zoom = d.cameraZoom;
@@ -368,9 +369,9 @@ void AddUprightCamera(engine::StrategyCamera* kit, const TownData& d) {
     ui::UprightLayout::instance->onTurn.push_back([kit, target, zoom, sign](bool upright) {
         engine::Transform* rig = kit->transform();
         const glm::vec3 at =
-            upright ? glm::vec3(target.x + (sign.x - target.x) * 0.4f, target.y, target.z) : target;
+            upright ? glm::vec3(target.x + (sign.x - target.x) * 0.3f, target.y, target.z) : target;
         rig->SetPosition(at);
-        kit->zoomDistance = upright ? zoom * 1.15f : zoom;
+        kit->zoomDistance = upright ? zoom * 1.25f : zoom;
         kit->ApplyPose();
     });
 }

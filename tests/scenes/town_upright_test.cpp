@@ -80,6 +80,26 @@ TEST_F(UprightTest, TheLotAndItsWindowsKeepThumbSizedControlsOnTheScreen) {
     }
 }
 
+// Held upright, the lot's camera shows the sign and every parking space whole between the HUD and the
+// bottom bar (the lot is wider than the screen is: the cash building at its left edge may be cut).
+TEST_F(UprightTest, TheUprightCameraShowsTheSignAndEveryParkingSpace) {
+    StartTown(2);
+    const engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const float bar = FindPath("HUD/bottomBtns")->GetComponent<engine::RectTransform>()->ScreenRect().y +
+                      FindPath("HUD/bottomBtns")->GetComponent<engine::RectTransform>()->ScreenRect().height;
+    const auto inView = [&](glm::vec3 world, const std::string& what) {
+        const glm::vec3 p = cam->WorldToScreenPoint(world);
+        EXPECT_GT(p.x, 20.0f) << what;
+        EXPECT_LT(p.x, 700.0f) << what;
+        EXPECT_GT(p.y, bar) << what << " above the bottom bar";
+        EXPECT_LT(p.y, 1280.0f - 220.0f) << what << " under the HUD";
+    };
+    inView(Scene().Find("Prop_MallSign")->transform()->position(), "the sign");
+    for (size_t i = 0; i < Lot()->parkingLotSpaces.size(); ++i)
+        inView(Lot()->parkingLotSpaces[i]->transform()->position(), "space " + std::to_string(i));
+}
+
 // The catalogue's turntable, seen by its own camera, stands clear of the catalogue: right of the
 // window in landscape, above the sheet and in the middle upright.
 TEST_F(UprightTest, TheCataloguesTurntableStandsInThePictureClearOfTheCatalogue) {

@@ -1,7 +1,7 @@
 // Drives the browser build (build/web, made by scripts/build-web) in Debian's Chromium, headless:
 // the page loads and says it is ready, a busy lot saved in the browser comes back on a reload, a
 // touch on the Build tab opens the Build window, a marketing upgrade is saved and survives a second
-// reload, and a browser without WebGL 2 gets a plain message. Prints its figures (load times, frame
+// reload, a hidden page copies its folder out, and a browser without WebGL 2 gets a plain message. Prints its figures (load times, frame
 // times; with --bench the busy lot's frame benchmark beside the desktop build's) and a closing
 // "N passed, N failed" line. Run it through tests/web/run.
 import {spawnSync} from 'node:child_process';
@@ -307,6 +307,16 @@ async function main() {
       }
     }
     const timesUpright = await page.evaluate(() => Module.ccall('forecourt_frame_times', 'string', [], []));
+    // 5. Hidden (another tab in front), the page copies the folder out at once, changed or not: the
+    // settings held in memory may be all that changed, and a hidden page may never come back.
+    const syncsShown = await page.evaluate(() => Module.forecourtSyncs);
+    const other = await browser.newPage();
+    await other.bringToFront();
+    const hidden = await page.waitForFunction((n) => document.visibilityState === 'hidden' && Module.forecourtSyncs > n,
+                                              {timeout: 10000, polling: 100}, syncsShown).then(() => true, () => false);
+    check(hidden, 'a hidden page copies the data folder to IndexedDB');
+    await other.close();
+    await page.bringToFront();
     const third = await loadAndWait(page, log, () => page.reload());
     const survived = await readSave(page);
     check(afterUpgrade && survived && survived.curCash === afterUpgrade.curCash && survived.coupeLvl === afterUpgrade.coupeLvl,
@@ -316,7 +326,7 @@ async function main() {
     console.log(`frames at 780x1688 (upright phone, DPR 2), busy lot: ${n} frames, mean ${mean} ms, ` +
                 `99th percentile ${p99} ms, the game's own work ${work} ms a frame`);
 
-    // 5. The busy lot's frame benchmark, as the desktop's --bench-frames measures it.
+    // 6. The busy lot's frame benchmark, as the desktop's --bench-frames measures it.
     if (bench) {
       await page.evaluate((fs_) => {
         for (const [name, text] of Object.entries(fs_)) FS.writeFile('/saves/' + name, text);
@@ -356,7 +366,7 @@ async function main() {
     await browser.close();
   }
 
-  // 6. Without WebGL the page says so.
+  // 7. Without WebGL the page says so.
   const plain = await launch(['--disable-webgl', '--disable-webgl2']);
   try {
     const page = await plain.newPage();

@@ -409,6 +409,26 @@ glm::vec4 FogTerms() {
 
 }  // namespace
 
+bool OutsideView(const glm::mat4& viewProj, const glm::vec3& mn, const glm::vec3& mx) {
+    // Each plane of the view is a sum of the clip coordinates (x + w >= 0 and so on), linear in the
+    // point: the box is outside when all eight corners fail the same one.
+    glm::vec4 clip[8];
+    for (int i = 0; i < 8; ++i)
+        clip[i] =
+            viewProj * glm::vec4((i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z, 1.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        for (const float side : {-1.0f, 1.0f}) {
+            bool allOut = true;
+            for (const glm::vec4& c : clip)
+                if (side * c[axis] <= c.w) {
+                    allOut = false;
+                    break;
+                }
+            if (allOut) return true;
+        }
+    return false;
+}
+
 bool GroundRows(const glm::mat4& vp, const glm::mat4& model, float& yLow, float& yHigh) {
     static const glm::vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     glm::vec2 ndc[4];
@@ -919,7 +939,6 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
     glClear(GL_DEPTH_BUFFER_BIT);
 
     std::vector<DrawItem> items = CollectDrawItems(*scene);
-    stats.objects = static_cast<int>(items.size());
 
     // Sun: the direction its light travels is the light's forward axis.
     glm::vec3 sunDir = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.35f));
@@ -1097,8 +1116,18 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
     // Opaque things near to far, so hidden pixels fail the depth test before they are shaded; the
     // flat ground and its markings last, in the scene's order (a marking drawn after the ground it
     // lies on), as they are behind everything standing on them. Then see-through things far to near.
+    // What lies wholly outside the view is not drawn (the shadows above still had it): most of the
+    // scenery round the lot at the usual zoom. Swinging limbs, a reaching arm and dents stay within
+    // a metre of the still mesh.
     std::vector<DrawItem> opaque, clear;
-    for (auto& d : items) (d.color.a < 0.999f ? clear : opaque).push_back(d);
+    for (auto& d : items) {
+        const GpuMesh& m = MeshFor(d.renderer->mesh, d.renderer->variant);
+        glm::vec3 lo, hi;
+        WorldBox(d.model, m.boundsMin, m.boundsMax, lo, hi);
+        if (OutsideView(vp, lo - 1.0f, hi + 1.0f)) continue;
+        (d.color.a < 0.999f ? clear : opaque).push_back(d);
+    }
+    stats.objects = static_cast<int>(opaque.size() + clear.size());
     auto distance = [&](const DrawItem& d) { return glm::distance(glm::vec3(d.model[3]), camPos); };
     std::stable_sort(opaque.begin(), opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
         const bool fa = a.flat, fb = b.flat;

@@ -50,6 +50,10 @@ std::vector<DrawItem> CollectDrawItems(engine::Scene& scene);
 // row or reaches past the near or far plane. The sky is not drawn over those rows.
 bool GroundRows(const glm::mat4& viewProj, const glm::mat4& model, float& yLow, float& yHigh);
 
+// True when the world box mn..mx lies wholly outside the view of `viewProj` (beyond one of its six
+// planes): the main pass skips it. A box the view only grazes, or one round the camera, is kept.
+bool OutsideView(const glm::mat4& viewProj, const glm::vec3& mn, const glm::vec3& mx);
+
 // One particle as the renderer uploads it.
 struct ParticleInstance {
     glm::vec4 posSize;  // world position, size across
@@ -73,7 +77,7 @@ class Renderer {
     bool shadows = true;
     int shadowSize = 1024;
     struct Stats {
-        int objects = 0;
+        int objects = 0;  // drawn in the view (not those wholly outside it)
         int drawCalls = 0;
         int lights = 0;     // point and spot lights used
         int particles = 0;  // particles drawn

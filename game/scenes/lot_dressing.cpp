@@ -4,11 +4,14 @@
 #include "engine/render/render.h"
 #include "game/ui/mesh_kinds.h"
 
+#include <fmt/format.h>
 #include <glm/glm.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <utility>
 
 namespace game {
 namespace {
@@ -230,13 +233,24 @@ std::vector<GameObject*> BuildLotDressing(engine::Scene& s, const TownData& d) {
     groundObj->transform()->SetLocalScale({side, 1.0f, side});
     mesh::Render(groundObj, mesh::kGround, mesh::PublishBatch(std::move(ground)));
     out.push_back(groundObj);
+    // The scenery in squares of kChunk metres, a mesh each: what stands outside the view is not
+    // drawn, and only the squares near the view go into the sun's shadow map.
+    constexpr float kChunk = 40.0f;
     for (auto* part : {&near, &far}) {
-        if (part->empty()) continue;
         const bool casts = part == &near;
-        GameObject* sceneryObj = s.CreateGameObject(casts ? "Scenery" : "Far Scenery");
-        sceneryObj->SetActive(false);
-        mesh::Render(sceneryObj, mesh::kScenery, mesh::PublishBatch(std::move(*part)))->castShadows = casts;
-        out.push_back(sceneryObj);
+        std::map<std::pair<int, int>, std::vector<mesh::Piece>> chunks;
+        for (mesh::Piece& p : *part)
+            chunks[{static_cast<int>(std::floor(p.position.x / kChunk)),
+                    static_cast<int>(std::floor(p.position.z / kChunk))}]
+                .push_back(std::move(p));
+        for (auto& [cell, pieces] : chunks) {
+            GameObject* sceneryObj = s.CreateGameObject(
+                fmt::format("{} {},{}", casts ? "Scenery" : "Far Scenery", cell.first, cell.second));
+            sceneryObj->SetActive(false);
+            mesh::Render(sceneryObj, mesh::kScenery, mesh::PublishBatch(std::move(pieces)))->castShadows =
+                casts;
+            out.push_back(sceneryObj);
+        }
     }
     return out;
 }

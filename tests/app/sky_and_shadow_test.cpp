@@ -67,6 +67,29 @@ TEST(GroundRowsTest, RowsTheGroundFillsAcrossTheScreen) {
     }
 }
 
+// What the main pass leaves out: a box wholly past one plane of the view. A box the view grazes, or
+// one the camera stands in (its corners on both sides of every plane), is drawn.
+TEST(OutsideViewTest, OnlyBoxesWhollyPastOnePlaneAreLeftOut) {
+    // The lot's camera: 35 m up, 40 m back, looking at the middle of the lot.
+    const glm::mat4 vp = ViewProj({0, 35, 40}, {0, 0, 0});
+    struct Case {
+        const char* what;
+        glm::vec3 mn, mx;
+        bool outside;
+    };
+    const Case cases[] = {
+        {"a car in the middle of the view", {-1, 0, -2}, {1, 1.5f, 2}, false},
+        {"a tree far off to the left", {-200, 0, -1}, {-198, 8, 1}, true},
+        {"a tree far off to the right", {198, 0, -1}, {200, 8, 1}, true},
+        {"a fence behind the camera", {-50, 0, 60}, {50, 1, 61}, true},
+        {"a field past the far plane", {-10, 0, -1500}, {10, 0, -1400}, true},
+        {"a long fence across the view, its ends out on both sides", {-300, 0, 0}, {300, 1, 0.2f}, false},
+        {"a box round the camera", {-5, 30, 35}, {5, 40, 45}, false},
+        {"a row of scenery the left edge cuts", {-60, 0, -5}, {-20, 6, 5}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(app::OutsideView(vp, c.mn, c.mx), c.outside) << c.what;
+}
+
 TEST(GroundRowsTest, TheBandStopsWhereTheFarEdgeCrossesTheScreen) {
     // The far edge of the ground is a line across the screen; the band stops below it, at the
     // lower of its two ends at the screen's sides, so the sky above it is still drawn.

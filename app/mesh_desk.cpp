@@ -141,13 +141,26 @@ void BuildDesk(MeshBuilder& b) {
     // A plant in a pot.
     b.Cylinder({1.7f, top, -0.9f}, 0.12f, 0.15f, 0.22f, 8, Hex(0xeeebe4));
     b.Ellipsoid({1.7f, top + 0.38f, -0.9f}, {0.22f, 0.22f, 0.22f}, 7, 4, Hex(0x4b8a3e));
-    // A nameplate turned to the customer.
+    // A nameplate turned to the customer: a little tent, the brand's blue on its face, its pale back
+    // to the salesperson with a strip where the name goes.
     b.Face(Outward({{-0.3f, top, -1.0f},
                     {0.3f, top, -1.0f},
                     {0.3f, top + 0.12f, -0.96f},
                     {-0.3f, top + 0.12f, -0.96f}},
                    {0, top, 0}),
            kBrandBlue, 0.0f);
+    b.Face(Outward({{-0.3f, top + 0.12f, -0.96f},
+                    {0.3f, top + 0.12f, -0.96f},
+                    {0.3f, top, -0.92f},
+                    {-0.3f, top, -0.92f}},
+                   {0, top, -2.0f}),
+           kPaper * 0.92f, 0.0f);
+    b.Face(Outward({{-0.22f, top + 0.085f, -0.944f},
+                    {0.22f, top + 0.085f, -0.944f},
+                    {0.22f, top + 0.045f, -0.931f},
+                    {-0.22f, top + 0.045f, -0.931f}},
+                   {0, top, -2.0f}),
+           kPlastic, 0.0f);
 }
 
 // The showroom's wall behind the customer, facing +z: 32 m wide, 5 m high, on a tiled floor that runs

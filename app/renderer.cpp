@@ -409,6 +409,12 @@ glm::vec4 FogTerms() {
 
 }  // namespace
 
+float LampDaylightScale(const glm::vec3& sunColor) {
+    const float sun = glm::dot(glm::max(sunColor, glm::vec3(0.0f)), glm::vec3(0.3f, 0.59f, 0.11f));
+    const float scale = std::clamp(1.0f - 0.8f * sun, 0.2f, 1.0f);
+    return std::round(scale * 16.0f) / 16.0f;
+}
+
 bool OutsideView(const glm::mat4& viewProj, const glm::vec3& mn, const glm::vec3& mx) {
     // Each plane of the view is a sum of the clip coordinates (x + w >= 0 and so on), linear in the
     // point: the box is outside when all eight corners fail the same one.
@@ -1090,6 +1096,10 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
     const int budget = std::clamp(engine::QualitySettings::pixelLightCount, 0, 16);
     FrameLight fl;
     fl.lights = ToPointLights(engine::LightsForFrame(*scene, *cam, budget));
+    // Lamps left on in the morning sun hardly show: their light fades as the sun grows (in steps,
+    // so the pools' map is painted again only now and then while the sun changes).
+    const float daylight = LampDaylightScale(sunColor);
+    for (PointLight& l : fl.lights) l.color *= daylight;
     stats.lights = static_cast<int>(fl.lights.size());
     fl.vp = vp;
     fl.lightVP = lightVP;

@@ -54,6 +54,10 @@ bool GroundRows(const glm::mat4& viewProj, const glm::mat4& model, float& yLow, 
 // planes): the main pass skips it. A box the view only grazes, or one round the camera, is kept.
 bool OutsideView(const glm::mat4& viewProj, const glm::vec3& mn, const glm::vec3& mx);
 
+// How much of their light the lamps give under a sun of that colour (times its intensity): all of
+// it at night, about a fifth (three sixteenths) at noon, in sixteenths between.
+float LampDaylightScale(const glm::vec3& sunColor);
+
 // One particle as the renderer uploads it.
 struct ParticleInstance {
     glm::vec4 posSize;  // world position, size across

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -88,6 +89,22 @@ TEST(OutsideViewTest, OnlyBoxesWhollyPastOnePlaneAreLeftOut) {
         {"a row of scenery the left edge cuts", {-60, 0, -5}, {-20, 6, 5}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(app::OutsideView(vp, c.mn, c.mx), c.outside) << c.what;
+}
+
+// Lamps left on in the morning: their light fades as the sun grows, from all of it in the dark to
+// about a fifth at the noon sun, never brighter under a brighter sun, in steps of a sixteenth.
+TEST(LampDaylightTest, TheLampsFadeAsTheSunGrows) {
+    EXPECT_FLOAT_EQ(app::LampDaylightScale(glm::vec3(0.0f)), 1.0f);
+    EXPECT_FLOAT_EQ(app::LampDaylightScale(glm::vec3(1.1f)), 0.1875f) << "the noon sun: three sixteenths";
+    float last = 2.0f;
+    for (float sun = 0.0f; sun <= 2.0f; sun += 0.05f) {
+        const float k = app::LampDaylightScale(glm::vec3(sun));
+        EXPECT_LE(k, last) << "sun " << sun;
+        EXPECT_GE(k, 0.1875f) << "sun " << sun;
+        EXPECT_FLOAT_EQ(k * 16.0f, std::round(k * 16.0f)) << "sun " << sun;
+        last = k;
+    }
+    EXPECT_FLOAT_EQ(app::LampDaylightScale(glm::vec3(-3.0f)), 1.0f) << "no negative sun brightens them";
 }
 
 TEST(GroundRowsTest, TheBandStopsWhereTheFarEdgeCrossesTheScreen) {

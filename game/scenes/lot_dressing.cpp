@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <utility>
@@ -175,6 +176,7 @@ std::vector<GameObject*> BuildLotDressing(engine::Scene& s, const TownData& d) {
     };
     // Kerbs in lengths of at most 8 m: a long thin shape costs software GL for every tile its box
     // on the screen touches.
+    const size_t firstOnTop = ground.size();
     for (const Dressing::Line& k : dr.kerbs) {
         float yaw;
         glm::vec2 mid;
@@ -198,6 +200,9 @@ std::vector<GameObject*> BuildLotDressing(engine::Scene& s, const TownData& d) {
     }
     for (const Dressing::Spot& m : dr.markings)
         ground.push_back({mesh::kMarking, m.look, unit(m.at, 0.0f), m.yaw, shrink});
+    // What lies on top of the surfaces goes first in the mesh: the surfaces under it then fail the
+    // depth test there instead of being shaded and painted over.
+    std::rotate(ground.begin(), ground.begin() + static_cast<std::ptrdiff_t>(firstOnTop), ground.end());
 
     // What stands on the lot: fences, trees, planters and flags, in the lot's own space. What stands
     // well beyond the ground people walk on casts no shadow (drawing into the sun's shadow map costs
@@ -214,8 +219,10 @@ std::vector<GameObject*> BuildLotDressing(engine::Scene& s, const TownData& d) {
         float yaw;
         glm::vec2 mid;
         const float length = along(f, yaw, mid);
+        // A fence's thin rails cast next to no shadow worth its place in the sun's map.
         if (length >= 0.1f)
-            stand({mesh::kFence, static_cast<int>(std::lround(length * 10.0f)), {mid.x, 0.0f, mid.y}, yaw});
+            far.push_back(
+                {mesh::kFence, static_cast<int>(std::lround(length * 10.0f)), {mid.x, 0.0f, mid.y}, yaw});
     }
     for (const glm::vec2& t : d.trees) stand({mesh::kTree, 0, {t.x, 0.0f, t.y}, 0.0f});
     auto spots = [&](const std::vector<Dressing::Spot>& list, const char* kind) {

@@ -3,7 +3,8 @@
 // TownData::dressing laid on the country (asphalt, pavement, grass, fields, the road) with kerbs,
 // kerbed islands and road markings, as one flat mesh ("Ground"), and its fences, trees (the data's
 // own and the dressing's), planters and flags as standing meshes ("Scenery", one for each square of
-// 40 m: what stands round the walkable ground casts shadows, what stands farther off does not).
+// 40 m: what stands round the walkable ground casts shadows, what stands farther off and the fences
+// do not).
 // Nothing in it moves or can be tapped.
 #include "engine/core/scene.h"
 #include "game/scenes/town_data.h"

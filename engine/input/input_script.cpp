@@ -101,6 +101,13 @@ Key InputScript::KeyFromName(const std::string& n) {
     return Key::None;
 }
 
+namespace {
+// A drag or pinch moves every frame it lasts, so its length is bounded: ten minutes at 60 frames a
+// second. The whole script is bounded too, so a crafted file cannot ask for gigabytes of events.
+constexpr uint64_t kMaxGestureFrames = 36000;
+constexpr size_t kMaxEvents = 500000;
+}  // namespace
+
 bool InputScript::Parse(const std::string& text, InputScript& out, std::string& error) {
     InputScript s;
     std::istringstream in(text);
@@ -153,6 +160,8 @@ bool InputScript::Parse(const std::string& text, InputScript& out, std::string& 
             v.push_back(d);
         }
         const auto f = static_cast<uint64_t>(v[0]);
+        if ((verb == "drag" || verb == "pinch") && v[5] > static_cast<double>(kMaxGestureFrames))
+            return fail("\"" + verb + "\" lasts at most " + std::to_string(kMaxGestureFrames) + " frames");
         auto fv = [&](size_t i) { return static_cast<float>(v[i]); };
         if (verb == "tap")
             s.Tap(f, {fv(1), fv(2)});
@@ -175,6 +184,8 @@ bool InputScript::Parse(const std::string& text, InputScript& out, std::string& 
             s.KeyPress(f, k, hold);
         } else
             s.Text(f, w[2]);
+        if (s.ops_.size() > kMaxEvents)
+            return fail("the script is too long: more than " + std::to_string(kMaxEvents) + " events");
     }
     out = std::move(s);
     return true;

@@ -269,4 +269,27 @@ TEST(InputScriptParse, BytesThatAreNotTextAreNamedNotEchoed) {
     EXPECT_EQ(ok.LastFrame(), 4u);
 }
 
+// A gesture moves on every frame it lasts: a crafted length or a long file of long gestures is
+// refused with a line, not turned into gigabytes of events.
+TEST(InputScriptParse, GesturesAndScriptsHaveABoundedLength) {
+    std::string manyLongDrags;
+    for (int i = 0; i < 20; ++i) manyLongDrags += "drag 1 0 0 10 10 36000\n";
+    const struct {
+        std::string text;
+        bool ok;
+        const char* says;
+    } cases[] = {
+        {"pinch 30 640 40 6 4 48006400\n", false, "line 1: \"pinch\" lasts at most 36000 frames"},
+        {"drag 1 0 0 10 10 1000000000\n", false, "line 1: \"drag\" lasts at most 36000 frames"},
+        {"drag 1 0 0 10 10 36000\n", true, ""},
+        {manyLongDrags, false, "the script is too long"},
+    };
+    for (const auto& c : cases) {
+        InputScript t;
+        std::string err;
+        EXPECT_EQ(InputScript::Parse(c.text, t, err), c.ok) << c.text.substr(0, 40);
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
+}
+
 }  // namespace

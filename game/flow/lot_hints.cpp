@@ -47,7 +47,8 @@ void LotHints::Watch::Step(bool holds, float dt) {
 }
 
 void LotHints::Update() {
-    const bool playing = !TutorialRunning();
+    // On the lot itself: not while a window (the bonus round's cards among them) stands over it.
+    const bool playing = !TutorialRunning() && !FestivalManager::windowOpen;
     const float dt = engine::Time::unscaledDeltaTime();
     // The two never hold at once (cars on the lot, or none); the one that stops clears its card first.
     noCustomers_.Step(playing && CarsWithoutTraffic(), dt);

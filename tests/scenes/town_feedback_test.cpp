@@ -140,6 +140,19 @@ TEST_F(LotHintsTest, CarsWithNoMarketingForThemSayBuyMarketingUntilItIsBought) {
     EXPECT_EQ(Hint(), "");
 }
 
+TEST_F(LotHintsTest, NoLotHintShowsOverAWindow) {
+    StartTown(2);
+    TapButton("HUD/Tab Staff");
+    Wait();
+    EXPECT_EQ(Hint(), "") << "the staff window is open";
+    TapButton("StaffCanvas/StaffWindow/Close");
+    Wait();
+    EXPECT_EQ(Hint(), LotHints::kEmptyLotKey);
+    TapButton("HUD/Tab Staff");
+    Frame();
+    EXPECT_EQ(Hint(), "") << "a window opened over it takes it away";
+}
+
 TEST_F(LotHintsTest, ALotHintWaitsForTheHintShowingToFinish) {
     StartTown(2);
     Feedback::ShowHint("HintHappyMarker", "A happy customer!");

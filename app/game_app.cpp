@@ -544,6 +544,7 @@ int RunBench(const Options& o) {
     const double cpuMs = (CpuSeconds() - cpu0) * 1000.0 / static_cast<double>(n);
     const int objects = fe.renderer().stats.objects, calls = fe.renderer().stats.drawCalls;
     const int particles = fe.renderer().stats.particles, lights = fe.renderer().stats.lights;
+    const int chunks = fe.renderer().stats.groundChunks, sunlit = fe.renderer().stats.unshadedChunks;
     const std::string scene = engine::SceneManager::ActiveSceneName();
     engine::SceneManager::Shutdown(true);
     std::vector<double> sorted = times;
@@ -560,6 +561,8 @@ int RunBench(const Options& o) {
     std::printf(
         "bench: %d objects drawn, %d draw calls per frame (after %lld warm-up frames, the last %d drawn)\n",
         objects, calls, static_cast<long long>(warm) + kDrawnWarmFrames, kDrawnWarmFrames);
+    if (chunks)
+        std::printf("bench: %d of %d pieces of flat ground drawn without the shadow test\n", sunlit, chunks);
     // All threads' work (the game's and software GL's): steadier than the wall clock on a busy machine.
     std::printf("bench: processor time %.2f ms per frame\n", cpuMs);
     if (!o.look.empty())

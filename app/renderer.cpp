@@ -121,10 +121,13 @@ uniform sampler2D uPools;
 out vec4 fragColor;
 void main() {
     float lit = 1.0;
-    // One filtered compare: the sampler blends four depth tests. Outside the map: sunlit.
+#ifndef SUNLIT
+    // One filtered compare: the sampler blends four depth tests. Outside the map: sunlit. (SUNLIT:
+    // ground no shadow can reach.)
     if (uShadowOn == 1 && all(lessThan(abs(vLight.xy - 0.5 * uShadowScale), vec2(0.5 * uShadowScale))) &&
         vLight.z < 1.0)
         lit = texture(uShadowMap, vec3(vLight.xy, vLight.z - uShadowBias));
+#endif
     vec3 c = vLit + vSunlit * lit;
 #ifdef POOLS
     c += vBase * (texture(uPools, vPoolUV).rgb * 2.0);  // the map keeps half the light (see UpdatePools)
@@ -435,6 +438,56 @@ bool OutsideView(const glm::mat4& viewProj, const glm::vec3& mn, const glm::vec3
     return false;
 }
 
+void ShadowCover::Reset(const glm::mat4& lightView, glm::vec2 lo, glm::vec2 hi, int cells, float margin) {
+    lightView_ = lightView;
+    lo_ = lo;
+    n_ = std::max(cells, 0);
+    cell_ = glm::max(hi - lo, glm::vec2(1e-6f)) / static_cast<float>(std::max(n_, 1));
+    margin_ = std::max(margin, 0.0f);
+    cells_.assign(static_cast<size_t>(n_) * static_cast<size_t>(n_), 0);
+}
+
+bool ShadowCover::Range(glm::vec2 lmin, glm::vec2 lmax, int& x0, int& y0, int& x1, int& y1) const {
+    if (n_ == 0 || !(lmin.x <= lmax.x && lmin.y <= lmax.y)) return false;
+    const glm::vec2 a = glm::floor((lmin - lo_) / cell_), b = glm::floor((lmax - lo_) / cell_);
+    const float top = static_cast<float>(n_ - 1);
+    if (b.x < 0.0f || b.y < 0.0f || a.x > top || a.y > top) return false;
+    x0 = static_cast<int>(std::max(a.x, 0.0f));
+    y0 = static_cast<int>(std::max(a.y, 0.0f));
+    x1 = static_cast<int>(std::min(b.x, top));
+    y1 = static_cast<int>(std::min(b.y, top));
+    return true;
+}
+
+void ShadowCover::AddCaster(glm::vec2 lmin, glm::vec2 lmax) {
+    int x0, y0, x1, y1;
+    if (!Range(lmin - margin_, lmax + margin_, x0, y0, x1, y1)) return;
+    for (int y = y0; y <= y1; ++y)
+        std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(y * n_ + x0), x1 - x0 + 1, uint8_t{1});
+}
+
+void ShadowCover::Outline(const glm::vec3& mn, const glm::vec3& mx, glm::vec2& lmin, glm::vec2& lmax) const {
+    lmin = glm::vec2(1e30f);
+    lmax = glm::vec2(-1e30f);
+    for (int c = 0; c < 8; ++c) {
+        const glm::vec3 w((c & 1) ? mx.x : mn.x, (c & 2) ? mx.y : mn.y, (c & 4) ? mx.z : mn.z);
+        const glm::vec2 l(lightView_ * glm::vec4(w, 1.0f));
+        lmin = glm::min(lmin, l);
+        lmax = glm::max(lmax, l);
+    }
+}
+
+bool ShadowCover::MayShade(const glm::vec3& worldMin, const glm::vec3& worldMax) const {
+    glm::vec2 lmin, lmax;
+    Outline(worldMin, worldMax, lmin, lmax);
+    int x0, y0, x1, y1;
+    if (!Range(lmin, lmax, x0, y0, x1, y1)) return false;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (cells_[static_cast<size_t>(y * n_ + x)]) return true;
+    return false;
+}
+
 bool GroundRows(const glm::mat4& vp, const glm::mat4& model, float& yLow, float& yHigh) {
     static const glm::vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     glm::vec2 ndc[4];
@@ -502,6 +555,10 @@ bool Renderer::Init(std::string& error) {
     if (!program_) return false;
     poolProgram_ = Link(kMainVS, kMainFS, error, "#define POOLS 1\n");
     if (!poolProgram_) return false;
+    programSunlit_ = Link(kMainVS, kMainFS, error, "#define SUNLIT 1\n");
+    if (!programSunlit_) return false;
+    poolProgramSunlit_ = Link(kMainVS, kMainFS, error, "#define POOLS 1\n#define SUNLIT 1\n");
+    if (!poolProgramSunlit_) return false;
     shadowProgram_ = Link(kShadowVS, kShadowFS, error);
     if (!shadowProgram_) return false;
     skyProgram_ = Link(kSkyVS, kSkyFS, error);
@@ -521,6 +578,8 @@ bool Renderer::Init(std::string& error) {
     };
     u_ = mainUniforms(program_);
     poolU_ = mainUniforms(poolProgram_);
+    sunlitU_ = mainUniforms(programSunlit_);
+    poolSunlitU_ = mainUniforms(poolProgramSunlit_);
     su_ = {glGetUniformLocation(shadowProgram_, "uModel"),
            glGetUniformLocation(shadowProgram_, "uLightViewProj")};
     sky_ = {glGetUniformLocation(skyProgram_, "uInvViewProj"), glGetUniformLocation(skyProgram_, "uTop"),
@@ -566,7 +625,8 @@ void Renderer::Shutdown() {
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteBuffers(1, &particleVbo_);
-    for (GLuint p : {program_, poolProgram_, shadowProgram_, skyProgram_, skyBoxProgram_, particleProgram_})
+    for (GLuint p : {program_, poolProgram_, programSunlit_, poolProgramSunlit_, shadowProgram_, skyProgram_,
+                     skyBoxProgram_, particleProgram_})
         glDeleteProgram(p);
     shadowFbo_ = shadowTex_ = skyArray_ = 0;
     skyArraySize_ = 0;
@@ -583,6 +643,43 @@ const Renderer::GpuMesh& Renderer::MeshFor(const std::string& kind, int variant)
     g.parts = data.parts;
     g.boundsMin = data.boundsMin;
     g.boundsMax = data.boundsMax;
+    const MeshKind* mk = FindMeshKind(kind);
+    const glm::vec3 extent = data.boundsMax - data.boundsMin;
+    if (((mk && mk->flat) || std::max(extent.x, extent.z) > 16.0f) && !data.parts.empty()) {
+        // Runs of triangles, in the mesh's own order, each within one square of a grid over the
+        // mesh (the ground's grids are laid in rows, so a run is a short strip): most of the ground
+        // clear of cars then skips the shadow test, and neighbouring runs with the same answer
+        // still go in one call. A large caster (the trees and fences of the lot in one mesh) casts
+        // from its runs' bounds, not from one box over the whole lot.
+        constexpr uint32_t kMaxIndices = 3 * 256;
+        constexpr float kSquares = 64.0f;
+        const glm::vec2 lo(data.boundsMin.x, data.boundsMin.z);
+        const glm::vec2 span = glm::max(glm::vec2(data.boundsMax.x, data.boundsMax.z) - lo, glm::vec2(1e-6f));
+        auto square = [&](uint32_t k) {
+            const glm::vec3 c =
+                (data.vertices[data.indices[k]].position + data.vertices[data.indices[k + 1]].position +
+                 data.vertices[data.indices[k + 2]].position) /
+                3.0f;
+            const glm::vec2 q =
+                glm::clamp(glm::floor((glm::vec2(c.x, c.z) - lo) / span * kSquares), 0.0f, kSquares - 1.0f);
+            return static_cast<int>(q.y * kSquares + q.x);
+        };
+        const uint32_t first = data.parts.front().firstIndex,
+                       end = data.parts.back().firstIndex + data.parts.back().indexCount;
+        int current = -1;
+        for (uint32_t k = first; k + 2 < end; k += 3) {
+            const int sq = square(k);
+            if (g.chunks.empty() || sq != current || g.chunks.back().indexCount >= kMaxIndices)
+                g.chunks.push_back({k, 0, glm::vec3(1e30f), glm::vec3(-1e30f)});
+            current = sq;
+            GpuMesh::Chunk& c = g.chunks.back();
+            c.indexCount += 3;
+            for (uint32_t v = k; v < k + 3; ++v) {
+                c.min = glm::min(c.min, data.vertices[data.indices[v]].position);
+                c.max = glm::max(c.max, data.vertices[data.indices[v]].position);
+            }
+        }
+    }
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
@@ -645,12 +742,7 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items, bool shadowPass, co
         if (shadowPass && !d.castShadows) continue;
         const GpuMesh& m = MeshFor(d.renderer->mesh, d.renderer->variant);
         glBindVertexArray(m.vao);
-        if (!shadowPass) {
-            glUniform3fv(mu->tint, 1, glm::value_ptr(glm::vec3(d.color)));
-            glUniform1f(mu->alpha, std::clamp(d.color.a, 0.0f, 1.0f));
-            const glm::vec4 dent(d.renderer->dentPoint, d.renderer->dentDepth);
-            glUniform4fv(mu->dent, 1, glm::value_ptr(dent));
-        }
+        if (!shadowPass) SetItemUniforms(*mu, d, glm::mat4(0.0f));
         const float phase = static_cast<float>(time_) * 2.0f * 3.14159265f * 1.6f + d.phase;
         // Draw calls are what software GL pays for most: a mesh whose parts all stand still (a
         // person not walking, anything without limbs) goes in one call.
@@ -674,6 +766,60 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items, bool shadowPass, co
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(p.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<uintptr_t>(p.firstIndex) * sizeof(uint32_t)));
             ++stats.drawCalls;
+        }
+    }
+}
+
+void Renderer::SetItemUniforms(const MainUniforms& mu, const DrawItem& d, const glm::mat4& model) {
+    glUniform3fv(mu.tint, 1, glm::value_ptr(glm::vec3(d.color)));
+    glUniform1f(mu.alpha, std::clamp(d.color.a, 0.0f, 1.0f));
+    const glm::vec4 dent(d.renderer->dentPoint, d.renderer->dentDepth);
+    glUniform4fv(mu.dent, 1, glm::value_ptr(dent));
+    if (model[3][3] == 0.0f) return;  // set per part by the caller
+    glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(model));
+    const glm::mat4 nm = glm::transpose(glm::inverse(model));
+    glUniformMatrix4fv(mu.normal, 1, GL_FALSE, glm::value_ptr(nm));
+}
+
+void Renderer::DrawFlat(const std::vector<DrawItem>& items, GLuint shaded, const MainUniforms& su,
+                        GLuint plain, const MainUniforms& pu) {
+    GLuint current = shaded;
+    glUseProgram(current);
+    for (const DrawItem& d : items) {
+        const GpuMesh& m = MeshFor(d.renderer->mesh, d.renderer->variant);
+        if (m.chunks.empty() || cover_.empty()) {
+            if (current != shaded) glUseProgram(current = shaded);
+            DrawItems({d}, false, &su, su.model, su.normal);
+            continue;
+        }
+        glBindVertexArray(m.vao);
+        bool set[2] = {false, false};
+        // Runs of pieces with the same answer go in one call, in the mesh's own order (a marking
+        // after the ground it lies on).
+        size_t i = 0;
+        while (i < m.chunks.size()) {
+            auto shade = [&](size_t k) {
+                glm::vec3 mn, mx;
+                WorldBox(d.model, m.chunks[k].min, m.chunks[k].max, mn, mx);
+                return cover_.MayShade(mn, mx);
+            };
+            const bool s = shade(i);
+            size_t j = i + 1;
+            while (j < m.chunks.size() && shade(j) == s) ++j;
+            stats.groundChunks += static_cast<int>(j - i);
+            if (!s) stats.unshadedChunks += static_cast<int>(j - i);
+            const GLuint want = s ? shaded : plain;
+            if (current != want) glUseProgram(current = want);
+            if (!set[s]) {
+                SetItemUniforms(s ? su : pu, d, d.model);
+                set[s] = true;
+            }
+            const uint32_t first = m.chunks[i].firstIndex;
+            const uint32_t count = m.chunks[j - 1].firstIndex + m.chunks[j - 1].indexCount - first;
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+            ++stats.drawCalls;
+            i = j;
         }
     }
 }
@@ -973,6 +1119,7 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
 
     glm::mat4 lightVP(1.0f);
     float shadowScale = 1.0f, shadowBias = 0.0015f;
+    cover_.Reset(glm::mat4(1.0f), glm::vec2(0.0f), glm::vec2(1.0f), 0, 0.0f);
     if (useShadows) {
         // The most the shadows may cover: the ground around the point the camera looks at. Its
         // texel size is the coarsest the shadows get.
@@ -1041,6 +1188,7 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
         // view can show sets the far one.
         std::vector<DrawItem> casters;
         float zNear = 1e30f, zFar = -1e30f;
+        cover_.Reset(lv, lo, boxHi, 128, 2.0f * texel);
         for (size_t i = 0; i < items.size(); ++i) {
             glm::vec3 lmin(1e30f), lmax(-1e30f);
             for (int c = 0; c < 8; ++c) {
@@ -1057,6 +1205,27 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
             if (!items[i].castShadows) continue;
             zNear = std::min(zNear, lmin.z);
             casters.push_back(items[i]);
+            // A caster that stands still keeps to its mesh's own bounds.
+            const DrawItem& d = items[i];
+            const GpuMesh& m = MeshFor(d.renderer->mesh, d.renderer->variant);
+            if (!m.chunks.empty()) {
+                for (const GpuMesh::Chunk& c : m.chunks) {
+                    glm::vec3 mn, mx;
+                    glm::vec2 a, b;
+                    WorldBox(d.model, c.min, c.max, mn, mx);
+                    cover_.Outline(mn, mx, a, b);
+                    cover_.AddCaster(a, b);
+                }
+            } else if (d.walkSpeed > 0.01f || d.lookWeight > 0.0f || d.reachWeight > 0.0f ||
+                       d.renderer->dentDepth > 0.0f) {
+                cover_.AddCaster(glm::vec2(lmin), glm::vec2(lmax));
+            } else {
+                glm::vec3 mn, mx;
+                glm::vec2 a, b;
+                WorldBox(d.model, m.boundsMin, m.boundsMax, mn, mx);
+                cover_.Outline(mn, mx, a, b);
+                cover_.AddCaster(a, b);
+            }
         }
         zNear = std::min(zNear, zFar) - 1.0f;
         zFar = std::max(zFar, zNear + 2.0f) + 1.0f;
@@ -1115,7 +1284,10 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
     // The flat ground: the lamps' pools per pixel when there are any.
     const GLuint flatProgram = pools ? poolProgram_ : program_;
     const MainUniforms& flatU = pools ? poolU_ : u_;
+    const GLuint flatSunlit = pools ? poolProgramSunlit_ : programSunlit_;
+    const MainUniforms& flatSunlitU = pools ? poolSunlitU_ : sunlitU_;
     if (flatProgram != program_) SetFrameUniforms(flatProgram, flatU, fl);
+    SetFrameUniforms(flatSunlit, flatSunlitU, fl);
     SetFrameUniforms(program_, u_, fl);
 
     glEnable(GL_DEPTH_TEST);
@@ -1148,8 +1320,10 @@ void Renderer::DrawWorld(engine::Scene* scene, int width, int height) {
         std::find_if(opaque.begin(), opaque.end(), [](const DrawItem& d) { return d.flat; });
     const std::vector<DrawItem> standing(opaque.begin(), firstFlat), flat(firstFlat, opaque.end());
     DrawItems(standing, false, &u_, u_.model, u_.normal);
-    if (flatProgram != program_) glUseProgram(flatProgram);
-    DrawItems(flat, false, &flatU, flatU.model, flatU.normal);
+    if (useShadows)
+        DrawFlat(flat, flatProgram, flatU, flatSunlit, flatSunlitU);
+    else
+        DrawFlat(flat, flatSunlit, flatSunlitU, flatSunlit, flatSunlitU);
 
     // The sky goes behind everything: drawn after the opaque world, only where nothing is, and
     // not over the rows the ground fills from edge to edge.

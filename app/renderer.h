@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,6 +59,33 @@ bool OutsideView(const glm::mat4& viewProj, const glm::vec3& mn, const glm::vec3
 // it at night, about a fifth (three sixteenths) at noon, in sixteenths between.
 float LampDaylightScale(const glm::vec3& sunColor);
 
+// Where the sun's shadow can fall: cells over the shadow map's box as the sun sees it, each set
+// where some caster's outline covers it (a margin wider, for the map's filter). A receiver whose
+// outline meets no set cell is sunlit throughout, so it is drawn without reading the map: most of
+// the ground, whose shadow test is the dearest per-pixel work there is. Open to tests.
+class ShadowCover {
+  public:
+    // An empty cover of `cells` x `cells` over the light-view box lo..hi (x, y).
+    void Reset(const glm::mat4& lightView, glm::vec2 lo, glm::vec2 hi, int cells, float margin);
+    // A caster's outline in the light's view (its box's corners seen from the sun).
+    void AddCaster(glm::vec2 lmin, glm::vec2 lmax);
+    // A world box's outline in the light's view.
+    void Outline(const glm::vec3& worldMin, const glm::vec3& worldMax, glm::vec2& lmin,
+                 glm::vec2& lmax) const;
+    // Whether any shadow can fall on the world box.
+    bool MayShade(const glm::vec3& worldMin, const glm::vec3& worldMax) const;
+    bool empty() const { return n_ == 0; }
+
+  private:
+    bool Range(glm::vec2 lmin, glm::vec2 lmax, int& x0, int& y0, int& x1, int& y1) const;
+    glm::mat4 lightView_{1.0f};
+    glm::vec2 lo_{0.0f};
+    glm::vec2 cell_{1.0f};
+    float margin_ = 0.0f;
+    int n_ = 0;
+    std::vector<uint8_t> cells_;
+};
+
 // One particle as the renderer uploads it.
 struct ParticleInstance {
     glm::vec4 posSize;  // world position, size across
@@ -83,8 +111,9 @@ class Renderer {
     struct Stats {
         int objects = 0;  // drawn in the view (not those wholly outside it)
         int drawCalls = 0;
-        int lights = 0;     // point and spot lights used
-        int particles = 0;  // particles drawn
+        int lights = 0;                            // point and spot lights used
+        int particles = 0;                         // particles drawn
+        int groundChunks = 0, unshadedChunks = 0;  // pieces of flat ground; those drawn without the map
     } stats;
     static constexpr size_t kMaxParticles = 60000;
 
@@ -93,6 +122,13 @@ class Renderer {
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::vector<MeshPart> parts;
         glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+        // A flat mesh in runs of triangles (in their order) with each run's bounds, so that the
+        // runs no shadow can reach skip the shadow test.
+        struct Chunk {
+            uint32_t firstIndex, indexCount;
+            glm::vec3 min, max;
+        };
+        std::vector<Chunk> chunks;
     };
     struct MainUniforms {
         GLint model, normal, viewProj, lightViewProj, tint, alpha, sunDir, sunColor, ambient, fogColor, fog,
@@ -108,6 +144,10 @@ class Renderer {
     const GpuMesh& MeshFor(const std::string& kind, int variant);
     void DrawItems(const std::vector<DrawItem>& items, bool shadowPass, const MainUniforms* mu, GLint uModel,
                    GLint uNormal);
+    // The flat ground: each piece with the shadow test where a shadow can fall, without elsewhere.
+    void DrawFlat(const std::vector<DrawItem>& items, GLuint shaded, const MainUniforms& su, GLuint plain,
+                  const MainUniforms& pu);
+    void SetItemUniforms(const MainUniforms& mu, const DrawItem& d, const glm::mat4& model);
     void DrawSky(const SkyState& sky);
     void DrawParticles(engine::Scene& scene, const engine::Camera& cam, const glm::vec3& light);
     // The blended sky's twelve faces as one texture array; false when the material has none.
@@ -118,6 +158,10 @@ class Renderer {
     std::unordered_map<std::string, GpuMesh> meshes_;
     // program_: everything by day (light and fog per vertex); poolProgram_: the flat ground with the
     // lamps' pools per pixel.
+    // The *Sunlit_ programs are the same without the shadow test.
+    GLuint programSunlit_ = 0, poolProgramSunlit_ = 0;
+    MainUniforms sunlitU_{}, poolSunlitU_{};
+    ShadowCover cover_;
     GLuint program_ = 0, poolProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, skyBoxProgram_ = 0,
            particleProgram_ = 0, emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;

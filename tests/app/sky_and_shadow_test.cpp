@@ -186,4 +186,50 @@ TEST(ShadowRenderTest, ShadowsDarkenTheLotAndChangeNothingElse) {
     EXPECT_EQ(painted, n) << "the fields beyond the lot";
 }
 
+// The ground is drawn without the shadow test wherever no caster's outline, seen from the sun, can
+// reach: a wrong answer there loses a shadow, so the cover must hold every place a shadow falls.
+TEST(ShadowCoverTest, HoldsWhereCastersCanShadeAndNothingFar) {
+    // A sun low in the west: its light travels east and down, so a pole's shadow lies east of it.
+    const glm::vec3 sunDir = glm::normalize(glm::vec3(1.0f, -1.0f, 0.0f));
+    const glm::mat4 lv = glm::lookAtLH(-sunDir, glm::vec3(0.0f), glm::vec3(0, 1, 0));
+    app::ShadowCover cover;
+    cover.Reset(lv, glm::vec2(-20.0f), glm::vec2(20.0f), 40, 0.1f);
+    glm::vec2 lmin, lmax;
+    cover.Outline({-0.1f, 0.0f, -0.1f}, {0.1f, 5.0f, 0.1f}, lmin, lmax);  // a pole 5 m tall at the origin
+    cover.AddCaster(lmin, lmax);
+    struct Case {
+        const char* what;
+        glm::vec3 min, max;
+        bool shade;
+    };
+    const Case cases[] = {
+        {"the ground at the pole's foot", {-0.2f, 0.0f, -0.2f}, {0.2f, 0.0f, 0.2f}, true},
+        {"the ground the pole's shadow lies on, east of it", {3.0f, 0.0f, -0.2f}, {3.5f, 0.0f, 0.2f}, true},
+        {"the ground west of the pole, towards the sun", {-4.0f, 0.0f, -0.2f}, {-3.0f, 0.0f, 0.2f}, false},
+        {"the ground past the shadow's end", {7.5f, 0.0f, -0.2f}, {8.0f, 0.0f, 0.2f}, false},
+        {"the ground beside the shadow", {3.0f, 0.0f, 4.0f}, {3.5f, 0.0f, 4.5f}, false},
+        {"a long strip crossing the shadow", {-10.0f, 0.0f, -0.05f}, {10.0f, 0.0f, 0.05f}, true},
+        {"ground outside the shadow box", {40.0f, 0.0f, 40.0f}, {41.0f, 0.0f, 41.0f}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cover.MayShade(c.min, c.max), c.shade) << c.what;
+
+    // Just past the outline, within the filter's margin, still counts; a cell further does not.
+    app::ShadowCover flat;
+    flat.Reset(glm::mat4(1.0f), glm::vec2(0.0f), glm::vec2(64.0f), 64, 0.5f);
+    flat.AddCaster({10.0f, 10.0f}, {12.0f, 12.0f});
+    EXPECT_TRUE(flat.MayShade({12.3f, 11.0f, 0.0f}, {12.4f, 11.0f, 0.0f}));
+    EXPECT_FALSE(flat.MayShade({14.2f, 11.0f, 0.0f}, {14.4f, 11.0f, 0.0f}));
+    // A caster reaching past the box marks its edge; one wholly outside marks nothing.
+    flat.AddCaster({60.0f, 30.0f}, {90.0f, 31.0f});
+    flat.AddCaster({-9.0f, -9.0f}, {-5.0f, -5.0f});
+    EXPECT_TRUE(flat.MayShade({63.2f, 30.5f, 0.0f}, {63.5f, 30.5f, 0.0f}));
+    EXPECT_FALSE(flat.MayShade({0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.0f}));
+
+    // No cover (no shadows this frame): nothing is shaded.
+    app::ShadowCover none;
+    none.Reset(glm::mat4(1.0f), glm::vec2(0.0f), glm::vec2(1.0f), 0, 0.0f);
+    EXPECT_TRUE(none.empty());
+    EXPECT_FALSE(none.MayShade({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 1.0f}));
+}
+
 }  // namespace

@@ -130,6 +130,7 @@ bool Frontend::Init(SDL_Window* window, SDL_GLContext context, std::string& erro
 
 void Frontend::Shutdown() {
     if (!ready_) return;
+    uiCache_.Shutdown();
     renderer_.Shutdown();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
@@ -180,7 +181,7 @@ void Frontend::DrawFrame(int width, int height) {
     if (overlayVisible) DrawOverlay();
     ImGui::Render();
     glViewport(0, 0, width, height);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    uiCache_.Draw(ImGui::GetDrawData(), width, height);
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // ImGui draw lists, and the debug overlay (F1). Also the offscreen target used for screenshots and
 // the frame benchmark.
 #include "app/renderer.h"
+#include "app/ui_cache.h"
 #include "app/ui_painter.h"
 
 #include <SDL.h>
@@ -52,6 +53,7 @@ class Frontend {
     float lastFrameMs = 0.0f, lastSimMs = 0.0f;
     int lastUiItems = 0;  // UI graphics in the last frame's draw list
     Renderer& renderer() { return renderer_; }
+    UiCache& uiCache() { return uiCache_; }
     const std::string& glRenderer() const { return glRendererName_; }
 
   private:
@@ -60,6 +62,7 @@ class Frontend {
     bool ready_ = false;
     SDL_Window* window_ = nullptr;
     Renderer renderer_;
+    UiCache uiCache_;
     UiFonts fonts_;
     std::string glRendererName_;
     std::vector<float> frameTimes_;

@@ -410,7 +410,7 @@ PictureSize DrawingSize(const PictureSize& asked) {
     return fit;
 }
 
-bool RenderPicture(const Options& o, Picture& out, std::string& error, bool alsoWorldOnly) {
+bool RenderPicture(const Options& o, Picture& out, std::string& error, bool alsoWorldOnly, int drawnBefore) {
     const PictureSize asked =
         FitPicture(o.width.value_or(1280), o.height.value_or(720), 0, FreeMemoryBytes());
     GlWindow win;
@@ -439,6 +439,10 @@ bool RenderPicture(const Options& o, Picture& out, std::string& error, bool also
         KeepBenchLook(o.look);
         RunFrame(kFixedStep);
         if (record) recording.Pump();
+        if (i + 1 < frames && frames - 1 - i <= drawnBefore) {
+            target.Bind();
+            fe.DrawFrame(w, h);
+        }
     }
     KeepBenchLook(o.look);
     if (record) {
@@ -456,6 +460,15 @@ bool RenderPicture(const Options& o, Picture& out, std::string& error, bool also
     out.particlesDrawn = fe.renderer().stats.particles;
     out.lightsUsed = fe.renderer().stats.lights;
     out.uiItems = fe.lastUiItems;
+    out.uiCovered = fe.uiCache().stats.covered;
+    out.uiRepainted = fe.uiCache().stats.repainted;
+    if (drawnBefore > 0) {
+        fe.uiCache().enabled = false;
+        target.Bind();
+        fe.DrawFrame(w, h);
+        out.uncached = target.ReadPixels();
+        fe.uiCache().enabled = true;
+    }
     if (alsoWorldOnly) {
         fe.paintUi = false;
         target.Bind();
@@ -527,6 +540,7 @@ int RunBench(const Options& o) {
     std::vector<double> times;
     times.reserve(static_cast<size_t>(n));
     double simTotal = 0.0;
+    int64_t uiCovered = 0, uiRepainted = 0;
     for (int64_t i = 0; i < n; ++i) {
         const auto t0 = Clock::now();
         RunFrame(kFixedStep);
@@ -540,6 +554,8 @@ int RunBench(const Options& o) {
         gl::glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 #endif
         times.push_back(MsSince(t0));
+        uiCovered += fe.uiCache().stats.covered;
+        uiRepainted += fe.uiCache().stats.repainted;
     }
     const double cpuMs = (CpuSeconds() - cpu0) * 1000.0 / static_cast<double>(n);
     const int objects = fe.renderer().stats.objects, calls = fe.renderer().stats.drawCalls;
@@ -563,6 +579,10 @@ int RunBench(const Options& o) {
         objects, calls, static_cast<long long>(warm) + kDrawnWarmFrames, kDrawnWarmFrames);
     if (chunks)
         std::printf("bench: %d of %d pieces of flat ground drawn without the shadow test\n", sunlit, chunks);
+    if (uiCovered)
+        std::printf("bench: interface %.0f squares of %d px covered, %.0f painted again per frame\n",
+                    static_cast<double>(uiCovered) / static_cast<double>(n), UiTiles::kTile,
+                    static_cast<double>(uiRepainted) / static_cast<double>(n));
     // All threads' work (the game's and software GL's): steadier than the wall clock on a busy machine.
     std::printf("bench: processor time %.2f ms per frame\n", cpuMs);
     if (!o.look.empty())

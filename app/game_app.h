@@ -25,18 +25,23 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;
     std::vector<unsigned char> worldOnly;  // the same frame without the UI, when asked for
-    int objectsDrawn = 0;                  // meshes in the 3D pass
-    int uiItems = 0;                       // UI graphics painted
-    int particlesDrawn = 0;                // particles in the world's batch
-    int lightsUsed = 0;                    // point and spot lights that lit the frame
+    std::vector<unsigned char>
+        uncached;  // the same frame with the UI painted without its cache, when asked for
+    int uiCovered = 0, uiRepainted = 0;  // squares the UI covered and painted again in the last frame
+    int objectsDrawn = 0;                // meshes in the 3D pass
+    int uiItems = 0;                     // UI graphics painted
+    int particlesDrawn = 0;              // particles in the world's batch
+    int lightsUsed = 0;                  // point and spot lights that lit the frame
     // With --record-audio: the sound of the frames (also written to that file).
     size_t audioFrames = 0;
     float audioPeak = 0.0f, audioRms = 0.0f;
 };
 // Starts the scene, runs --frames frames (default 120) at 1/60 s, and draws the last one offscreen
 // at --width x --height (default 1280 x 720); with --record-audio also writes the frames' sound.
-// Call PrepareGame first.
-bool RenderPicture(const Options& o, Picture& out, std::string& error, bool alsoWorldOnly = false);
+// `drawnBefore` frames before the last are drawn too (the interface's cache then keeps what did not
+// change), and the last is also drawn with the cache off into `uncached`. Call PrepareGame first.
+bool RenderPicture(const Options& o, Picture& out, std::string& error, bool alsoWorldOnly = false,
+                   int drawnBefore = 0);
 
 int RunHeadless(const Options& o);
 int RunWindowed(const Options& o);

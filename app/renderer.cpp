@@ -795,17 +795,30 @@ void Renderer::DrawFlat(const std::vector<DrawItem>& items, GLuint shaded, const
         glBindVertexArray(m.vao);
         bool set[2] = {false, false};
         // Runs of pieces with the same answer go in one call, in the mesh's own order (a marking
-        // after the ground it lies on).
+        // after the ground it lies on). A short sunlit run between shaded ones keeps the test: a
+        // draw call of its own would cost more than the test saves.
+        constexpr uint32_t kShortRun = 3 * 96;
+        answer_.resize(m.chunks.size());
+        for (size_t k = 0; k < m.chunks.size(); ++k) {
+            glm::vec3 mn, mx;
+            WorldBox(d.model, m.chunks[k].min, m.chunks[k].max, mn, mx);
+            answer_[k] = cover_.MayShade(mn, mx);
+        }
+        for (size_t k = 0; k < m.chunks.size();) {
+            size_t e = k + 1;
+            while (e < m.chunks.size() && answer_[e] == answer_[k]) ++e;
+            const uint32_t indices =
+                m.chunks[e - 1].firstIndex + m.chunks[e - 1].indexCount - m.chunks[k].firstIndex;
+            if (!answer_[k] && indices < kShortRun && k > 0 && e < m.chunks.size())
+                std::fill(answer_.begin() + static_cast<std::ptrdiff_t>(k),
+                          answer_.begin() + static_cast<std::ptrdiff_t>(e), uint8_t{1});
+            k = e;
+        }
         size_t i = 0;
         while (i < m.chunks.size()) {
-            auto shade = [&](size_t k) {
-                glm::vec3 mn, mx;
-                WorldBox(d.model, m.chunks[k].min, m.chunks[k].max, mn, mx);
-                return cover_.MayShade(mn, mx);
-            };
-            const bool s = shade(i);
+            const bool s = answer_[i];
             size_t j = i + 1;
-            while (j < m.chunks.size() && shade(j) == s) ++j;
+            while (j < m.chunks.size() && answer_[j] == answer_[i]) ++j;
             stats.groundChunks += static_cast<int>(j - i);
             if (!s) stats.unshadedChunks += static_cast<int>(j - i);
             const GLuint want = s ? shaded : plain;

@@ -162,6 +162,7 @@ class Renderer {
     GLuint programSunlit_ = 0, poolProgramSunlit_ = 0;
     MainUniforms sunlitU_{}, poolSunlitU_{};
     ShadowCover cover_;
+    std::vector<uint8_t> answer_;  // per piece of a flat mesh: drawn with the shadow test
     GLuint program_ = 0, poolProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, skyBoxProgram_ = 0,
            particleProgram_ = 0, emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;

@@ -65,12 +65,14 @@ void UiTiles::Build(const ImDrawData& dd, int width, int height) {
         const ImDrawList& list = *dd.CmdLists[l];
         for (const ImDrawCmd& cmd : list.CmdBuffer) {
             // What the command draws with: its texture and clip.
-            uint64_t seed = Mix(0x51ed270b27c2a9f1ull, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(cmd.TextureId)));
+            uint64_t seed =
+                Mix(0x51ed270b27c2a9f1ull, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(cmd.TextureId)));
             float clip[4] = {cmd.ClipRect.x - off.x, cmd.ClipRect.y - off.y, cmd.ClipRect.z - off.x,
                              cmd.ClipRect.w - off.y};
             uint32_t cw[4];
             std::memcpy(cw, clip, sizeof cw);
-            seed = Mix(Mix(seed, (static_cast<uint64_t>(cw[0]) << 32) | cw[1]), (static_cast<uint64_t>(cw[2]) << 32) | cw[3]);
+            seed = Mix(Mix(seed, (static_cast<uint64_t>(cw[0]) << 32) | cw[1]),
+                       (static_cast<uint64_t>(cw[2]) << 32) | cw[3]);
             clip[0] = std::max(clip[0], 0.0f);
             clip[1] = std::max(clip[1], 0.0f);
             clip[2] = std::min(clip[2], static_cast<float>(width));
@@ -141,7 +143,8 @@ std::vector<TileRect> TileRuns(int cols, int rows, const std::vector<uint8_t>& w
 std::vector<TileRect> RepaintBands(const std::vector<TileRect>& rects, int most) {
     std::vector<TileRect> out = rects;
     auto join = [](const TileRect& a, const TileRect& b) {
-        return TileRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+        return TileRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                        std::max(a.y1, b.y1)};
     };
     auto area = [](const TileRect& r) { return (r.x1 - r.x0) * (r.y1 - r.y0); };
     // Rectangles that touch or overlap become their joint box (one repaint instead of two), until
@@ -297,10 +300,11 @@ void UiCache::Draw(ImDrawData* dd, int width, int height) {
                     const int sb = static_cast<int>(H - (o.w - off.y)), sh = static_cast<int>(o.w - o.y);
                     const int cx0 = std::max(sx, x0), cx1 = std::min(sx + sw, x1);
                     const int cy0 = std::max(height - (sb + sh), y0), cy1 = std::min(height - sb, y1);
-                    cmd.ClipRect = cx1 > cx0 && cy1 > cy0
-                                       ? ImVec4(off.x + static_cast<float>(cx0), off.y + static_cast<float>(cy0),
-                                                off.x + static_cast<float>(cx1), off.y + static_cast<float>(cy1))
-                                       : ImVec4(0, 0, 0, 0);
+                    cmd.ClipRect =
+                        cx1 > cx0 && cy1 > cy0
+                            ? ImVec4(off.x + static_cast<float>(cx0), off.y + static_cast<float>(cy0),
+                                     off.x + static_cast<float>(cx1), off.y + static_cast<float>(cy1))
+                            : ImVec4(0, 0, 0, 0);
                 }
             ImGui_ImplOpenGL3_RenderDrawData(dd);
         }

@@ -2,9 +2,9 @@
 // again. A square left stale shows an old clock, a closed window or a toast that has moved on, so
 // the fingerprints must change with anything drawn, and a frame through the cache must look like
 // one painted straight.
+#include "app/ui_cache.h"
 #include "app/game_app.h"
 #include "app/options.h"
-#include "app/ui_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ std::vector<int> Changed(const app::UiTiles& a, const app::UiTiles& b) {
 
 TEST(UiTilesTest, FingerprintsChangeWhereTheDrawingChanges) {
     auto base = [](Frame& f) {
-        f.Triangle({4, 4}, {28, 4}, {4, 28});        // in square 0
+        f.Triangle({4, 4}, {28, 4}, {4, 28});         // in square 0
         f.Triangle({100, 70}, {120, 70}, {100, 90});  // in square 8 + 3 = 19
     };
     Frame a, same;
@@ -91,7 +91,9 @@ TEST(UiTilesTest, FingerprintsChangeWhereTheDrawingChanges) {
          },
          {19}},
         {"a triangle gone",
-         [](Frame& f) { f.Triangle({4, 4}, {28, 4}, {4, 28}); },
+         [](Frame& f) {
+             f.Triangle({4, 4}, {28, 4}, {4, 28});
+         },
          {19}},
         {"a triangle moved into the next square",
          [](Frame& f) {
@@ -150,9 +152,10 @@ TEST(UiTilesTest, RunsAndBandsCoverEverySquareAsked) {
         for (int i = 0; i < cols * rows; ++i) {
             if (!want[i]) continue;
             const int x = i % cols, y = i / cols;
-            EXPECT_TRUE(std::any_of(bands.begin(), bands.end(), [&](const app::TileRect& b) {
-                return x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1;
-            })) << "square " << i << " with at most " << most << " bands";
+            EXPECT_TRUE(std::any_of(
+                bands.begin(), bands.end(),
+                [&](const app::TileRect& b) { return x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1; }))
+                << "square " << i << " with at most " << most << " bands";
         }
     }
     EXPECT_EQ(app::RepaintBands(runs, 4).size(), 2u) << "the bar and block touch; the lone square is apart";

@@ -127,14 +127,9 @@ void DriveVehicle::TakeTwin(engine::GameObject* twin) {
     curDeformer = twin->GetComponent<engine::MeshDeformer>();
 }
 
-void DriveVehicle::DriveAVehicle() {
-    if (!BeginDrive()) return;
-    const auto t = static_cast<size_t>(vehTypeSelected), m = static_cast<size_t>(vehSelected);
-    engine::GameObject* twin = vehDrivePrefabs[t].prefab[m];
-    doingTesting = false;
-    doingSpeedTest = doingBrakeTest = doingCrashTest = false;
-    if (carCamScript) carCamScript->followingCar = true;
-    if (vehCanvasGroup) vehCanvasGroup->alpha = 1.0f;
+// Both ways onto the track start the same: the fade, the track's shadows and fog, the twin's body
+// and the vehicle camera in place of the lot's.
+void DriveVehicle::SwitchToDriveView(size_t t, size_t m) {
     FadeOut2::StartFade();
     engine::QualitySettings::shadowDistance = kDriveShadowDistance;
     engine::QualitySettings::shadowCascades = kDriveShadowCascades;
@@ -144,6 +139,17 @@ void DriveVehicle::DriveAVehicle() {
     if (mainCamera) mainCamera->SetEnabled(false);
     if (camScript) camScript->SetEnabled(false);
     if (vehicleCamera) vehicleCamera->SetEnabled(true);
+}
+
+void DriveVehicle::DriveAVehicle() {
+    if (!BeginDrive()) return;
+    const auto t = static_cast<size_t>(vehTypeSelected), m = static_cast<size_t>(vehSelected);
+    engine::GameObject* twin = vehDrivePrefabs[t].prefab[m];
+    doingTesting = false;
+    doingSpeedTest = doingBrakeTest = doingCrashTest = false;
+    if (carCamScript) carCamScript->followingCar = true;
+    if (vehCanvasGroup) vehCanvasGroup->alpha = 1.0f;
+    SwitchToDriveView(t, m);
     if (originalCarParent && twin->transform()->parent() != originalCarParent)
         twin->transform()->SetParent(originalCarParent, false);
     twin->SetActive(true);
@@ -185,15 +191,7 @@ void DriveVehicle::DriveCrashVehicle() {
     if (carCamScript) carCamScript->followingCar = true;
     if (vehCanvasGroup) vehCanvasGroup->alpha = 0.0f;
     fadeCanvasGroupIn = fadeCanvasGroupOut = false;
-    FadeOut2::StartFade();
-    engine::QualitySettings::shadowDistance = kDriveShadowDistance;
-    engine::QualitySettings::shadowCascades = kDriveShadowCascades;
-    engine::RenderSettings::fog = true;
-
-    curRigid = vehDrivePrefabs[t].rigid[m];
-    if (mainCamera) mainCamera->SetEnabled(false);
-    if (camScript) camScript->SetEnabled(false);
-    if (vehicleCamera) vehicleCamera->SetEnabled(true);
+    SwitchToDriveView(t, m);
 
     TakeTwin(twin);
     ParentToStart();

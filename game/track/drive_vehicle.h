@@ -196,6 +196,7 @@ class DriveVehicle : public engine::Component {
     };
 
     bool BeginDrive();
+    void SwitchToDriveView(size_t type, size_t model);
     void TakeTwin(engine::GameObject* twin);
     void ParentToStart();
     void HideLotScreens();
